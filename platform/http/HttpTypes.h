@@ -1,0 +1,63 @@
+// Plain types shared by every HTTP client: request states, the response and the client settings.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::http {
+
+// Life of a request. Initial until sent; Queued while the client holds it without a transfer slot;
+// Processing while bytes move; then exactly one final state. A final state is set on the delivering
+// (main) thread immediately before the request's finished handler runs.
+enum class RequestState {
+    Initial,
+    Queued,
+    Processing,
+    Finished,            // a status line and body arrived (any status, 404 included)
+    Error,               // transport failure; Request::error() holds the reason
+    Aborted,             // abort() before the transfer ended
+    ConnectionTimedOut,  // no connection within the connect time-out
+    TimedOut,            // connected, but the transfer did not end within the transfer time-out
+};
+
+// "Initial", "Queued", ..., "ConnectionTimedOut": the names used in log lines.
+std::string_view stateName(RequestState state);
+bool isFinal(RequestState state);
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct Response {
+    int statusCode = 0;
+    std::string statusMessage;  // reason phrase ("Not Found"); a standard phrase when the server sent none
+    HeaderList headers;         // of the final response, in arrival order
+    std::vector<std::uint8_t> body;  // already content-decoded (gzip)
+
+    // 200..299, and 304 (a cached copy is still good).
+    bool isSuccess() const { return (statusCode >= 200 && statusCode <= 299) || statusCode == 304; }
+    std::string bodyText() const { return std::string(body.begin(), body.end()); }
+    // First header of that name, compared without case; empty when absent.
+    std::string header(std::string_view name) const;
+};
+
+// The standard reason phrase of a status code ("Not Found"), or "Unknown".
+std::string_view standardReasonPhrase(int statusCode);
+
+// Process-wide client settings, applied by the library's start-up before the first request.
+struct ClientSettings {
+    bool lowLatency = true;                             // TCP_NODELAY on every connection
+    std::chrono::milliseconds connectTimeout{10'000};   // name lookup + TCP + TLS handshake
+    std::chrono::milliseconds transferTimeout{60'000};  // whole request; 0 means no limit
+    int maxConcurrentTransfers = 6;                     // the rest wait in priority order
+    std::string caBundlePath;                           // empty: the system's certificate store
+};
+
+// Hands a piece of work to the thread that owns the game. The client calls it from its worker thread;
+// the work must run later on the main thread, at one defined point of the frame.
+using Dispatcher = std::function<void(std::function<void()>)>;
+
+}  // namespace platform::http

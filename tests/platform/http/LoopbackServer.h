@@ -1,0 +1,96 @@
+// A cpp-httplib server on 127.0.0.1 in its own thread, for tests that need a real HTTP peer.
+#pragma once
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace glwtest {
+
+class LoopbackServer {
+  public:
+    LoopbackServer() {
+        server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    }
+    ~LoopbackServer() { stop(); }
+
+    // Call after adding the routes.
+    void start() {
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void stop() {
+        releaseHeld();
+        if (thread.joinable()) {
+            server.stop();
+            thread.join();
+        }
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    // For handlers that must not answer until the test says so.
+    void holdUntilReleased() {
+        std::unique_lock lock(mutex);
+        ++heldCount;
+        heldChanged.notify_all();
+        heldChanged.wait(lock, [this] { return released; });
+    }
+    void waitUntilHeld(int count) {
+        std::unique_lock lock(mutex);
+        heldChanged.wait_for(lock, std::chrono::seconds(10), [&] { return heldCount >= count; });
+    }
+    void releaseHeld() {
+        std::lock_guard lock(mutex);
+        released = true;
+        heldChanged.notify_all();
+    }
+
+    // Paths in the order the server saw them.
+    void record(const std::string& path) {
+        std::lock_guard lock(mutex);
+        seen.push_back(path);
+    }
+    std::vector<std::string> seenPaths() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+
+    httplib::Server server;
+    int port = 0;
+
+  private:
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable heldChanged;
+    int heldCount = 0;
+    bool released = false;
+    std::vector<std::string> seen;
+};
+
+// A TCP port on 127.0.0.1 that nothing listens on (bound once, then closed).
+inline int closedLoopbackPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace glwtest
