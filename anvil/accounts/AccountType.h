@@ -2,6 +2,7 @@
 // local store, so they never change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,5 +18,10 @@ enum class AccountType : std::int32_t {
 
 // The member's name ("FACEBOOK"); a value outside the members is written as its number.
 std::string toString(AccountType type);
+// Every member, for reading a type back by name (StringsExtensions::ToEnum).
+constexpr std::array<AccountType, 5> enumMembers(AccountType) {
+    return {AccountType::UNKNOWN, AccountType::DEVICE, AccountType::FACEBOOK, AccountType::GOOGLEPLAY,
+            AccountType::GAMECENTER};
+}
 
 }  // namespace Quenlit::Anvil::Services::Accounts
