@@ -1,0 +1,104 @@
+#include "anvil/common/storage/LocalStorageProvider.h"
+
+#include "anvil/common/extensions/StringsExtensions.h"
+#include "anvil/common/logger/Log.h"
+#include "anvil/common/utilities/Helpers.h"
+#include "engine/Preferences.h"
+
+namespace Quenlit::Anvil::Common::Utilities::Storage {
+
+using Extensions::StringsExtensions;
+using Logger::Log;
+
+LocalStorageProvider::LocalStorageProvider(engine::Preferences& preferences) : _preferences(preferences) {}
+
+void LocalStorageProvider::setEncryptionPassphrase(std::string_view passphrase) {
+    std::lock_guard guard(_lock);
+    _encryptionPassphrase = passphrase;
+}
+
+std::string LocalStorageProvider::entryName() { return StringsExtensions::ToMD5(KEY_STORAGE_LOCAL); }
+
+ReturnCode LocalStorageProvider::initialize() {
+    const ReturnCode result = load();
+    if (result != ReturnCode::OK) {
+        Log::Error("STORAGE: LOCAL: Load failed => {0}", result);
+        return result;
+    }
+    return ReturnCode::OK;
+}
+
+ReturnCode LocalStorageProvider::load() {
+    {
+        std::lock_guard guard(_lock);
+        const std::int32_t now = Helpers::getUnixEpochTimestamp();
+        const std::string entry = _preferences.getString(entryName());
+        if (entry.empty()) {
+            _store = Store::createNew(now);
+        } else {
+            // Decrypt logs its own DEBUG reason; the document and the passphrase are never logged.
+            const std::optional<std::string> document = StringsExtensions::Decrypt(entry, _encryptionPassphrase);
+            const std::string_view text =
+                (document && !document->empty()) ? std::string_view(*document) : DEFAULT_STORE_JSON;
+            std::string problem;
+            std::optional<Store> read = Store::fromJSON(text, now, problem);
+            if (read) {
+                _store = std::move(*read);
+            } else {
+                Log::Debug("STORAGE: LOCAL: Stored document not readable => {0}", problem);
+                _store = Store::createNew(now);
+            }
+        }
+    }
+    Log::Debug("STORAGE: LOCAL: Loaded saved data");
+    return ReturnCode::OK;
+}
+
+ReturnCode LocalStorageProvider::save() {
+    bool encrypted;
+    {
+        std::lock_guard guard(_lock);
+        _store._timestamp = Helpers::getUnixEpochTimestamp();
+        const std::optional<std::string> entry = StringsExtensions::Encrypt(_store.toJSON(), _encryptionPassphrase);
+        if (!entry) {
+            // Writing nothing here would make the next start load an empty store: keep the old entry.
+            Log::Error("STORAGE: LOCAL: Save failed => {0}", "the document could not be encrypted");
+            return ReturnCode::ERROR;
+        }
+        _preferences.set(entryName(), *entry);
+        if (!_preferences.save()) {
+            Log::Error("STORAGE: LOCAL: Save failed => {0}", "the preferences file could not be written");
+            return ReturnCode::ERROR;
+        }
+        encrypted = !_encryptionPassphrase.empty();
+    }
+    Log::Debug("STORAGE: LOCAL: Saved => encrypted={0}", encrypted);
+    return ReturnCode::OK;
+}
+
+ReturnCode LocalStorageProvider::set(std::string_view section, std::string_view key,
+                                     std::optional<std::string_view> value) {
+    const ReturnCode result = StorageProvider::set(section, key, value);
+    save();
+    return result;
+}
+
+ReturnCode LocalStorageProvider::clearSection(std::string_view section) {
+    const ReturnCode result = StorageProvider::clearSection(section);
+    save();
+    return result;
+}
+
+ReturnCode LocalStorageProvider::clearKey(std::string_view section, std::string_view key) {
+    const ReturnCode result = StorageProvider::clearKey(section, key);
+    save();
+    return result;
+}
+
+ReturnCode LocalStorageProvider::clearAll() {
+    StorageProvider::clearAll();
+    save();
+    return ReturnCode::OK;
+}
+
+}  // namespace Quenlit::Anvil::Common::Utilities::Storage

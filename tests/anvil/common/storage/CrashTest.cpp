@@ -1,0 +1,98 @@
+// A process writing the store is killed at random moments; every time, the store must load, and
+// hold at least every change the writer had acknowledged before it died.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "anvil/common/storage/LocalStorageProvider.h"
+#include "engine/Preferences.h"
+#include "tests/anvil/common/storage/StorageTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quenlit::Anvil::Common::Utilities::Storage;
+using storage_test::kVectorPassphrase;
+
+// Reads what the child wrote so far; returns the last complete number seen (or `last`).
+long lastAcknowledged(int fd, std::string& pending, long last) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+        last = std::stol(pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+    return last;
+}
+
+TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowledgedChange) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const fs::path folder = fs::temp_directory_path() / ("glw-crash-" + std::to_string(random()));
+    fs::create_directories(folder);
+
+    constexpr int kKills = 150;
+    long acknowledgedSoFar = 0;
+    int killsWithProgress = 0;
+    for (int round = 0; round < kKills; ++round) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(GLW_CRASH_WRITER, GLW_CRASH_WRITER, folder.c_str(), kVectorPassphrase.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+
+        // Anywhere from before the first load to a few dozen saves in.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60'000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+
+        std::string pending;
+        const long acknowledged = lastAcknowledged(out[0], pending, acknowledgedSoFar);
+        ::close(out[0]);
+        if (acknowledged > acknowledgedSoFar) ++killsWithProgress;
+
+        engine::Preferences preferences;
+        ASSERT_TRUE(preferences.open(folder / "preferences.json")) << "round " << round << ": file damaged";
+        ASSERT_FALSE(fs::exists(folder / "preferences.json.bad")) << "round " << round;
+        LocalStorageProvider provider(preferences);
+        provider.setEncryptionPassphrase(kVectorPassphrase);
+        ASSERT_EQ(provider.initialize(), ReturnCode::OK);
+        std::string counter = "0";
+        provider.get("crash", "counter", counter);
+        if (acknowledged > 0) {
+            ASSERT_FALSE(provider.snapshot()._data.empty()) << "round " << round << ": the store loaded empty";
+        }
+        EXPECT_GE(std::stol(counter), acknowledged) << "round " << round << ": an acknowledged change was lost";
+        acknowledgedSoFar = std::max(acknowledged, std::stol(counter));
+    }
+    // Kills that land before the writer's first save prove nothing; most must land after some.
+    EXPECT_GT(killsWithProgress, kKills / 2);
+    fs::remove_all(folder);
+}
+
+}  // namespace
