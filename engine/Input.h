@@ -1,0 +1,50 @@
+// Pointer and back-key input. A backend (the desktop window, or the test harness) queues events
+// between frames; the loop applies them at the start of the frame (the input phase), so for the
+// whole frame the polled state below is stable, and sends UI pointer events (ui/PointerEvents.h)
+// to the widgets under the pointer. One primary pointer (mouse button or first finger).
+// Positions are in canvas space. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Input {
+ public:
+  enum class EventKind { Down, Move, Up, Back };
+  struct Event {
+    EventKind kind;
+    Vector2 position;
+  };
+
+  // Backend side: queue events for the next frame.
+  void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
+  void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
+  void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
+  void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
+
+  // Polled state of this frame.
+  bool pointerDown() const { return wentDown_; }   // went down during this frame
+  bool pointerHeld() const { return held_; }       // down at the end of the input phase
+  bool pointerUp() const { return wentUp_; }       // went up during this frame
+  Vector2 pointerPosition() const { return position_; }
+  Vector2 pointerDelta() const { return delta_; }
+  bool backPressed() const { return backPressed_; }
+  // Marks the back key of this frame as handled; later readers see backPressed() false.
+  void consumeBack() { backPressed_ = false; }
+
+  // Engine side: apply the queued events; returns them (in order) for UI dispatch.
+  const std::vector<Event>& beginFrame();
+  void clear();
+
+ private:
+  std::vector<Event> queue_;
+  std::vector<Event> frameEvents_;
+  Vector2 position_, delta_;
+  bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
+};
+
+}  // namespace engine
