@@ -108,16 +108,22 @@ class GameConfig {
 
     // Where the document is fetched from: the content server base address followed by CONFIG_PATH.
     static std::string ConfigUrl();
-    // Changes the content server base address (scheme and host) for this process; the desktop game's
-    // --content-url and the maintainers' tool call it before the first load.
-    static void SetContentUrl(std::string baseUrl);
+    // Changes the content server base address (scheme and host, e.g. "http://127.0.0.1:8080") for this
+    // process; the desktop game's --content-url and the maintainers' tool call it before the first load.
+    // Returns false, changing nothing, for a text that is not an absolute http or https address.
+    static bool SetContentUrl(const std::string& baseUrl);
+
+    // Where the current configuration came from (diagnostics and the maintainers' tool).
+    enum class ConfigSource { None, Downloaded, BuiltIn };
+    static ConfigSource Source();
 
     static constexpr const char* CONFIG_PATH = "/content/glw/game-config.json";
     static constexpr const char* CONFIG_RESOURCE = "Config/game-config";
     static constexpr const char* CONFIG_GROUP = "config";
 
-    // For tests: forgets the current configuration and any load in progress.
-    static void ResetForTests();
+    // Forgets the current configuration, any load in progress and a changed content address, as if the
+    // process had just started (the library's process reset calls it too).
+    static void ResetForRestart();
 
     // Makes `config` the current configuration (the loader, and tests of its readers).
     static void SetConfig(std::shared_ptr<const GameConfig> config);
