@@ -54,11 +54,14 @@ constexpr std::string_view kUnfit[] = {
     "wrests", "sprigs", "stints", "ashcan", "choicer", "circa", "inter", "justest", "loonie", "mutest",
     "physic", "sheller", "limper", "papyri", "regimen", "sigma", "junket", "wringer", "wrest",
     "stint", "sprig", "foist", "gnarl", "skein", "yokel", "covet", "sect", "deem",
-    "mewed", "doled", "tomes", "onus", "eon", "hies",
+    "mewed", "doled", "deaves", "deave", "pends", "pend", "vended", "homier", "costed", "mucking", "tomes", "onus", "eon", "hies",
     // not for the grid of a family game, though not offensive enough to refuse as bonus words
     "condom", "condoms", "heroin", "cocaine", "suicide", "bloody", "virgin", "virgins", "lust",
     "lusts", "lusted", "vomit", "vomits", "vomited", "hell", "hells", "booze", "boozed", "drunk",
-    "drunken", "drunks",
+    "drunken", "drunks", "humping", "humped", "rutting", "rutted", "seduce", "seduced", "seduces",
+    "kinked", "feted", "feting", "termly", "rectum", "cripple", "cripples", "crippled", "booty", "bawdy",
+    "spank", "spanks", "spanked", "spanking", "wanton", "napalm", "sadist", "sadists", "sadism", "uterus",
+    "groin", "groins", "pelvic", "fetus", "enema", "enemas", "spacial", "sporran", "retype", "suckle", "suckled",
     // longer
     "aught", "naught", "betwixt", "whence", "whither", "thence", "hither", "anent", "amidst", "amongst",
     "whilst", "unto", "thine", "thyself", "doth", "hath", "shalt", "wilt", "wert", "ain", "aint",

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tools/levelgen/Blocklist.h"
 #include "tools/levelgen/GridExclusions.h"
@@ -65,6 +66,36 @@ void Lexicon::finish() {
     m_words.erase(std::unique(m_words.begin(), m_words.end(),
                               [](const Word& a, const Word& b) { return a.text == b.text; }),
                   m_words.end());
+
+    // The lists give every inflection of a word the size of its stem, so the less common tier holds
+    // forms nobody says ("bossier", "tombed", "sicking"). The grid never needs them: they stay bonus.
+    std::unordered_set<std::string> texts;
+    for (const auto& word : m_words) texts.insert(word.text);
+    for (auto& word : m_words) {
+        if (word.tier == Tier::Grid && isInflectionOf(word.text, texts)) word.tier = Tier::Bonus;
+    }
+}
+
+bool isInflectionOf(const std::string& word, const std::unordered_set<std::string>& words) {
+    auto has = [&](const std::string& stem) { return stem.size() >= 2 && words.count(stem) != 0; };
+    auto endsWith = [&](std::string_view suffix) {
+        return word.size() > suffix.size() + 1 && word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    // Suffixes longest first; for each, the stem as written, with a final e restored, with a doubled
+    // consonant undone, and with y restored before i.
+    for (std::string_view suffix : {"iest", "ier", "ies", "ied", "ing", "est", "ed", "er", "es", "s"}) {
+        if (!endsWith(suffix)) continue;
+        const std::string stem = word.substr(0, word.size() - suffix.size());
+        if (suffix[0] == 'i' && suffix != "ing") {
+            if (has(stem + "y")) return true;
+            continue;
+        }
+        if (has(stem)) return true;
+        if (suffix != "s" && has(stem + "e")) return true;
+        if (stem.size() >= 3 && stem.back() == stem[stem.size() - 2] && has(stem.substr(0, stem.size() - 1)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace glwlevelgen

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace glwlevelgen {
@@ -29,6 +30,10 @@ std::array<std::uint8_t, 26> letterCounts(std::string_view text);
 std::uint32_t letterMask(std::string_view text);
 // True when every letter of `word` is available in `pool` as often as `word` uses it.
 bool spelledFrom(const std::array<std::uint8_t, 26>& word, const std::array<std::uint8_t, 26>& pool);
+
+// True when `word` is a plural, verb form, comparative or superlative of another word in `words`
+// ("bossier" of "bossy", "tombed" of "tomb", "sicking" of "sick").
+bool isInflectionOf(const std::string& word, const std::unordered_set<std::string>& words);
 
 class Lexicon {
 public:

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "tools/levelgen/Blocklist.h"
 #include "tools/levelgen/GridExclusions.h"
@@ -47,6 +48,35 @@ TEST(LexiconTest, KeepsPlainWordsAndSortsThemIntoTiers) {
     for (const auto& word : lexicon.words()) tiers[word.text] = word.tier;
     EXPECT_EQ(tiers, (std::map<std::string, Tier>{
                          {"ant", Tier::Grid}, {"cat", Tier::Common}, {"hes", Tier::Bonus}, {"tarn", Tier::Bonus}}));
+}
+
+TEST(LexiconTest, RecognisesInflectionsOfListedWords) {
+    const std::unordered_set<std::string> words{"boss", "bossy", "tomb", "sick", "hope", "stop", "city", "bus"};
+    struct Case {
+        const char* word;
+        bool inflected;
+    };
+    const Case cases[] = {
+        {"bosses", true},  {"bossier", true}, {"bossiest", true}, {"tombed", true}, {"sicking", true},
+        {"hoped", true},   {"hoping", true},  {"stopped", true},  {"cities", true}, {"sicker", true},
+        {"bossa", false},  {"tombola", false}, {"hop", false},     {"business", false}, {"citizen", false},
+        {"buss", true},    // "bus" + s: kept as an inflection, which only moves a rare word to the bonus list
+    };
+    for (const auto& c : cases) EXPECT_EQ(isInflectionOf(c.word, words), c.inflected) << c.word;
+}
+
+TEST(LexiconTest, LessCommonInflectionsStayOutOfTheGrid) {
+    Lexicon lexicon;
+    lexicon.add("tomb", 20);
+    lexicon.add("tombed", 35);  // an inflection in the less common list: bonus only
+    lexicon.add("tombs", 20);   // a common inflection stays common
+    lexicon.add("shrimp", 35);  // not an inflection: may be in the grid
+    lexicon.finish();
+    std::map<std::string, Tier> tiers;
+    for (const auto& word : lexicon.words()) tiers[word.text] = word.tier;
+    EXPECT_EQ(tiers["tombed"], Tier::Bonus);
+    EXPECT_EQ(tiers["tombs"], Tier::Common);
+    EXPECT_EQ(tiers["shrimp"], Tier::Grid);
 }
 
 TEST(LexiconTest, MissingListIsAClearError) {
