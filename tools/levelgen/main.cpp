@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "glw/BuildSettings.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/Lexicon.h"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: glyphwell-levelgen [--words DIR] [--out DIR] [--seed N] [--count N]\n"
     "  --words DIR  SCOWL word lists (default /usr/share/dict/scowl)\n"
-    "  --out DIR    where level-NNNN.json files are written (default assets/levels)\n"
+    "  --out DIR    where level-NNNN.json files are written (default: the game's assets/levels)\n"
     "  --seed N     random seed (default 20261223)\n"
     "  --count N    number of levels (default 2000)\n";
 
@@ -86,7 +87,7 @@ bool writeIfChanged(const fs::path& path, const std::string& text) {
 int main(int argc, char** argv) {
     try {
         fs::path wordsDir = "/usr/share/dict/scowl";
-        fs::path outDir = "assets/levels";
+        fs::path outDir = fs::path(glw::build::kAssetsDir) / "levels";
         glwlevelgen::GeneratorOptions options;
         const std::vector<std::string> args(argv + 1, argv + argc);
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -115,11 +116,22 @@ int main(int argc, char** argv) {
         for (const auto& level : levels) {
             if (writeIfChanged(outDir / fileName(level.number), glwlevelgen::levelToJson(level))) ++changed;
         }
+        // Level files beyond the new count would ship unreachable; only our own file names are touched.
+        int removed = 0;
+        for (const auto& entry : fs::directory_iterator(outDir)) {
+            const std::string name = entry.path().filename().string();
+            int number = 0;
+            if (std::sscanf(name.c_str(), "level-%d.json", &number) == 1 && number > options.levelCount &&
+                name == fileName(number)) {
+                fs::remove(entry.path());
+                ++removed;
+            }
+        }
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                               started)
                             .count();
-        std::fprintf(stderr, "%zu levels in %s (%d changed), %lld ms\n", levels.size(), outDir.string().c_str(),
-                     changed, static_cast<long long>(ms));
+        std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n", levels.size(),
+                     outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwell-levelgen: %s\n", e.what());
