@@ -1,6 +1,7 @@
 // Severity of a log line, and the filter mask built from severities.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,5 +20,11 @@ enum class LogLevel : std::int32_t {
 
 // The member name ("DEBUG", "VERBOSE", ...); the number as text for a value that names no member.
 std::string_view toString(LogLevel level);
+
+// Every member, for parsing names back (StringsExtensions::ToEnum).
+constexpr std::array<LogLevel, 7> enumMembers(LogLevel) {
+    return {LogLevel::DEBUG, LogLevel::INFO,  LogLevel::WARNING, LogLevel::ERROR,
+            LogLevel::DEFAULT, LogLevel::QUIET, LogLevel::VERBOSE};
+}
 
 }  // namespace Quenlit::Anvil::Common::Utilities::Logger

@@ -1,0 +1,112 @@
+#include "platform/native/NativePlugin.h"
+
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <random>
+
+namespace platform::native {
+
+namespace {
+
+std::string hexOf(const std::uint8_t* bytes, std::size_t n) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(kDigits[bytes[i] >> 4]);
+        out.push_back(kDigits[bytes[i] & 15]);
+    }
+    return out;
+}
+
+std::string readMachineId() {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(path);
+        std::string id;
+        if (in && std::getline(in, id) && !id.empty()) return id;
+    }
+    return {};
+}
+
+struct Current {
+    std::mutex mutex;
+    std::shared_ptr<NativePlugin> plugin;
+};
+
+Current& current() {
+    static Current c;
+    return c;
+}
+
+}  // namespace
+
+std::string DesktopNativePlugin::deviceUniqueIdentifier() {
+    if (!_deviceId.empty()) return _deviceId;
+    std::string source = readMachineId();
+    if (source.empty()) {
+        std::random_device rd;
+        for (int i = 0; i < 4; ++i) source += std::to_string(rd());
+    }
+    // Keyed with the game's name and hashed (FNV-1a, 64 bits) so that the raw machine id never
+    // leaves the machine and the result means nothing to other programs.
+    source = "glyphwell-device:" + source;
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char ch : source) {
+        hash ^= ch;
+        hash *= 1099511628211ULL;
+    }
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(hash >> (56 - 8 * i));
+    _deviceId = hexOf(bytes, 8);  // 16 hex digits, the shape of an android_id
+    return _deviceId;
+}
+
+bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) { return _apps.find(packageId) != _apps.end(); }
+
+void DesktopNativePlugin::launchApp(std::string_view packageId) {
+    const auto it = _apps.find(packageId);
+    if (it == _apps.end()) throw NativePluginError("no launch intent for " + std::string(packageId));
+    it->second();
+}
+
+void DesktopNativePlugin::registerApp(std::string packageId, Launcher launcher) {
+    _apps[std::move(packageId)] = std::move(launcher);
+}
+
+std::string FakeNativePlugin::deviceUniqueIdentifier() { return deviceId; }
+
+bool FakeNativePlugin::hasLaunchIntent(std::string_view packageId) {
+    queries.emplace_back(packageId);
+    if (!queryFailure.empty()) {
+        const std::string message = std::move(queryFailure);
+        queryFailure.clear();
+        throw NativePluginError(message);
+    }
+    for (const auto& app : installedApps)
+        if (app == packageId) return true;
+    return false;
+}
+
+void FakeNativePlugin::launchApp(std::string_view packageId) {
+    if (!launchFailure.empty()) {
+        const std::string message = std::move(launchFailure);
+        launchFailure.clear();
+        throw NativePluginError(message);
+    }
+    launches.emplace_back(packageId);
+}
+
+NativePlugin& nativePlugin() {
+    Current& c = current();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    if (!c.plugin) c.plugin = std::make_shared<DesktopNativePlugin>();
+    return *c.plugin;
+}
+
+void setNativePlugin(std::shared_ptr<NativePlugin> plugin) {
+    Current& c = current();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    c.plugin = std::move(plugin);
+}
+
+}  // namespace platform::native
