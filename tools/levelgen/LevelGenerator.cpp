@@ -109,7 +109,6 @@ bool wheelSpells(const std::string& wheel, const std::string& word) {
 std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions& options,
                                   const ProgressFn& progress) {
     const auto& words = lexicon.words();
-    Rng rng(options.seed);
 
     // Words by their set of distinct letters: a wheel's words are found by walking the subsets of its
     // letters (at most 2^7), not the whole lexicon.
@@ -170,6 +169,9 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
     levels.reserve(static_cast<std::size_t>(std::max(options.levelCount, 0)));
 
     for (int number = 1; number <= options.levelCount; ++number) {
+        // A generator per level: a change in one level's words does not reshuffle the draws of all
+        // the levels after it, so regenerating after a word-list fix keeps most files as they were.
+        Rng rng(options.seed + 0x9E3779B9u * static_cast<std::uint32_t>(number));
         const LevelSpec spec = specForLevel(number, options.levelCount);
         const int target = std::clamp(spec.targetWords + static_cast<int>(rng.below(3)) - 1, spec.minWords,
                                       spec.maxWords);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 TEST(BlocklistTest, BlocksOffensiveFormsButNotLookAlikes) {
     for (const char* word : {"shit", "shits", "bitch", "bitches", "rape", "raped", "nigger", "fag", "faggots",
-                             "sex", "sexy", "cum", "cums", "whore", "whoring", "retard", "crap", "ass"}) {
+                             "sex", "sexy", "cum", "cums", "whore", "whoring", "retard", "crap", "ass", "clit", "smuts"}) {
         EXPECT_TRUE(isBlocked(word)) << word;
     }
     for (const char* word : {"spice", "spicy", "assess", "assets", "title", "peer", "cocktail", "scrap",
