@@ -1,0 +1,63 @@
+// Reads the pointer every frame on the wheel: selects and deselects slots as the finger passes
+// them, draws the line through the chosen letters to the finger, and hands the word to the grid
+// when the finger lifts. Positions are world (canvas) space. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Line.h"
+
+namespace Quenlit::Glyphwell::UI {
+
+class ComplimentUI;
+class InputBoardUI;
+class TextPreViewUI;
+class WordRegion;
+
+class LineDrawer : public engine::Component {
+public:
+    static constexpr int SAMPLES_PER_SEGMENT = 8;
+
+    static inline LineDrawer* instance = nullptr;
+
+    // Set with the scene.
+    TextPreViewUI* textPreview = nullptr;
+    InputBoardUI* m_InputBoard = nullptr;
+    engine::RectTransform* m_InputBoardRT = nullptr;  // where dragging counts
+    engine::ui::Line* lineRenderer = nullptr;
+    ComplimentUI* complimentUI = nullptr;  // while it shows, no input
+    WordRegion* wordRegion = nullptr;      // WordRegion::Instance() when not set
+    float RADIUS = 0.35f;
+
+    // State.
+    std::vector<engine::Vector3> letterPositions;  // handed over by the wheel at each load
+    std::vector<int> currentIndexes;
+    std::vector<engine::Vector3> points;
+    std::vector<engine::Vector2> positions;
+    engine::Vector3 mousePoint{};
+    bool isDragging = false;
+
+    // Whether input is taken this frame (no overlay, compliment not shown).
+    bool AcceptsInput() const;
+
+    std::string_view typeName() const override { return "LineDrawer"; }
+
+    // Smooth curve through the corner points, SAMPLES_PER_SEGMENT samples per segment (exposed for
+    // tests; passes through every corner point in order).
+    static std::vector<engine::Vector2> SmoothCurve(const std::vector<engine::Vector3>& corners);
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+
+private:
+    void BuildPoints();
+    void clearLine();
+};
+
+}  // namespace Quenlit::Glyphwell::UI
