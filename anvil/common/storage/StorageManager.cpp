@@ -42,7 +42,15 @@ void StorageManager::setAutoSaveTimerInterval(std::int32_t seconds) {
     TimerManager* timers = TimerManager::Instance();
     if (_autoSaveTimerId != -1) timers->removeTimer(_autoSaveTimerId);
     _autoSaveTimerId = timers->addTimer(TimerType::PERIODIC, TimerClock::REALTIME, static_cast<float>(seconds), {},
-                                        [this](std::int32_t, const std::any&) { _onAutoSaveTimer(); });
+                                        [this](std::int32_t id, const std::any&) {
+                                            // The timer service keeps a timer that is removed before it
+                                            // has become active; a replaced timer retires itself here.
+                                            if (id != _autoSaveTimerId) {
+                                                TimerManager::Instance()->removeTimer(id);
+                                                return;
+                                            }
+                                            _onAutoSaveTimer();
+                                        });
     Log::Info("STORAGE: Auto-save timer duration changed to {0} seconds", seconds);
 }
 

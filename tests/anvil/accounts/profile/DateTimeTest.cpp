@@ -15,6 +15,9 @@ struct TimeText {
     std::int32_t offsetMinutes;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TimeText& c, std::ostream* os) { *os << c.text; }
+
 class DateTimeRoundTrip : public ::testing::TestWithParam<TimeText> {};
 
 TEST_P(DateTimeRoundTrip, ReadsToTheRightInstantAndKindAndWritesTheSameText) {

@@ -127,6 +127,9 @@ struct Change {
     bool stampsLastModified;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
 class MutablePlayerChange : public ::testing::TestWithParam<Change> {};
 
 TEST_P(MutablePlayerChange, StampsLastModifiedOnlyForProgressChanges) {

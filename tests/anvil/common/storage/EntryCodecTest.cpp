@@ -71,6 +71,9 @@ struct RefusedEntry {
     std::string passphrase;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusedEntry& c, std::ostream* os) { *os << c.what; }
+
 class EntryCodecRefuses : public ::testing::TestWithParam<RefusedEntry> {};
 
 TEST_P(EntryCodecRefuses, WithAReasonThatNamesNeitherTextNorPassphrase) {

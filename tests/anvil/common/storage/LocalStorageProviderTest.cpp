@@ -146,6 +146,9 @@ struct Unreadable {
     std::int32_t expectedTimestampAtMost;  // 0 for the default document, else "now" is allowed
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
+
 class LocalStorageProviderUnreadable : public LocalStorageProviderTest,
                                        public ::testing::WithParamInterface<Unreadable> {};
 

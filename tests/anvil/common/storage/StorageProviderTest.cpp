@@ -96,6 +96,9 @@ struct BadCall {
     const char* line;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
+
 class StorageProviderBadArguments : public StorageProviderTest, public ::testing::WithParamInterface<BadCall> {};
 
 TEST_P(StorageProviderBadArguments, AreRefusedWithTheirErrorLineAndChangeNothing) {

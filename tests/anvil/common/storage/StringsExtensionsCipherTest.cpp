@@ -30,6 +30,9 @@ struct CipherCall {
     const char* line;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const CipherCall& c, std::ostream* os) { *os << c.name; }
+
 class StringsExtensionsCipherRefuses : public ::testing::TestWithParam<CipherCall> {};
 
 TEST_P(StringsExtensionsCipherRefuses, WithNothingAndOneDebugLineThatHidesTheInput) {
