@@ -98,7 +98,8 @@ void ScrollView::onBeginDrag(PointerEventData& e) {
   if (!content_ || !CanvasGroup::allowsInteraction(gameObject())) return;
   dragging_ = true;
   velocity_ = {};
-  dragStartPointer_ = viewportObject().transform().inverseTransformPoint(e.position);
+  // From where the finger went down, so the content stays under it once the drag threshold is passed.
+  dragStartPointer_ = viewportObject().transform().inverseTransformPoint(e.pressPosition);
   dragStartContent_ = lastContent_ = content_->transform().anchoredPosition();
 }
 
