@@ -5,7 +5,6 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -72,12 +71,14 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
 
     // Stray files would be shipped but never reached.
     std::error_code ec;
-    const std::regex levelName(R"(level-(\d+)\.json)");
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::smatch match;
         const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, match, levelName)) {
-            const long number = std::stol(match[1].str().substr(0, 9));
+        const std::string_view prefix = "level-", suffix = ".json";
+        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+            const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            const long number = std::stol(digits.substr(0, 9));
             if (number < 1 || number > levelCount || fileNameFor(static_cast<std::int32_t>(number)) != name)
                 report(LevelFault::Config, name, "is not one of the game's levels (LevelCount " +
                                                      std::to_string(levelCount) + ")");
