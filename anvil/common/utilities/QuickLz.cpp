@@ -101,6 +101,8 @@ std::size_t compressBody(const std::uint8_t* src, std::size_t size, std::uint8_t
         bool found = false;
         for (std::size_t k = 0; k < kPointers && count > k; ++k) {
             const std::size_t o = bucket[k];
+            // A candidate that differs at the last byte of the best run so far cannot reach it.
+            if (matchLen >= 3 && src[o + matchLen - 1] != src[pos + matchLen - 1]) continue;
             if (o + kMinOffset < pos && read24(src + o) == fetch) {
                 const std::size_t m = matchLength(src + o, src + pos, 3, remaining);
                 if (m > matchLen || (m == matchLen && o > best)) {
@@ -240,7 +242,9 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
     if (size / kMaxExpansion > bodySize)
         bad("header claims " + std::to_string(size) + " bytes from a body of " + std::to_string(bodySize));
 
-    std::vector<std::uint8_t> out(size);
+    // Slack behind the data lets short back-references be copied in whole 8-byte words.
+    constexpr std::size_t kSlack = 16;
+    std::vector<std::uint8_t> out(size + kSlack);
     std::uint8_t* dst = out.data();
     std::size_t in = 0;
     std::size_t produced = 0;
@@ -252,9 +256,14 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
             in += 4;
         }
         if ((cword & 1) == 0) {
-            if (in >= bodySize) bad("truncated packet: literal missing");
-            dst[produced++] = src[in++];
-            cword >>= 1;
+            // A run of literals: as many as the control word has zero bits in a row.
+            std::size_t run = static_cast<std::size_t>(__builtin_ctz(cword));
+            if (run > size - produced) run = size - produced;
+            if (run > bodySize - in) bad("truncated packet: literal missing");
+            std::memcpy(dst + produced, src + in, run);
+            produced += run;
+            in += run;
+            cword >>= run;
             continue;
         }
         cword >>= 1;
@@ -296,13 +305,16 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
                 std::to_string(produced) + " of " + std::to_string(size) + ")");
         const std::uint8_t* from = dst + produced - offset;
         std::uint8_t* to = dst + produced;
-        if (offset >= len) {
-            std::memcpy(to, from, len);
+        if (offset >= 8) {
+            // Word copies may write up to 7 bytes past the run: into the slack, or into bytes
+            // that later items overwrite.
+            for (std::size_t i = 0; i < len; i += 8) std::memcpy(to + i, from + i, 8);
         } else {
             for (std::size_t i = 0; i < len; ++i) to[i] = from[i];  // overlapping: a repeating run
         }
         produced += len;
     }
+    out.resize(size);
     // A packet ends with its last item, except that short bodies are padded to 9 bytes: anything
     // left over means the stated size is not the one the body was made for.
     if (in != bodySize && !(bodySize == 9 && in < 9))
