@@ -37,7 +37,9 @@ class Reader {
     const std::string& error() const { return error_; }
 
     void fail(const std::string& path, const std::string& expected, const Json& value) {
-        if (!failed()) error_ = path + ": expected " + expected + ", found " + typeName(value);
+        if (!failed())
+            error_ = (path.empty() ? "the document" : path) + ": expected " + expected + ", found " +
+                     typeName(value);
     }
 
     template <typename Int>
@@ -231,7 +233,7 @@ void MergeJson(Json& base, const Json& overlay) {
 std::optional<GameConfig> ReadGameConfig(const Json& document, std::string& error) {
     Reader reader;
     GameConfig config;
-    reader.value(document, "document", config);
+    reader.value(document, "", config);
     if (reader.failed()) {
         error = reader.error();
         return std::nullopt;

@@ -1,0 +1,130 @@
+// GameConfig's loader: the download, the built-in fallback and the content server address.
+#include <mutex>
+
+#include "anvil/common/core/ProcessState.h"
+#include "anvil/common/download/DownloadManager.h"
+#include "anvil/common/logger/Log.h"
+#include "engine/Engine.h"
+#include "game/config/GameConfig.h"
+#include "game/config/GameConfigDocument.h"
+#include "glw/BuildSettings.h"
+#include "platform/http/Url.h"
+
+namespace Quenlit::Glyphwell {
+
+using Anvil::Common::Utilities::Logger::Log;
+using Anvil::Common::Utilities::Storage::Download;
+using Anvil::Common::Utilities::Storage::DownloadManager;
+
+namespace {
+
+// Loader state: main thread only (the download queue delivers its callbacks there).
+std::function<void()> m_CallbackLoadConfig;
+bool s_loading = false;
+GameConfig::ConfigSource s_source = GameConfig::ConfigSource::None;
+
+std::mutex s_urlMutex;
+std::string s_contentUrl = glw::build::kContentUrl;
+
+void registerResetOnce() {
+    static const bool registered = [] {
+        Anvil::Common::Core::registerProcessReset([] { GameConfig::ResetForRestart(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+std::optional<std::string> builtInText() {
+    if (auto* engine = engine::Engine::current())
+        return engine->resources().loadText(GameConfig::CONFIG_RESOURCE);
+    return engine::Resources().loadText(GameConfig::CONFIG_RESOURCE);
+}
+
+// Makes the parsed document current and runs the waiting callback. False when the text is not a
+// usable configuration; the reason is logged and nothing changes.
+bool applyDocument(const std::string& text, GameConfig::ConfigSource from) {
+    const char* source = from == GameConfig::ConfigSource::Downloaded ? "downloaded" : "built-in";
+    std::string error;
+    auto config = ParseGameConfigText(text, error);
+    if (!config) {
+        Log::Error("GameConfig {0} config rejected => {1}", source, error);
+        return false;
+    }
+    GameConfig::SetConfig(std::make_shared<const GameConfig>(std::move(*config)));
+    s_source = from;
+    auto callback = std::move(m_CallbackLoadConfig);
+    m_CallbackLoadConfig = nullptr;
+    s_loading = false;
+    if (callback) callback();
+    return true;
+}
+
+void loadBuiltIn() {
+    auto text = builtInText();
+    if (!text) {
+        Log::Error("GameConfig::LoadGameConfig Local game config file not found - {0}",
+                   GameConfig::CONFIG_RESOURCE);
+        return;
+    }
+    // A broken built-in copy is a build fault (a test reads it); the game then waits, as without one.
+    applyDocument(*text, GameConfig::ConfigSource::BuiltIn);
+}
+
+}  // namespace
+
+void GameConfig::LoadGameConfig(std::function<void()> a_Callback) {
+    registerResetOnce();
+    if (s_loading) {
+        Log::Error("GameConfig::LoadGameConfig config loading already in progress");
+        return;
+    }
+    s_loading = true;
+    m_CallbackLoadConfig = std::move(a_Callback);
+
+    DownloadManager::Instance()->get(
+        ConfigUrl(), Download::Priority::Highest, CONFIG_GROUP,
+        [](Download& download) {
+            const std::string body = download.AsString().value_or(std::string());
+            Log::Info("GameConfig Config downloaded success {0}ms => {1} => {2} bytes\n{3}",
+                      download.TimeTakenMS(), download.URL(), body.size(), body);
+            // A text that is not a usable configuration counts as a failed download: without this the
+            // game would wait on its splash screen for ever.
+            if (!applyDocument(body, GameConfig::ConfigSource::Downloaded)) {
+                Log::Info("GameConfig Config downloaded fail executing local config loading fallback");
+                loadBuiltIn();
+            }
+        },
+        [](Download*, const std::string&) {
+            Log::Info("GameConfig Config downloaded fail executing local config loading fallback");
+            loadBuiltIn();
+        });
+}
+
+std::string GameConfig::ConfigUrl() {
+    std::lock_guard lock(s_urlMutex);
+    std::string base = s_contentUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + CONFIG_PATH;
+}
+
+bool GameConfig::SetContentUrl(const std::string& baseUrl) {
+    if (!platform::http::absoluteHttpUrl(baseUrl)) return false;
+    std::lock_guard lock(s_urlMutex);
+    s_contentUrl = baseUrl;
+    return true;
+}
+
+GameConfig::ConfigSource GameConfig::Source() {
+    return s_source;
+}
+
+void GameConfig::ResetForRestart() {
+    SetConfig(nullptr);
+    s_source = ConfigSource::None;
+    m_CallbackLoadConfig = nullptr;
+    s_loading = false;
+    std::lock_guard lock(s_urlMutex);
+    s_contentUrl = glw::build::kContentUrl;
+}
+
+}  // namespace Quenlit::Glyphwell
