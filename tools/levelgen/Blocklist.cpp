@@ -43,7 +43,7 @@ constexpr std::string_view kBlocked[] = {
     "slags", "skank", "skanks", "skanky", "harlot", "harlots", "hooker", "hookers", "hussy", "hussies",
     "trollop", "trollops", "strumpet", "wench", "wenches", "smut", "smuts", "smutty", "puss", "pusses", "shag", "shags", "shagged",
     "shagging", "bonk", "bonks", "bonked", "bonking", "muff", "muffs", "dong", "dongs", "willy",
-    "fanny", "fannies", "minge", "smegma", "hooters", "nonce", "nonces", "frig", "frigs", "frigged",
+    "fanny", "fannies", "minge", "smegma", "hooters", "nonce", "nonces", "meth", "frig", "frigs", "frigged",
     "frigging",
     // scatological and bodily
     "shit", "shits", "shitted", "shitting", "shitty", "crap", "craps", "crapped", "crapping",
