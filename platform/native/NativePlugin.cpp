@@ -96,6 +96,11 @@ void FakeNativePlugin::launchApp(std::string_view packageId) {
     launches.emplace_back(packageId);
 }
 
+void FakeNativePlugin::reportConnectivity(bool isConnected) {
+    connected = isConnected;
+    if (_connectivityMonitorStarted && _connectivityHandler) _connectivityHandler(isConnected);
+}
+
 NativePlugin& nativePlugin() {
     Current& c = current();
     std::lock_guard<std::mutex> guard(c.mutex);

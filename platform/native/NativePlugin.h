@@ -32,6 +32,19 @@ public:
     virtual bool hasLaunchIntent(std::string_view packageId) = 0;
     // Starts the app's launch intent from the current activity; throws NativePluginError on failure.
     virtual void launchApp(std::string_view packageId) = 0;
+
+    // Network connectivity monitor. The handler receives every change (true = connected) on the main
+    // thread once the monitor is started; isConnected() is the current state. The desktop has no
+    // monitor of its own and reports a connected machine that never changes.
+    using ConnectivityHandler = std::function<void(bool aIsConnected)>;
+    virtual void setConnectivityHandler(ConnectivityHandler handler) { _connectivityHandler = std::move(handler); }
+    virtual void startConnectivityMonitor() { _connectivityMonitorStarted = true; }
+    virtual bool isConnected() { return true; }
+    bool connectivityMonitorStarted() const { return _connectivityMonitorStarted; }
+
+protected:
+    ConnectivityHandler _connectivityHandler;
+    bool _connectivityMonitorStarted = false;
 };
 
 // The desktop's stand-in. The device identifier is the machine id of the system (/etc/machine-id,
@@ -68,6 +81,12 @@ public:
 
     std::vector<std::string> queries;
     std::vector<std::string> launches;
+
+    // Connectivity: the state isConnected() answers, and a scripted change that reaches the handler
+    // (only once the monitor has been started, as on a phone).
+    bool connected = true;
+    bool isConnected() override { return connected; }
+    void reportConnectivity(bool isConnected);
 };
 
 // The process-wide plug-in (a DesktopNativePlugin until another is set; nullptr restores that).

@@ -1,0 +1,215 @@
+#include "game/controller/GameBehaviour.h"
+
+#include <nlohmann/json.hpp>
+
+#include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
+#include "anvil/common/timer/TimerManager.h"
+#include "engine/Engine.h"
+#include "game/config/GameConfig.h"
+#include "game/controller/Game.h"
+#include "game/controller/GameResources.h"
+#include "game/seams/ControllerSeams.h"
+
+namespace Quenlit::Glyphwell {
+
+using Anvil::Common::Utilities::Logger::Log;
+using Anvil::Common::Utilities::Storage::ReturnCode;
+using Anvil::Common::Utilities::Storage::StorageManager;
+using Anvil::Common::Utilities::Timer::TimerClock;
+using Anvil::Common::Utilities::Timer::TimerManager;
+using Anvil::Common::Utilities::Timer::TimerType;
+using Seams::ControllerSeams;
+
+// Settings -----------------------------------------------------------------------------------------
+
+void GameBehaviour::Settings::Notifications(bool on) {
+    _notifications = on;
+    if (!on)
+        if (auto* service = ControllerSeams::Notifications(); service != nullptr && service->IsReady())
+            service->CancelAllLocalNotifications();
+}
+
+std::string GameBehaviour::Settings::toJSON() const {
+    nlohmann::ordered_json j;
+    j["_sounds"] = _sounds;
+    j["_music"] = _music;
+    j["_notifications"] = _notifications;
+    return j.dump();
+}
+
+std::optional<GameBehaviour::Settings> GameBehaviour::Settings::FromJSON(std::string_view text) {
+    const auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    Settings s;
+    auto read = [&j](const char* name, bool& field) {
+        const auto it = j.find(name);
+        if (it != j.end() && it->is_boolean()) field = it->get<bool>();
+    };
+    read("_sounds", s._sounds);
+    read("_music", s._music);
+    read("_notifications", s._notifications);
+    return s;
+}
+
+// Start-up -----------------------------------------------------------------------------------------
+
+void GameBehaviour::awake() {
+    SingletonBehaviour::awake();
+    if (gameObject().isDestroyed()) return;
+
+    GameConfig::LoadGameConfig([] {
+        if (HasInstance()) Instance()->onGameConfigLoaded();
+    });
+    _connectivityListener =
+        Game::SubscribeNetworkConnectivityChanged([this](bool connected) { OnNetworkConnectivityChanged(connected); });
+    ControllerSeams::Startup().SubscribeAdvertInitialization([](bool success) {
+        if (HasInstance()) Instance()->_onAdvertInitialization(success);
+    });
+}
+
+void GameBehaviour::onDestroy() {
+    if (_connectivityListener != 0) Game::UnsubscribeNetworkConnectivityChanged(_connectivityListener);
+    _connectivityListener = 0;
+    SingletonBehaviour::onDestroy();
+}
+
+void GameBehaviour::initialize() {
+    SingletonBehaviour::initialize();
+    LoadSettings();
+    if (engine::GameObject* holder = scene().findByName(GO_GAME_RESOURCES))
+        _gameResources = holder->getComponent<GameResources>();
+    if (_gameResources == nullptr) Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
+    ControllerSeams::Startup().AddScreenshotUtil(gameObject());
+}
+
+void GameBehaviour::_onAdvertInitialization(bool success) {
+    if (success) {
+        Log::Info("ADS: Starting up Chartboost services...");
+        ControllerSeams::Startup().InitializeAdServices();
+    } else {
+        Log::Error("ADS: Chartboost initialization failed!");
+    }
+}
+
+void GameBehaviour::ShowSplash() {
+    if (_settings.Music() && _gameResources != nullptr)
+        if (auto* music = ControllerSeams::BackgroundMusic())
+            if (auto clip = _gameResources->Audio("MainMenu-Music")) music->Play(clip);
+    ControllerSeams::Startup().ShowSplashScreen();
+    if (_splashTimerStarted) return;
+    _splashTimerStarted = true;
+    TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPLASH_SCREEN_SECONDS, {},
+                                       [](std::int32_t, const std::any&) {
+                                           if (HasInstance()) Instance()->SplashScreenTimeOut();
+                                       });
+}
+
+void GameBehaviour::SplashScreenTimeOut() {
+    m_bSplashScreenTimeOut = true;
+    if (m_bLoggedIn && GameConfig::Config() != nullptr) TransitFromSplashToMainMenu();
+}
+
+void GameBehaviour::onGameConfigLoaded() {
+    ControllerSeams::Startup().DoAutoLogin();
+    ControllerSeams::Startup().PrepareLevelSelectScreen();
+    if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr) TransitFromSplashToMainMenu();
+}
+
+void GameBehaviour::OnFirstProfileDelivered() {
+    m_bLoggedIn = true;
+    if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !ControllerSeams::Startup().IsInGameScreenShown())
+        TransitFromSplashToMainMenu();
+}
+
+void GameBehaviour::TransitFromSplashToMainMenu() {
+    if (_mainMenuShown || ControllerSeams::Startup().IsMainMenuShown()) return;
+    ControllerSeams::Startup().HideSplashScreen();
+    ShowMainMenu();
+}
+
+void GameBehaviour::ShowMainMenu() {
+    _mainMenuShown = true;
+    auto& startup = ControllerSeams::Startup();
+    if (!startup.IsMainMenuShown()) startup.ShowMainMenu();
+    startup.CheckForDailyBonus();
+}
+
+// Settings load and save ----------------------------------------------------------------------------
+
+void GameBehaviour::LoadSettings() {
+    std::string stored;
+    const ReturnCode rc = StorageManager::Local().get(SETTINGS_SECTION, SETTINGS_DATA, stored);
+    if (rc != ReturnCode::OK) {
+        SaveSettings();
+        return;
+    }
+    auto read = Settings::FromJSON(stored);
+    if (!read) {
+        // Only this program writes the record, so unreadable text means a damaged entry: the
+        // defaults take its place (and are stored) rather than leaving the game without settings.
+        Log::Warning("SETTINGS: Stored settings unreadable, defaults used");
+        _settings = Settings();
+        SaveSettings();
+        return;
+    }
+    _settings = *read;
+    Log::Debug("SETTINGS: Loaded =>\n{0}", _settings.toJSON());
+}
+
+void GameBehaviour::SaveSettings() {
+    const std::string json = _settings.toJSON();
+    StorageManager::Local().set(SETTINGS_SECTION, SETTINGS_DATA, json);
+    Log::Debug("SETTINGS: Saved =>\n{0}", json);
+}
+
+// Sound ------------------------------------------------------------------------------------------
+
+void GameBehaviour::PlaySound(std::string_view key, bool loop) {
+    auto* soundManager = ControllerSeams::SoundManager();
+    if (soundManager == nullptr || !_settings.Sounds()) return;
+    soundManager->PlayAdditive(key, loop);
+}
+
+// Connectivity -----------------------------------------------------------------------------------
+
+void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
+    Log::Debug("GLWGAME: Network status => connected={0}", aIsConnected);
+    if (aIsConnected && !_adsInitialized) ControllerSeams::Startup().InitializeAdServices();
+}
+
+// Coins ------------------------------------------------------------------------------------------
+
+std::int64_t GameBehaviour::GetPlayerCoinBalance() const { return ControllerSeams::CoinAccount().GetCoins(); }
+
+void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
+    if (a_longChips < 0) {
+        Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
+        return;
+    }
+    ControllerSeams::CoinAccount().AddCoins(a_longChips);
+}
+
+void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
+    ControllerSeams::CoinAccount().SubtractCoins(a_longChips);
+}
+
+// Level flow -------------------------------------------------------------------------------------
+
+void GameBehaviour::OnWordDetected(const std::string& a_strWord) {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnWordDetected(a_strWord);
+}
+
+void GameBehaviour::OnHintCompletedWord(const std::string& a_strWord) {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnHintCompletedWord(a_strWord);
+}
+
+void GameBehaviour::OnBonusWordDetected(const std::string& a_strWord) {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnBonusWordDetected(a_strWord);
+}
+
+void GameBehaviour::OnLevelClear() {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnLevelClear();
+}
+
+}  // namespace Quenlit::Glyphwell

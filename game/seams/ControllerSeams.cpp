@@ -1,0 +1,74 @@
+#include "game/seams/ControllerSeams.h"
+
+#include "anvil/common/core/ProcessState.h"
+
+namespace Quenlit::Glyphwell::Seams {
+
+namespace {
+
+struct Slots {
+    ISoundManager* sound = nullptr;
+    IBackgroundMusic* music = nullptr;
+    ICoinAccount* coins = nullptr;
+    ILevelFlow* levelFlow = nullptr;
+    IBonusWordBox* bonusWords = nullptr;
+    IAnalytics* analytics = nullptr;
+    INotificationService* notifications = nullptr;
+    IStartupServices* startup = nullptr;
+};
+
+Slots& slots() {
+    static Slots s;
+    static const bool resetRegistered = [] {
+        Anvil::Common::Core::registerProcessReset([] {
+            s = Slots{};
+            ControllerSeams::DefaultCoinAccount().SetCoins(0);
+        });
+        return true;
+    }();
+    (void)resetRegistered;
+    return s;
+}
+
+IStartupServices& noStartupServices() {
+    static IStartupServices none;
+    return none;
+}
+
+}  // namespace
+
+ISoundManager* ControllerSeams::SoundManager() { return slots().sound; }
+void ControllerSeams::SetSoundManager(ISoundManager* soundManager) { slots().sound = soundManager; }
+
+IBackgroundMusic* ControllerSeams::BackgroundMusic() { return slots().music; }
+void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) { slots().music = music; }
+
+InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
+    static InMemoryCoinAccount account;
+    return account;
+}
+ICoinAccount& ControllerSeams::CoinAccount() {
+    ICoinAccount* installed = slots().coins;
+    return installed != nullptr ? *installed : DefaultCoinAccount();
+}
+void ControllerSeams::SetCoinAccount(ICoinAccount* account) { slots().coins = account; }
+
+ILevelFlow* ControllerSeams::LevelFlow() { return slots().levelFlow; }
+void ControllerSeams::SetLevelFlow(ILevelFlow* flow) { slots().levelFlow = flow; }
+
+IBonusWordBox* ControllerSeams::BonusWordBox() { return slots().bonusWords; }
+void ControllerSeams::SetBonusWordBox(IBonusWordBox* box) { slots().bonusWords = box; }
+
+IAnalytics* ControllerSeams::Analytics() { return slots().analytics; }
+void ControllerSeams::SetAnalytics(IAnalytics* analytics) { slots().analytics = analytics; }
+
+INotificationService* ControllerSeams::Notifications() { return slots().notifications; }
+void ControllerSeams::SetNotifications(INotificationService* notifications) { slots().notifications = notifications; }
+
+IStartupServices& ControllerSeams::Startup() {
+    IStartupServices* installed = slots().startup;
+    return installed != nullptr ? *installed : noStartupServices();
+}
+void ControllerSeams::SetStartup(IStartupServices* startup) { slots().startup = startup; }
+
+}  // namespace Quenlit::Glyphwell::Seams

@@ -1,0 +1,154 @@
+// Services that the game controller reaches but that later parts of the game bring: the sound
+// manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
+// notifications, splash and menus, sign-in, level select, screenshots, background music).
+//
+// Each is a small interface with a process-wide slot. An empty slot means "that service does not
+// exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
+// which defaults to a balance held in memory for the run so the board's hints and star line work.
+// Installed objects are not owned. Main thread only. Slots are emptied by the process reset.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Quenlit::Glyphwell::Seams {
+
+// The sound manager: plays an effect by key on a fresh source of its pool, overlapping whatever
+// already plays ("additive").
+class ISoundManager {
+public:
+    virtual ~ISoundManager() = default;
+    virtual void PlayAdditive(std::string_view key, bool loop) = 0;
+};
+
+// The background-music player.
+class IBackgroundMusic {
+public:
+    virtual ~IBackgroundMusic() = default;
+    virtual void Play(const engine::AudioClipPtr& clip) = 0;
+};
+
+// The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
+class ICoinAccount {
+public:
+    virtual ~ICoinAccount() = default;
+    virtual std::int64_t GetCoins() const = 0;
+    // A negative amount is refused (the balance stays).
+    virtual void AddCoins(std::int64_t amount) = 0;
+    // Does not check that the balance suffices: callers check first.
+    virtual void SubtractCoins(std::int64_t amount) = 0;
+};
+
+// A balance that lives for the run only.
+class InMemoryCoinAccount : public ICoinAccount {
+public:
+    explicit InMemoryCoinAccount(std::int64_t start = 0) : _coins(start) {}
+    std::int64_t GetCoins() const override { return _coins; }
+    void AddCoins(std::int64_t amount) override {
+        if (amount >= 0) _coins += amount;
+    }
+    void SubtractCoins(std::int64_t amount) override { _coins -= amount; }
+    void SetCoins(std::int64_t coins) { _coins = coins; }
+
+private:
+    std::int64_t _coins;
+};
+
+// The level flow: what happens to a found word, a found bonus word and a full grid.
+class ILevelFlow {
+public:
+    virtual ~ILevelFlow() = default;
+    virtual void OnWordDetected(const std::string& word) = 0;
+    // A grid word completed by hints (recorded like a found word on the player's frontier level).
+    virtual void OnHintCompletedWord(const std::string& word) = 0;
+    virtual void OnBonusWordDetected(const std::string& word) = 0;
+    virtual void OnLevelClear() = 0;
+};
+
+// The bonus-word box of the in-game screen.
+class IBonusWordBox {
+public:
+    virtual ~IBonusWordBox() = default;
+    virtual void Load(const std::vector<std::string>& alreadyFound) = 0;
+    virtual void ProcessWord(const std::string& word) = 0;
+};
+
+// The usage-statistics client.
+class IAnalytics {
+public:
+    virtual ~IAnalytics() = default;
+    virtual void ReportEvent(std::string_view name) = 0;
+};
+
+// The notification service: whether it is ready, and cancelling every scheduled notification.
+class INotificationService {
+public:
+    virtual ~INotificationService() = default;
+    virtual bool IsReady() const = 0;
+    virtual void CancelAllLocalNotifications() = 0;
+};
+
+// The start-up path's services, in the order the controller reaches them.
+class IStartupServices {
+public:
+    virtual ~IStartupServices() = default;
+    // Brought up by Game at creation, before and after the controller.
+    virtual void BringUpAdvertManager() {}
+    virtual void BringUpNotificationManager() {}
+    // The advert SDK's end-of-initialisation report is subscribed here; the callback gets success.
+    virtual void SubscribeAdvertInitialization(std::function<void(bool)> /*onInitialized*/) {}
+    virtual void InitializeAdServices() {}
+    // ScreenshotUtil added to the controller's own object.
+    virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
+    // Splash and menus.
+    virtual void ShowSplashScreen() {}
+    virtual void HideSplashScreen() {}
+    virtual bool IsMainMenuShown() const { return false; }
+    virtual void ShowMainMenu() {}
+    virtual bool IsInGameScreenShown() const { return false; }
+    virtual void CheckForDailyBonus() {}
+    // Sign-in and level select, started when the configuration is ready.
+    virtual void DoAutoLogin() {}
+    virtual void PrepareLevelSelectScreen() {}
+};
+
+struct ControllerSeams {
+    static ISoundManager* SoundManager();
+    static void SetSoundManager(ISoundManager* soundManager);
+
+    static IBackgroundMusic* BackgroundMusic();
+    static void SetBackgroundMusic(IBackgroundMusic* music);
+
+    // Never null: the run's in-memory account until one is installed.
+    static ICoinAccount& CoinAccount();
+    static void SetCoinAccount(ICoinAccount* account);
+    // The in-memory default (to seed its balance).
+    static InMemoryCoinAccount& DefaultCoinAccount();
+
+    static ILevelFlow* LevelFlow();
+    static void SetLevelFlow(ILevelFlow* flow);
+
+    static IBonusWordBox* BonusWordBox();
+    static void SetBonusWordBox(IBonusWordBox* box);
+
+    static IAnalytics* Analytics();
+    static void SetAnalytics(IAnalytics* analytics);
+
+    static INotificationService* Notifications();
+    static void SetNotifications(INotificationService* notifications);
+
+    // Never null: does nothing until a later issue installs its services.
+    static IStartupServices& Startup();
+    static void SetStartup(IStartupServices* startup);
+};
+
+}  // namespace Quenlit::Glyphwell::Seams

@@ -1,0 +1,121 @@
+// A headless engine on a temporary data folder with the library's services, a fake HTTP client that
+// refuses the configuration download (so the built-in copy is used), a fake native plug-in and the
+// log lines captured. Recording stand-ins for the controller's seams.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anvil/common/core/ProcessState.h"
+#include "anvil/common/logger/Log.h"
+#include "engine/Engine.h"
+#include "game/config/GameConfig.h"
+#include "game/seams/ControllerSeams.h"
+#include "platform/http/EngineDispatcher.h"
+#include "platform/http/FakeHttpClient.h"
+#include "platform/native/NativePlugin.h"
+#include "tests/anvil/common/TestLogSink.h"
+#include "tests/harness/Harness.h"
+
+namespace glwtest {
+
+struct RecordingSoundManager : Quenlit::Glyphwell::Seams::ISoundManager {
+    std::vector<std::pair<std::string, bool>> played;
+    void PlayAdditive(std::string_view key, bool loop) override { played.emplace_back(std::string(key), loop); }
+};
+
+// Records the start-up services the controller reaches, in order.
+struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
+    std::vector<std::string> calls;
+    std::function<void(std::string_view)> onCall;
+    bool mainMenuShown = false;
+    bool inGameShown = false;
+    std::function<void(bool)> advertReport;
+    void note(std::string_view what) {
+        calls.emplace_back(what);
+        if (onCall) onCall(what);
+    }
+    void BringUpAdvertManager() override { note("BringUpAdvertManager"); }
+    void BringUpNotificationManager() override { note("BringUpNotificationManager"); }
+    void SubscribeAdvertInitialization(std::function<void(bool)> cb) override {
+        advertReport = std::move(cb);
+        note("SubscribeAdvertInitialization");
+    }
+    void InitializeAdServices() override { note("InitializeAdServices"); }
+    void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
+    void ShowSplashScreen() override { note("ShowSplashScreen"); }
+    void HideSplashScreen() override { note("HideSplashScreen"); }
+    bool IsMainMenuShown() const override { return mainMenuShown; }
+    void ShowMainMenu() override {
+        mainMenuShown = true;
+        note("ShowMainMenu");
+    }
+    bool IsInGameScreenShown() const override { return inGameShown; }
+    void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
+    void DoAutoLogin() override { note("DoAutoLogin"); }
+    void PrepareLevelSelectScreen() override { note("PrepareLevelSelectScreen"); }
+    int count(std::string_view what) const {
+        int n = 0;
+        for (auto& c : calls) n += c == what;
+        return n;
+    }
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Quenlit::Anvil::Common::Core::resetProcessState();
+        temp = std::make_unique<TempDir>("glw-controller");
+        startEngine();
+    }
+    void TearDown() override {
+        stopEngine();
+        Quenlit::Anvil::Common::Core::resetProcessState();
+    }
+    void startEngine() {
+        engine = std::make_unique<engine::Engine>();
+        ASSERT_TRUE(engine->setDataFolder(temp->path()));
+        sink = freshLogger();
+        fake = std::make_shared<platform::http::FakeHttpClient>(platform::http::engineDispatcher(*engine));
+        fake->routeFailure(Quenlit::Glyphwell::GameConfig::ConfigUrl(), platform::http::RequestState::Error,
+                           "offline");
+        platform::http::setDefaultClient(fake);
+        plugin = std::make_shared<platform::native::FakeNativePlugin>();
+        platform::native::setNativePlugin(plugin);
+        Quenlit::Glyphwell::Seams::ControllerSeams::SetStartup(&startup);
+    }
+    void stopEngine() {
+        if (!engine) return;
+        engine->notifyApplicationQuit();
+        platform::http::setDefaultClient(nullptr);
+        platform::native::setNativePlugin(nullptr);
+        fake.reset();
+        engine.reset();
+    }
+    // A quit and a new start on the same data folder.
+    void restart() {
+        stopEngine();
+        Quenlit::Anvil::Common::Core::resetProcessState();
+        startEngine();
+    }
+    void frames(int count = 1, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) engine->step(dt);
+    }
+    // Runs frames until `seconds` of time have passed.
+    void advance(double seconds) {
+        const int n = int(seconds * 60.0 + 0.5);
+        frames(n);
+    }
+
+    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<CollectingSink> sink;
+    std::shared_ptr<platform::http::FakeHttpClient> fake;
+    std::shared_ptr<platform::native::FakeNativePlugin> plugin;
+    RecordingStartup startup;
+};
+
+}  // namespace glwtest

@@ -1,0 +1,188 @@
+// The controller's settings (first run, partial and damaged records, save), the sound gateway, the
+// coin wrappers and the game's resource lists.
+#include <gtest/gtest.h>
+
+#include "anvil/common/storage/StorageManager.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/controller/GameResources.h"
+#include "tests/game/controller/ControllerTestSupport.h"
+
+using namespace Quenlit::Glyphwell;
+using Quenlit::Anvil::Common::Utilities::Storage::ReturnCode;
+using Quenlit::Anvil::Common::Utilities::Storage::StorageManager;
+using Seams::ControllerSeams;
+
+namespace {
+
+constexpr const char* kAllOn = R"({"_sounds":true,"_music":true,"_notifications":true})";
+
+std::string storedSettings() {
+    std::string value = "<none>";
+    StorageManager::Local().get("settings", "data", value);
+    return value;
+}
+
+class SettingsTest : public glwtest::ControllerTest {};
+
+TEST_F(SettingsTest, FirstRunStoresTheDefaultsExactly) {
+    GameBehaviour* controller = GameBehaviour::Instance();
+    const auto& s = controller->SettingsData();
+    EXPECT_TRUE(s.Sounds());
+    EXPECT_TRUE(s.Music());
+    EXPECT_TRUE(s.Notifications());
+    EXPECT_EQ(storedSettings(), kAllOn);
+    const auto messages = sink->messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string("SETTINGS: Saved =>\n") + kAllOn), messages.end());
+}
+
+TEST_F(SettingsTest, ChangesSurviveARestart) {
+    auto* controller = GameBehaviour::Instance();
+    controller->SettingsData().Music(false);
+    controller->SettingsData().Sounds(false);
+    controller->SaveSettings();
+    restart();
+    const auto& s = GameBehaviour::Instance()->SettingsData();
+    EXPECT_FALSE(s.Music());
+    EXPECT_FALSE(s.Sounds());
+    EXPECT_TRUE(s.Notifications());
+    const auto messages = sink->messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        std::string(R"(SETTINGS: Loaded =>
+{"_sounds":false,"_music":false,"_notifications":true})")),
+              messages.end());
+}
+
+struct StoredCase {
+    const char* name;
+    const char* stored;
+    bool sounds, music, notifications;
+    // What the store holds afterwards (the stored text stays unless it had to be replaced).
+    const char* storedAfter;
+};
+
+class StoredSettingsTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredSettingsTest, ReadsWhatIsStored) {
+    const StoredCase& c = GetParam();
+    ASSERT_EQ(StorageManager::Local().set("settings", "data", std::string_view(c.stored)), ReturnCode::OK);
+    const auto& s = GameBehaviour::Instance()->SettingsData();
+    EXPECT_EQ(s.Sounds(), c.sounds);
+    EXPECT_EQ(s.Music(), c.music);
+    EXPECT_EQ(s.Notifications(), c.notifications);
+    EXPECT_EQ(storedSettings(), c.storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSettingsTest,
+    ::testing::Values(
+        StoredCase{"MusicOffOnly", R"({"_music":false})", true, false, true, R"({"_music":false})"},
+        StoredCase{"AllOff", R"({"_sounds":false,"_music":false,"_notifications":false})", false, false, false,
+                   R"({"_sounds":false,"_music":false,"_notifications":false})"},
+        StoredCase{"OtherMembersIgnored", R"({"volume":3,"_sounds":false})", false, true, true,
+                   R"({"volume":3,"_sounds":false})"},
+        StoredCase{"NonBooleanStaysOn", R"({"_music":"off","_sounds":0})", true, true, true,
+                   R"({"_music":"off","_sounds":0})"},
+        StoredCase{"EmptyObject", "{}", true, true, true, "{}"},
+        // Damaged records are replaced by the defaults, so the game always has settings.
+        StoredCase{"NotJson", "sounds=off", true, true, true, kAllOn},
+        StoredCase{"NotAnObject", "[false,false]", true, true, true, kAllOn},
+        StoredCase{"EmptyText", "", true, true, true, kAllOn}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsRecordTest, WritesTheThreeFieldsInOrderWithoutWhiteSpace) {
+    GameBehaviour::Settings s;
+    s.Music(false);
+    EXPECT_EQ(s.toJSON(), R"({"_sounds":true,"_music":false,"_notifications":true})");
+    EXPECT_EQ(s.ToString(), s.toJSON());
+}
+
+struct RecordingNotifications : Seams::INotificationService {
+    bool ready = false;
+    int cancels = 0;
+    bool IsReady() const override { return ready; }
+    void CancelAllLocalNotifications() override { ++cancels; }
+};
+
+TEST_F(SettingsTest, NotificationsOffCancelsOnlyWhenTheServiceIsReady) {
+    RecordingNotifications service;
+    ControllerSeams::SetNotifications(&service);
+    auto& s = GameBehaviour::Instance()->SettingsData();
+    s.Notifications(false);
+    EXPECT_FALSE(s.Notifications());
+    EXPECT_EQ(service.cancels, 0) << "not ready: the value changes, no cancellation";
+    service.ready = true;
+    s.Notifications(true);
+    EXPECT_EQ(service.cancels, 0) << "switching on cancels nothing";
+    s.Notifications(false);
+    EXPECT_EQ(service.cancels, 1);
+}
+
+// Sound -----------------------------------------------------------------------------------------
+
+class PlaySoundTest : public glwtest::ControllerTest {};
+
+TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
+    auto* controller = GameBehaviour::Instance();
+    controller->PlaySound("correct-word", false);  // no sound manager yet: nothing, no failure
+
+    glwtest::RecordingSoundManager sounds;
+    ControllerSeams::SetSoundManager(&sounds);
+    controller->PlaySound("correct-word", false);
+    controller->PlaySound("in-game-loop", true);
+    controller->SettingsData().Sounds(false);
+    controller->PlaySound("wrong-word", false);
+    controller->SettingsData().Sounds(true);
+    controller->PlaySound("hint-applied", false);
+
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"correct-word", false}, {"in-game-loop", true}, {"hint-applied", false}};
+    EXPECT_EQ(sounds.played, expected);
+}
+
+// Coins -----------------------------------------------------------------------------------------
+
+TEST_F(SettingsTest, CoinsGoThroughTheAccountAndRefuseNegativeAmounts) {
+    auto* controller = GameBehaviour::Instance();
+    ControllerSeams::DefaultCoinAccount().SetCoins(200);
+    controller->subtractCoinsFromPlayerBalance(120);
+    controller->addCoinsToPlayerBalance(25);
+    controller->addCoinsToPlayerBalance(-50);
+    EXPECT_EQ(controller->GetPlayerCoinBalance(), 105);
+    const auto messages = sink->messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
+              messages.end());
+
+    Seams::InMemoryCoinAccount other(7);
+    ControllerSeams::SetCoinAccount(&other);
+    controller->addCoinsToPlayerBalance(3);
+    EXPECT_EQ(controller->GetPlayerCoinBalance(), 10);
+    EXPECT_EQ(ControllerSeams::DefaultCoinAccount().GetCoins(), 105) << "an installed account replaces the default";
+}
+
+// Resources ----------------------------------------------------------------------------------------
+
+TEST_F(SettingsTest, ResourcesAreFoundByNameAndTheControllerKeepsThem) {
+    auto* holder = engine->scene().createObject("GameResources");
+    auto* resources = holder->addComponent<GameResources>(
+        std::vector<engine::SpritePtr>{engine::Sprite::fromFile("Icon-Facebook", "sprites/fb.png"),
+                                       engine::Sprite::fromFile("Icon-Friends", "sprites/friends.png"),
+                                       engine::Sprite::fromFile("Icon-Facebook", "sprites/other.png"), nullptr},
+        std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 30),
+                                          engine::AudioClip::make("InGame-Music", 40)});
+    EXPECT_TRUE(resources->_spriteList.empty());
+    EXPECT_TRUE(resources->_audioList.empty());
+    EXPECT_EQ(resources->SpriteList().size(), 2u);
+    ASSERT_NE(resources->Sprite("Icon-Facebook"), nullptr);
+    EXPECT_EQ(resources->Sprite("Icon-Facebook")->texturePath, "sprites/fb.png") << "the first of a repeated name";
+    EXPECT_EQ(resources->Audio("InGame-Music")->length, 40);
+    EXPECT_EQ(resources->Audio("Missing"), nullptr);
+
+    const auto messages = sink->messages();
+    for (const char* line : {"RESOURCES: SPRITE: Added => Icon-Facebook", "RESOURCES: SPRITE: Added => Icon-Friends",
+                             "RESOURCES: AUDIO: Added => MainMenu-Music", "RESOURCES: AUDIO: Added => InGame-Music"})
+        EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end()) << line;
+
+    EXPECT_EQ(GameBehaviour::Instance()->Resources(), resources);
+}
+
+}  // namespace

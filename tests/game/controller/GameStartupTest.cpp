@@ -1,0 +1,154 @@
+// The start-up order from the library's Initializer to the controller, the connectivity reports,
+// and the three conditions for leaving the splash screen.
+#include <gtest/gtest.h>
+
+#include "anvil/common/core/Initializer.h"
+#include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
+#include "game/controller/Game.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/level/GameLevelLoader.h"
+#include "tests/game/controller/ControllerTestSupport.h"
+
+using namespace Quenlit::Glyphwell;
+using Quenlit::Anvil::Common::Core::Initializer;
+using Quenlit::Anvil::Common::Utilities::Logger::Log;
+using Quenlit::Anvil::Common::Utilities::Logger::LogLevel;
+
+namespace {
+
+class GameStartupTest : public glwtest::ControllerTest {};
+
+TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
+    // What exists at each step of Game's creation shows the order.
+    std::vector<std::string> seen;
+    startup.onCall = [&seen](std::string_view what) {
+        seen.push_back(std::string(what) + (GameBehaviour::HasInstance() ? " +controller" : "") +
+                       (GameLevelLoader::HasInstance() ? " +levels" : ""));
+    };
+    Log::setLogLevel(LogLevel::DEFAULT);
+    Game::RegisterStartupSteps();
+    Initializer::setHttpClientSetup(false);  // keep the fake client
+    engine->scene().createObject("Startup")->addComponent<Initializer>();
+
+    ASSERT_TRUE(Game::HasInstance());
+    ASSERT_TRUE(GameBehaviour::HasInstance());
+    ASSERT_TRUE(GameLevelLoader::HasInstance());
+    EXPECT_EQ(Log::getLogLevel(), LogLevel::VERBOSE) << "a development build logs everything";
+    EXPECT_TRUE(plugin->connectivityMonitorStarted());
+    const std::vector<std::string> expected = {
+        "BringUpAdvertManager",
+        "SubscribeAdvertInitialization",  // the controller's creation
+        "AddScreenshotUtil +controller",  // its initialize, once registered
+        "BringUpNotificationManager +controller",
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(engine->scene().findByName("SINGLETON-GameBehaviour")->getComponent<GameBehaviour>(),
+              GameBehaviour::Instance());
+}
+
+TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltInCopy) {
+    GameBehaviour::Instance();
+    EXPECT_EQ(GameConfig::Config(), nullptr);
+    frames(5);
+    ASSERT_NE(GameConfig::Config(), nullptr);
+    EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
+    EXPECT_EQ(startup.count("DoAutoLogin"), 1) << "onGameConfigLoaded starts the sign-in";
+    EXPECT_EQ(startup.count("PrepareLevelSelectScreen"), 1);
+}
+
+// Connectivity ---------------------------------------------------------------------------------
+
+TEST_F(GameStartupTest, ConnectivityReportsReachBothHandlersWithTheirLogLines) {
+    Game::Instance();
+    sink->take();
+    plugin->reportConnectivity(false);
+    frames(1);  // reports are delivered on the main thread at the next frame
+    plugin->reportConnectivity(true);
+    frames(1);
+
+    std::vector<std::string> network;
+    for (auto& m : sink->messages())
+        if (m.find("Network status") != std::string::npos) network.push_back(m);
+    const std::vector<std::string> expected = {
+        "GAME: Network status => connected=False", "GLWGAME: Network status => connected=False",
+        "GAME: Network status => connected=True", "GLWGAME: Network status => connected=True"};
+    EXPECT_EQ(network, expected);
+    EXPECT_EQ(startup.count("InitializeAdServices"), 1) << "connected while the adverts were not started";
+}
+
+TEST_F(GameStartupTest, ConnectedAfterTheAdvertsStartedOnlyLogs) {
+    GameBehaviour::Instance()->_adsInitialized = true;
+    Game::Instance()->NetworkConnectivityChangedEvent(true);
+    EXPECT_EQ(startup.count("InitializeAdServices"), 0);
+    const auto messages = sink->messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "GLWGAME: Network status => connected=True"),
+              messages.end());
+}
+
+TEST_F(GameStartupTest, AdvertStartReport) {
+    GameBehaviour::Instance();
+    ASSERT_TRUE(startup.advertReport);
+    sink->take();
+    startup.advertReport(false);
+    EXPECT_EQ(startup.count("InitializeAdServices"), 0);
+    startup.advertReport(true);
+    EXPECT_EQ(startup.count("InitializeAdServices"), 1);
+    auto entries = sink->take();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], std::make_pair(LogLevel::ERROR, std::string("ADS: Chartboost initialization failed!")));
+    EXPECT_EQ(entries[1], std::make_pair(LogLevel::INFO, std::string("ADS: Starting up Chartboost services...")));
+}
+
+// Splash -------------------------------------------------------------------------------------------
+
+struct SplashCase {
+    const char* name;
+    double profileAt;           // seconds after the splash is shown
+    bool inGameShown;           // the in-game screen is up when the profile arrives
+    double expectedMenuAt;      // < 0: never
+};
+
+class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {};
+
+TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
+    const SplashCase& c = GetParam();
+    auto* controller = GameBehaviour::Instance();
+    controller->ShowSplash();
+    startup.inGameShown = c.inGameShown;
+    double menuAt = -1;
+    bool profileSent = false;
+    const double frame = 1.0 / 60.0;
+    for (int i = 1; i <= 8 * 60; ++i) {
+        frames(1, frame);
+        const double now = i * frame;
+        if (!profileSent && now >= c.profileAt - 1e-9) {
+            controller->OnFirstProfileDelivered();
+            profileSent = true;
+        }
+        if (menuAt < 0 && startup.mainMenuShown) menuAt = now;
+    }
+    if (c.expectedMenuAt < 0) {
+        EXPECT_LT(menuAt, 0) << "the main menu came at " << menuAt;
+    } else {
+        EXPECT_NEAR(menuAt, c.expectedMenuAt, 0.05);
+    }
+    EXPECT_LE(startup.count("CheckForDailyBonus"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
+                         ::testing::Values(SplashCase{"ProfileQuickerThanSplash", 2.0, false, 4.0},
+                                           SplashCase{"ProfileAfterSplash", 6.0, false, 6.0},
+                                           SplashCase{"ProfileWhileInGame", 6.0, true, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
+    auto* controller = GameBehaviour::Instance();
+    controller->TransitFromSplashToMainMenu();
+    controller->TransitFromSplashToMainMenu();
+    EXPECT_EQ(startup.count("ShowMainMenu"), 1);
+    EXPECT_EQ(startup.count("HideSplashScreen"), 1);
+    EXPECT_EQ(startup.count("CheckForDailyBonus"), 1);
+}
+
+}  // namespace
