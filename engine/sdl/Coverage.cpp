@@ -1,0 +1,68 @@
+#include "engine/sdl/Coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+namespace {
+
+float coverageFromDistance(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+std::uint8_t toAlpha(float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); }
+
+// Signed distance from (px, py) to a rounded box centred at the origin with half extents (hx, hy)
+// and corner radius r: negative inside.
+float roundedBoxDistance(float px, float py, float hx, float hy, float r) {
+    const float qx = std::fabs(px) - (hx - r);
+    const float qy = std::fabs(py) - (hy - r);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+template <typename DistanceFn>
+CoverageMask rasterise(int width, int height, int pad, float thickness, float maxThickness, DistanceFn distance) {
+    CoverageMask mask;
+    pad = std::max(pad, 0);
+    mask.width = std::max(width, 0) + 2 * pad;
+    mask.height = std::max(height, 0) + 2 * pad;
+    mask.alpha.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
+    const bool outline = thickness > 0 && thickness < maxThickness;
+    const float cx = mask.width * 0.5f, cy = mask.height * 0.5f;
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            const float d = distance(x + 0.5f - cx, y + 0.5f - cy);
+            float c = coverageFromDistance(d);
+            // The outline is the outer shape minus the shape shrunk by the thickness.
+            if (outline) c *= 1.0f - coverageFromDistance(d + thickness);
+            mask.alpha[static_cast<std::size_t>(y) * mask.width + x] = toAlpha(c);
+        }
+    }
+    return mask;
+}
+
+}  // namespace
+
+CoverageMask roundedRectCoverage(int width, int height, float radius, float thickness, int pad) {
+    const float hx = std::max(width, 0) * 0.5f, hy = std::max(height, 0) * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
+    return rasterise(width, height, pad, thickness, std::min(hx, hy),
+                     [=](float px, float py) { return roundedBoxDistance(px, py, hx, hy, r); });
+}
+
+CoverageMask ellipseCoverage(int width, int height, float thickness, int pad) {
+    const float a = std::max(width, 0) * 0.5f, b = std::max(height, 0) * 0.5f;
+    const float minor = std::min(a, b);
+    return rasterise(width, height, pad, thickness, minor, [=](float px, float py) {
+        if (a <= 0 || b <= 0) return 1.0f;
+        // Distance in the ellipse's normalised space, scaled back by the gradient length: exact for a
+        // circle and a close estimate for the mild ellipses that widgets produce.
+        const float nx = px / a, ny = py / b;
+        const float k = std::sqrt(nx * nx + ny * ny);
+        const float gx = nx / a, gy = ny / b;
+        const float g = std::sqrt(gx * gx + gy * gy);
+        if (g < 1e-6f) return -minor;
+        return (k - 1.0f) * k / g;
+    });
+}
+
+}  // namespace engine::sdl

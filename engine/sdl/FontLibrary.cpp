@@ -1,0 +1,89 @@
+#include "engine/sdl/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Console.h"
+
+namespace engine::sdl {
+namespace {
+// Text sizes change during scale animations; a few dozen open sizes cover that without growing.
+constexpr std::size_t kMaxOpenFonts = 48;
+}  // namespace
+
+FontLibrary::FontLibrary(std::filesystem::path fontsDir) : m_dir(std::move(fontsDir)) {
+    registerFont("default", "Quicksand-Medium.ttf");
+    registerFont("medium", "Quicksand-Medium.ttf");
+    registerFont("regular", "Quicksand-Regular.ttf");
+    registerFont("bold", "Quicksand-Bold.ttf");
+}
+
+FontLibrary::~FontLibrary() {
+    for (Open& o : m_open) TTF_CloseFont(o.font);
+}
+
+void FontLibrary::registerFont(std::string name, std::filesystem::path file) {
+    m_names[std::move(name)] = file.is_absolute() ? file : m_dir / file;
+}
+
+std::filesystem::path FontLibrary::resolve(std::string_view name) const {
+    auto it = m_names.find(name);
+    if (it == m_names.end()) it = m_names.find(std::string_view("default"));
+    return it == m_names.end() ? std::filesystem::path() : it->second;
+}
+
+const std::vector<std::uint8_t>* FontLibrary::fileBytes(const std::filesystem::path& path) {
+    auto [it, inserted] = m_files.try_emplace(path);
+    FileData& data = it->second;
+    if (inserted) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in || data.bytes.empty()) {
+            data.failed = true;
+            Console::error("FONT: missing font file " + path.string());
+        }
+    }
+    return data.failed ? nullptr : &data.bytes;
+}
+
+std::optional<std::string> FontLibrary::check() {
+    const std::filesystem::path path = resolve("default");
+    if (!fileBytes(path)) return "missing font file " + path.string();
+    if (!font("default", 16)) return "unreadable font file " + path.string();
+    return std::nullopt;
+}
+
+TTF_Font* FontLibrary::font(std::string_view name, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    const std::filesystem::path path = resolve(name);
+    for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+        if (it->size == pixelSize && it->path == path) {
+            if (it != m_open.begin()) m_open.splice(m_open.begin(), m_open, it);
+            return m_open.front().font;
+        }
+    }
+    const std::vector<std::uint8_t>* bytes = fileBytes(path);
+    if (!bytes) return nullptr;
+    // The memory stays owned by m_files for the library's lifetime, which outlives every font.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!f) {
+        FileData& data = m_files[path];
+        if (!data.failed) Console::error("FONT: cannot open " + path.string() + ": " + TTF_GetError());
+        data.failed = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    m_open.push_front(Open{path, pixelSize, f});
+    if (m_open.size() > kMaxOpenFonts) {
+        TTF_CloseFont(m_open.back().font);
+        m_open.pop_back();
+    }
+    return f;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,19 @@
+// Writing pictures as PNG files (SDL_image), for screenshots.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/imaging/Picture.h"
+
+namespace engine::sdl {
+
+// Writes an RGB or RGBA picture to `path`, through a temporary file renamed over the target, so a
+// failed write never leaves a broken PNG under the real name. Returns an error line, or empty.
+std::string savePng(const imaging::Picture& picture, const std::filesystem::path& path);
+
+// Reads a PNG (or any format SDL_image knows) into an RGBA picture; the error line is set when
+// the file is missing or does not decode.
+imaging::Picture loadPicture(const std::filesystem::path& path, std::string& error);
+
+}  // namespace engine::sdl

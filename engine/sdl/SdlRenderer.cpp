@@ -1,0 +1,692 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Canvas.h"
+#include "engine/Console.h"
+#include "engine/sdl/Coverage.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace engine::sdl {
+
+void destroyTexture(SDL_Texture* texture) {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+namespace {
+
+constexpr std::size_t kShapeBudget = 48u << 20;
+constexpr std::size_t kTextBudget = 32u << 20;
+constexpr std::size_t kPictureBudget = 96u << 20;
+
+inline std::size_t hashCombine(std::size_t seed, std::size_t v) {
+    return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+enum class ShapeKind : std::uint8_t { RoundedRect, Ellipse };
+
+struct ShapeKey {
+    ShapeKind kind;
+    int width, height;
+    int radiusQ;     // quarter pixels
+    int thicknessQ;  // quarter pixels, 0 = filled
+    int pad;
+    bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const {
+        std::size_t h = static_cast<std::size_t>(k.kind);
+        for (int v : {k.width, k.height, k.radiusQ, k.thicknessQ, k.pad}) h = hashCombine(h, std::hash<int>()(v));
+        return h;
+    }
+};
+
+struct TextKey {
+    std::string font;
+    int pixelSize;
+    std::string text;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
+                           std::hash<std::string>()(k.text));
+    }
+};
+
+struct PictureKey {
+    const void* picture;
+    std::uint64_t generation;  // tells apart pictures that lived at the same address
+    std::uint64_t revision;
+    bool operator==(const PictureKey&) const = default;
+};
+struct PictureKeyHash {
+    std::size_t operator()(const PictureKey& k) const {
+        return hashCombine(hashCombine(std::hash<const void*>()(k.picture), std::hash<std::uint64_t>()(k.generation)),
+                           std::hash<std::uint64_t>()(k.revision));
+    }
+};
+struct PictureOwner {
+    std::weak_ptr<const Image> image;
+    std::uint64_t generation = 0;
+};
+
+struct LayoutKey {
+    std::string font;
+    int pixelSize;
+    int wrapWidth;  // -1 = no wrapping
+    std::string text;
+    bool operator==(const LayoutKey&) const = default;
+};
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const {
+        return hashCombine(TextKeyHash()(TextKey{k.font, k.pixelSize, k.text}), std::hash<int>()(k.wrapWidth));
+    }
+};
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(Color c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// The transform keeps rectangles axis-aligned on screen (no rotation or shear, screen y flipped).
+bool axisAligned(const Affine2D& t) {
+    return std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d < 0;
+}
+
+SDL_Rect roundRect(const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.xMin())), y0 = static_cast<int>(std::lround(r.yMin()));
+    const int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Texture* maskTexture(SDL_Renderer* renderer, const CoverageMask& mask) {
+    if (mask.width <= 0 || mask.height <= 0) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+    if (!tex) return nullptr;
+    std::vector<std::uint32_t> argb(mask.alpha.size());
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (std::uint32_t(mask.alpha[i]) << 24) | 0x00FFFFFFu;
+    SDL_UpdateTexture(tex, nullptr, argb.data(), mask.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+// Splits text into lines at '\n' and, when wrapWidth >= 0, at spaces so that no line is wider than
+// wrapWidth pixels (a single word wider than that keeps a line of its own).
+std::vector<std::string> layoutLines(TTF_Font* font, std::string_view text, int wrapWidth) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        if (wrapWidth < 0) {
+            lines.emplace_back(para);
+        } else {
+            std::string line;
+            std::size_t pos = 0;
+            bool any = false;
+            while (pos <= para.size()) {
+                std::size_t sp = para.find(' ', pos);
+                if (sp == std::string_view::npos) sp = para.size();
+                std::string_view word = para.substr(pos, sp - pos);
+                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+                int w = 0, h = 0;
+                TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
+                if (w > wrapWidth && !line.empty()) {
+                    lines.push_back(std::move(line));
+                    line = std::string(word);
+                } else {
+                    line = std::move(candidate);
+                }
+                any = true;
+                pos = sp + 1;
+            }
+            if (any) lines.push_back(std::move(line));
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+class SdlFontMetrics final : public FontMetrics {
+public:
+    explicit SdlFontMetrics(FontLibrary& fonts) : m_fonts(fonts) {}
+    void setPixelsPerUnit(float ppu) { m_ppu = ppu > 0 ? ppu : 1; }
+
+    Vector2 measure(std::string_view text, std::string_view font, float size) const override {
+        const int px = pixelSize(size);
+        TTF_Font* f = m_fonts.font(font, px);
+        if (!f) return m_fallback.measure(text, font, size);
+        // TTF needs a terminated string; measuring line by line gives the widest line.
+        float widest = 0;
+        int lines = 0;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t nl = text.find('\n', start);
+            std::string line(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, line.c_str(), &w, &h);
+            widest = std::max(widest, static_cast<float>(w));
+            ++lines;
+            if (nl == std::string_view::npos) break;
+            start = nl + 1;
+        }
+        const float scale = size / static_cast<float>(px);
+        const float height = (TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f)) * scale;
+        return {widest * scale, height};
+    }
+    float lineHeight(std::string_view font, float size) const override {
+        const int px = pixelSize(size);
+        TTF_Font* f = m_fonts.font(font, px);
+        if (!f) return m_fallback.lineHeight(font, size);
+        return TTF_FontLineSkip(f) * size / static_cast<float>(px);
+    }
+
+private:
+    int pixelSize(float size) const { return std::max(1, static_cast<int>(std::lround(size * m_ppu))); }
+    FontLibrary& m_fonts;
+    float m_ppu = 1;
+    HeadlessFontMetrics m_fallback;
+};
+
+struct SdlRenderer::Impl {
+    Impl(SDL_Renderer* r, FontLibrary& f, const Resources& res) : renderer(r), fonts(f), resources(res), metrics(f) {}
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    const Resources& resources;
+    SdlFontMetrics metrics;
+
+    Affine2D screen;  // canvas -> output pixels
+    SDL_Rect viewport{0, 0, 0, 0};
+    std::vector<SDL_Rect> clips;
+
+    TextureCache<ShapeKey, ShapeKeyHash> shapes{kShapeBudget};
+    TextureCache<TextKey, TextKeyHash> texts{kTextBudget};
+    TextureCache<PictureKey, PictureKeyHash> pictures{kPictureBudget};
+    std::unordered_map<const void*, PictureOwner> pictureOwners;
+    std::uint64_t nextGeneration = 1;
+    std::unordered_map<std::string, CachedTexture> spriteFiles;  // small and fixed: never evicted
+    std::unordered_map<LayoutKey, std::vector<std::string>, LayoutKeyHash> layouts;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Stats stats;
+
+    ~Impl() {
+        for (auto& [path, tex] : spriteFiles) destroyTexture(tex.texture);
+    }
+
+    const CachedTexture& shape(ShapeKind kind, int w, int h, float radius, float thickness, int pad) {
+        const ShapeKey key{kind, w, h, static_cast<int>(std::lround(radius * 4)),
+                           thickness > 0 ? std::max(1, static_cast<int>(std::lround(thickness * 4))) : 0, pad};
+        return shapes.get(key, [&] {
+            ++stats.shapesRasterised;
+            const float rq = key.radiusQ / 4.0f, tq = key.thicknessQ / 4.0f;
+            CoverageMask mask = kind == ShapeKind::Ellipse ? ellipseCoverage(w, h, tq, pad)
+                                                           : roundedRectCoverage(w, h, rq, tq, pad);
+            return CachedTexture{maskTexture(renderer, mask), mask.width, mask.height, 0};
+        });
+    }
+
+    void tint(SDL_Texture* tex, Color c) {
+        const SDL_Color s = toSdl(c);
+        SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
+        SDL_SetTextureAlphaMod(tex, s.a);
+    }
+
+    void blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, Color c) {
+        if (!tex || dst.w <= 0 || dst.h <= 0) return;
+        tint(tex, c);
+        SDL_RenderCopy(renderer, tex, src, &dst);
+    }
+
+    void fill(const SDL_Rect& r, Color c) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const SDL_Color s = toSdl(c);
+        SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
+        SDL_RenderFillRect(renderer, &r);
+    }
+
+    // A texture mapped onto a rectangle of local space (y up) through local->screen `t`; uv is in
+    // texture pixels (y down).
+    void quad(SDL_Texture* tex, const Affine2D& t, const Rect& local, const SDL_FRect& uv, int texW, int texH,
+              Color c) {
+        if (!tex || texW <= 0 || texH <= 0) return;
+        const SDL_Color col = toSdl(c);
+        const Vector2 corners[4] = {{local.xMin(), local.yMax()}, {local.xMax(), local.yMax()},
+                                    {local.xMax(), local.yMin()}, {local.xMin(), local.yMin()}};
+        const float u0 = uv.x / texW, v0 = uv.y / texH, u1 = (uv.x + uv.w) / texW, v1 = (uv.y + uv.h) / texH;
+        const SDL_FPoint tc[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = t.apply(corners[i]);
+            v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, col, tc[i]};
+        }
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
+    }
+
+    // A shape under a rotating or shearing transform: one mask at the on-screen size, with a pixel
+    // of transparent border so its outer edge stays soft, drawn as a quad.
+    void transformedShape(ShapeKind kind, const Affine2D& t, const Rect& r, float radius, float thickness, Color c) {
+        const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+        const int w = static_cast<int>(std::lround(r.width * sx)), h = static_cast<int>(std::lround(r.height * sy));
+        if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return;
+        const float ppu = std::sqrt(sx * sy);
+        const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 1);
+        const Rect padded = Rect::minMax(r.xMin() - 1 / sx, r.yMin() - 1 / sy, r.xMax() + 1 / sx, r.yMax() + 1 / sy);
+        quad(tex.texture, t, padded, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width, tex.height, c);
+    }
+
+    // Axis-aligned rounded rectangle, filled (thickness 0) or outlined, from corner quarters of a
+    // cached disc or ring and solid fills for the straight parts.
+    void roundedRect(const Rect& screenRect, float radiusPx, float thicknessPx, Color c) {
+        const SDL_Rect d = roundRect(screenRect);
+        if (d.w <= 0 || d.h <= 0) return;
+        const int half = std::min(d.w, d.h) / 2;
+        const int R = std::clamp(static_cast<int>(std::lround(radiusPx)), 0, half);
+        const bool outline = thicknessPx > 0 && thicknessPx * 2 < std::min(d.w, d.h);
+        const int T = outline ? std::max(1, static_cast<int>(std::lround(thicknessPx))) : 0;
+        if (outline && T > R) {
+            // The inner corner is square: the pieces would overlap, so draw the whole outline mask.
+            const CachedTexture& tex = shape(ShapeKind::RoundedRect, d.w, d.h, static_cast<float>(R), static_cast<float>(T), 0);
+            blit(tex.texture, nullptr, d, c);
+            return;
+        }
+        if (R == 0) {
+            if (!outline) {
+                fill(d, c);
+            } else {
+                fill({d.x, d.y, d.w, T}, c);
+                fill({d.x, d.y + d.h - T, d.w, T}, c);
+                fill({d.x, d.y + T, T, d.h - 2 * T}, c);
+                fill({d.x + d.w - T, d.y + T, T, d.h - 2 * T}, c);
+            }
+            return;
+        }
+        const CachedTexture& corner =
+            shape(ShapeKind::RoundedRect, 2 * R, 2 * R, static_cast<float>(R), static_cast<float>(T), 0);
+        const int x1 = d.x + d.w - R, y1 = d.y + d.h - R;
+        const SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
+        blit(corner.texture, &tl, {d.x, d.y, R, R}, c);
+        blit(corner.texture, &tr, {x1, d.y, R, R}, c);
+        blit(corner.texture, &bl, {d.x, y1, R, R}, c);
+        blit(corner.texture, &br, {x1, y1, R, R}, c);
+        if (!outline) {
+            fill({d.x + R, d.y, d.w - 2 * R, d.h}, c);
+            fill({d.x, d.y + R, R, d.h - 2 * R}, c);
+            fill({x1, d.y + R, R, d.h - 2 * R}, c);
+        } else {
+            fill({d.x + R, d.y, d.w - 2 * R, T}, c);
+            fill({d.x + R, d.y + d.h - T, d.w - 2 * R, T}, c);
+            fill({d.x, d.y + R, T, d.h - 2 * R}, c);
+            fill({d.x + d.w - T, d.y + R, T, d.h - 2 * R}, c);
+        }
+    }
+
+    void shapeCall(ShapeKind kind, const Affine2D& xf, const Rect& r, float radius, float thickness, Color c) {
+        if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+        const Affine2D t = screen * xf;
+        if (!axisAligned(t)) {
+            transformedShape(kind, t, r, kind == ShapeKind::Ellipse ? 0 : radius, thickness, c);
+            return;
+        }
+        const Rect s = t.applyRect(r);
+        const float ppu = t.approximateScale();
+        if (kind == ShapeKind::RoundedRect) {
+            roundedRect(s, radius * ppu, thickness * ppu, c);
+            return;
+        }
+        const SDL_Rect d = roundRect(s);
+        if (d.w <= 0 || d.h <= 0) return;
+        if (d.w == d.h && !(thickness > 0)) {
+            // A filled circle is a rounded square whose corners meet: only corner quarters.
+            roundedRect(s, d.w * 0.5f, 0, c);
+            return;
+        }
+        const CachedTexture& tex = shape(kind, d.w, d.h, 0, thickness * ppu, 0);
+        blit(tex.texture, nullptr, d, c);
+    }
+
+    const CachedTexture* pictureTexture(const std::shared_ptr<const Image>& image, std::uint64_t revision) {
+        if (!image || !image->valid()) return nullptr;
+        // A new picture at the address of a freed one must not reuse the old texture.
+        PictureOwner& owner = pictureOwners[image.get()];
+        const std::weak_ptr<const Image>& known = owner.image;
+        if (owner.generation == 0 || known.expired() || known.owner_before(image) || image.owner_before(known)) {
+            owner.image = image;
+            owner.generation = nextGeneration++;
+        }
+        const PictureKey key{image.get(), owner.generation, revision};
+        if (pictureOwners.size() > 4096)
+            std::erase_if(pictureOwners, [](auto& kv) { return kv.second.image.expired(); });
+        const CachedTexture& tex = pictures.get(key, [&] {
+            ++stats.picturesUploaded;
+            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               image->width, image->height);
+            if (t) {
+                SDL_UpdateTexture(t, nullptr, image->pixels.data(), image->width * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            }
+            return CachedTexture{t, image->width, image->height, 0};
+        });
+        return tex.texture ? &tex : nullptr;
+    }
+
+    const CachedTexture* spriteTexture(const std::string& path) {
+        auto it = spriteFiles.find(path);
+        if (it == spriteFiles.end()) {
+            CachedTexture ct;
+            const std::optional<std::string> bytes = resources.loadFile(path);
+            SDL_Surface* surface = nullptr;
+            if (!bytes) {
+                Console::error("SPRITE: missing sprite file " + path);
+            } else if (!(surface = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
+                Console::error("SPRITE: cannot decode " + path + ": " + IMG_GetError());
+            } else {
+                ct.texture = SDL_CreateTextureFromSurface(renderer, surface);
+                ct.width = surface->w;
+                ct.height = surface->h;
+                SDL_FreeSurface(surface);
+                if (ct.texture) {
+                    SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+                    ++stats.picturesUploaded;
+                }
+            }
+            it = spriteFiles.emplace(path, ct).first;
+        }
+        return it->second.texture ? &it->second : nullptr;
+    }
+
+    // Draws (part of) a texture stretched over local rectangle r.
+    void picture(const CachedTexture& tex, const Affine2D& xf, const Rect& r, const Rect& uv, Color c) {
+        if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+        const Affine2D t = screen * xf;
+        // uv has its origin at the bottom-left; textures at the top-left.
+        const SDL_FRect src{uv.x * tex.width, (1 - uv.yMax()) * tex.height, uv.width * tex.width,
+                            uv.height * tex.height};
+        if (axisAligned(t)) {
+            const SDL_Rect d = roundRect(t.applyRect(r));
+            const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                             static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+            if (s.w > 0 && s.h > 0) blit(tex.texture, &s, d, c);
+            return;
+        }
+        quad(tex.texture, t, r, src, tex.width, tex.height, c);
+    }
+
+    const std::vector<std::string>& lines(TTF_Font* font, const std::string& fontName, int px, std::string_view text,
+                                          int wrapWidth) {
+        if (layouts.size() > 2048) layouts.clear();
+        LayoutKey key{fontName, px, wrapWidth, std::string(text)};
+        auto it = layouts.find(key);
+        if (it == layouts.end()) it = layouts.emplace(std::move(key), layoutLines(font, text, wrapWidth)).first;
+        return it->second;
+    }
+
+    void text(const Affine2D& xf, const Rect& r, const TextRun& run) {
+        if (run.text.empty() || run.color.a <= 0 || run.size <= 0) return;
+        const Affine2D t = screen * xf;
+        const float ppu = t.approximateScale();
+        const int px = static_cast<int>(std::lround(run.size * ppu));
+        if (px < 1 || px > 1024) return;
+        TTF_Font* font = fonts.font(run.font, px);
+        if (!font) return;
+        const std::string fontName(run.font);
+        const int wrapWidth = run.wrap ? std::max(1, static_cast<int>(std::lround(r.width * ppu))) : -1;
+        const std::vector<std::string>& ls = lines(font, fontName, px, run.text, wrapWidth);
+        if (ls.empty()) return;
+
+        // Layout in pixels, then back into local units (y up) so rotation and scale apply.
+        const float skip = TTF_FontLineSkip(font) * run.lineSpacing / ppu;
+        const float lineH = TTF_FontHeight(font) / ppu;
+        const float blockH = lineH + skip * static_cast<float>(ls.size() - 1);
+        float top;
+        switch (run.alignment) {
+            case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight:
+                top = r.yMax();
+                break;
+            case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight:
+                top = r.yMin() + blockH;
+                break;
+            default:
+                top = r.center().y + blockH * 0.5f;
+        }
+        const bool aligned = axisAligned(t);
+        for (std::size_t i = 0; i < ls.size(); ++i, top -= skip) {
+            if (ls[i].empty()) continue;
+            const CachedTexture& tex = texts.get(TextKey{fontName, px, ls[i]}, [&] {
+                ++stats.textRasterised;
+                CachedTexture ct;
+                SDL_Surface* s = TTF_RenderUTF8_Blended(font, ls[i].c_str(), SDL_Color{255, 255, 255, 255});
+                if (s) {
+                    ct.texture = SDL_CreateTextureFromSurface(renderer, s);
+                    ct.width = s->w;
+                    ct.height = s->h;
+                    SDL_FreeSurface(s);
+                    if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+                }
+                return ct;
+            });
+            if (!tex.texture) continue;
+            const float w = tex.width / ppu;
+            float left;
+            switch (run.alignment) {
+                case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft:
+                    left = r.xMin();
+                    break;
+                case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight:
+                    left = r.xMax() - w;
+                    break;
+                default:
+                    left = r.center().x - w * 0.5f;
+            }
+            const Rect local = Rect::minMax(left, top - tex.height / ppu, left + w, top);
+            if (aligned) {
+                // Native size at a whole pixel: crisp glyphs, no resampling.
+                const Vector2 p = t.apply({local.xMin(), local.yMax()});
+                blit(tex.texture, nullptr,
+                     SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), tex.width,
+                              tex.height},
+                     run.color);
+            } else {
+                quad(tex.texture, t, local, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
+                     tex.height, run.color);
+            }
+        }
+    }
+
+    // A polyline as feathered quads (a solid core and a one-pixel fade on each side) in one geometry
+    // call, with discs at the points for round joins and caps.
+    void line(const Affine2D& xf, std::span<const Vector2> points, float width, Color c, bool closed) {
+        if (points.size() < 2 || c.a <= 0 || width <= 0) return;
+        const Affine2D t = screen * xf;
+        const float w = width * t.approximateScale();
+        // Thinner than a pixel: keep one pixel and fade it, which reads as the thinner line.
+        const float alphaScale = std::min(1.0f, w);
+        const float halfCore = std::max(0.0f, w * 0.5f - 0.5f);
+        const float halfOuter = std::max(w, 1.0f) * 0.5f + 0.5f;
+        SDL_Color solid = toSdl(c);
+        solid.a = channel(c.a * alphaScale);
+        SDL_Color clear = solid;
+        clear.a = 0;
+        vertices.clear();
+        indices.clear();
+        const std::size_t n = points.size();
+        const std::size_t segments = closed ? n : n - 1;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Vector2 a = t.apply(points[i]), b = t.apply(points[(i + 1) % n]);
+            const Vector2 dir = (b - a).normalized();
+            if (dir.sqrLength() == 0) continue;
+            const Vector2 nrm{-dir.y, dir.x};
+            const int base = static_cast<int>(vertices.size());
+            const float offs[4] = {-halfOuter, -halfCore, halfCore, halfOuter};
+            for (const Vector2& p : {a, b}) {
+                for (int k = 0; k < 4; ++k) {
+                    const Vector2 q = p + nrm * offs[k];
+                    vertices.push_back(SDL_Vertex{SDL_FPoint{q.x, q.y}, (k == 0 || k == 3) ? clear : solid, {0, 0}});
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int a0 = base + k, a1 = base + k + 1, b0 = base + 4 + k, b1 = base + 5 + k;
+                indices.insert(indices.end(), {a0, a1, b1, a0, b1, b0});
+            }
+        }
+        if (!indices.empty()) {
+            // Untextured geometry blends by the renderer's draw mode, which fills may have left off.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+        if (w < 2) return;
+        // Round joins and caps.
+        const int d = static_cast<int>(std::ceil(w));
+        const CachedTexture& disc = shape(ShapeKind::Ellipse, d, d, 0, 0, 1);
+        Color jc = c;
+        jc.a *= alphaScale;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector2 p = t.apply(points[i]);
+            const float h = disc.width * 0.5f;
+            quad(disc.texture, Affine2D::identity(), Rect::minMax(p.x - h, p.y + h, p.x + h, p.y - h),
+                 SDL_FRect{0, 0, float(disc.width), float(disc.height)}, disc.width, disc.height, jc);
+        }
+    }
+
+    void applyClip() {
+        const SDL_Rect& r = clips.empty() ? viewport : clips.back();
+        SDL_RenderSetClipRect(renderer, &r);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const Resources& resources)
+    : m_impl(std::make_unique<Impl>(renderer, fonts, resources)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::beginFrame(const Canvas& canvas) {
+    Impl& m = *m_impl;
+    m.screen = canvas.canvasToScreenMatrix();
+    m.viewport = roundRect(canvas.screenViewport());
+    m.metrics.setPixelsPerUnit(canvas.scaleFactor());
+    m.clips.clear();
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    m.fill(m.viewport, m_background.withAlpha(1));
+    m.applyClip();
+}
+
+void SdlRenderer::endFrame() { SDL_RenderSetClipRect(m_impl->renderer, nullptr); }
+
+void SdlRenderer::fillRoundedRect(const Affine2D& xf, const Rect& r, float radius, Color c) {
+    m_impl->shapeCall(ShapeKind::RoundedRect, xf, r, radius, 0, c);
+}
+
+void SdlRenderer::strokeRoundedRect(const Affine2D& xf, const Rect& r, float radius, float width, Color c) {
+    if (width <= 0) return;
+    m_impl->shapeCall(ShapeKind::RoundedRect, xf, r, radius, width, c);
+}
+
+void SdlRenderer::fillEllipse(const Affine2D& xf, const Rect& r, Color c) {
+    m_impl->shapeCall(ShapeKind::Ellipse, xf, r, 0, 0, c);
+}
+
+void SdlRenderer::strokeEllipse(const Affine2D& xf, const Rect& r, float width, Color c) {
+    if (width <= 0) return;
+    m_impl->shapeCall(ShapeKind::Ellipse, xf, r, 0, width, c);
+}
+
+void SdlRenderer::drawSprite(const Affine2D& xf, const Rect& r, const Sprite& sprite, Color c) {
+    const CachedTexture* tex = sprite.image ? m_impl->pictureTexture(sprite.image, 0)
+                                            : (sprite.texturePath.empty() ? nullptr : m_impl->spriteTexture(sprite.texturePath));
+    if (tex) m_impl->picture(*tex, xf, r, Rect{0, 0, 1, 1}, c);
+}
+
+void SdlRenderer::drawImage(const Affine2D& xf, const Rect& r, const std::shared_ptr<const Image>& image,
+                            std::uint64_t revision, const Rect& uv, Color c) {
+    if (const CachedTexture* tex = m_impl->pictureTexture(image, revision)) m_impl->picture(*tex, xf, r, uv, c);
+}
+
+void SdlRenderer::drawText(const Affine2D& xf, const Rect& r, const TextRun& run) { m_impl->text(xf, r, run); }
+
+void SdlRenderer::drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c, bool closed) {
+    m_impl->line(xf, points, width, c, closed);
+}
+
+void SdlRenderer::pushClip(const Rect& canvasRect) {
+    Impl& m = *m_impl;
+    const Rect s = m.screen.applyRect(canvasRect);
+    SDL_Rect r{static_cast<int>(std::floor(s.xMin())), static_cast<int>(std::floor(s.yMin())), 0, 0};
+    r.w = static_cast<int>(std::ceil(s.xMax())) - r.x;
+    r.h = static_cast<int>(std::ceil(s.yMax())) - r.y;
+    const SDL_Rect& outer = m.clips.empty() ? m.viewport : m.clips.back();
+    SDL_Rect inter{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &outer, &inter)) inter = SDL_Rect{outer.x, outer.y, 0, 0};
+    m.clips.push_back(inter);
+    // SDL treats an empty clip rectangle as "no clipping"; a one-pixel clip outside the output
+    // hides everything instead.
+    if (inter.w <= 0 || inter.h <= 0) {
+        const SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(m.renderer, &none);
+        return;
+    }
+    SDL_RenderSetClipRect(m.renderer, &inter);
+}
+
+void SdlRenderer::popClip() {
+    Impl& m = *m_impl;
+    if (!m.clips.empty()) m.clips.pop_back();
+    const SDL_Rect& r = m.clips.empty() ? m.viewport : m.clips.back();
+    if (r.w <= 0 || r.h <= 0) {
+        const SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(m.renderer, &none);
+    } else {
+        SDL_RenderSetClipRect(m.renderer, &r);
+    }
+}
+
+const FontMetrics& SdlRenderer::fontMetrics() const { return m_impl->metrics; }
+
+imaging::Picture SdlRenderer::readPixels() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_impl->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Console::error(std::string("RENDER: cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    imaging::Picture p = imaging::Picture::blank(w, h, 3);
+    SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+    if (SDL_RenderReadPixels(m_impl->renderer, nullptr, SDL_PIXELFORMAT_RGB24, p.pixels.data(),
+                             static_cast<int>(p.stride())) != 0) {
+        Console::error(std::string("RENDER: cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    return p;
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+    Stats s = m_impl->stats;
+    s.textureBytes = m_impl->shapes.bytes() + m_impl->texts.bytes() + m_impl->pictures.bytes();
+    return s;
+}
+
+}  // namespace engine::sdl

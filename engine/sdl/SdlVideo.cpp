@@ -1,0 +1,114 @@
+#include "engine/sdl/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+namespace engine::sdl {
+namespace {
+
+// The font library and the image loader are process-wide in SDL; they are started once with the
+// first video object and left running (their shutdown would race with textures still cached).
+bool startLibraries(std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        error = std::string("cannot start the font library: ") + TTF_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    started = true;
+    return true;
+}
+
+std::string nameOf(SDL_Renderer* r, bool* vsync = nullptr) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return "unknown";
+    if (vsync) *vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return info.name ? info.name : "unknown";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<SdlVideo> v(new SdlVideo());
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    v->m_videoStarted = true;
+    if (!startLibraries(error)) return nullptr;
+    v->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!v->m_window) {
+        error = std::string("no display: cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!offscreen) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        v->m_renderer = SDL_CreateRenderer(v->m_window, -1, flags);
+    }
+    if (!v->m_renderer) {
+        v->m_renderer = SDL_CreateRenderer(v->m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!v->m_renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    v->m_rendererName = nameOf(v->m_renderer, &v->m_vsync);
+    v->m_software = v->m_rendererName == "software";
+    return v;
+}
+
+std::unique_ptr<SdlVideo> SdlVideo::openSurface(int width, int height, std::string& error) {
+    std::unique_ptr<SdlVideo> v(new SdlVideo());
+    if (!startLibraries(error)) return nullptr;
+    v->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!v->m_surface) {
+        error = std::string("cannot create a drawing surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    v->m_renderer = SDL_CreateSoftwareRenderer(v->m_surface);
+    if (!v->m_renderer) {
+        error = std::string("cannot create a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    v->m_rendererName = nameOf(v->m_renderer);
+    v->m_software = true;
+    return v;
+}
+
+SdlVideo::~SdlVideo() {
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlVideo::outputSize(int& width, int& height) const {
+    width = height = 0;
+    if (m_renderer && SDL_GetRendererOutputSize(m_renderer, &width, &height) == 0) return;
+    if (m_surface) {
+        width = m_surface->w;
+        height = m_surface->h;
+    }
+}
+
+float SdlVideo::pixelRatio() const {
+    if (!m_window) return 1;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    outputSize(pw, ph);
+    return ww > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+}
+
+void SdlVideo::present() {
+    if (m_renderer) SDL_RenderPresent(m_renderer);
+}
+
+}  // namespace engine::sdl

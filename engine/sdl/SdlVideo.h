@@ -1,0 +1,57 @@
+// The desktop backend's video side: SDL start-up, the window and its renderer, or a software
+// renderer drawing into a plain surface (tests and benchmarks: no video driver needed at all).
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    int width = 540;  // window points (high-DPI screens give more pixels)
+    int height = 960;
+    std::string title = "Glyphwell";
+    bool vsync = true;
+};
+
+class SdlVideo {
+public:
+    // Starts SDL's video and the font library and opens a resizable, high-DPI-aware window. Under
+    // SDL's "offscreen" driver (no display) the renderer is the software one; elsewhere an
+    // accelerated renderer with vsync when there is one, else software. Returns null and sets
+    // `error` to a one-line reason ("no display: ...") when that fails.
+    static std::unique_ptr<SdlVideo> openWindow(const WindowOptions& options, std::string& error);
+    // A software renderer drawing into a width x height surface; needs no video driver.
+    static std::unique_ptr<SdlVideo> openSurface(int width, int height, std::string& error);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    SDL_Renderer* renderer() const { return m_renderer; }
+    SDL_Window* window() const { return m_window; }  // null for a surface
+    // Drawable size in pixels.
+    void outputSize(int& width, int& height) const;
+    // Drawable pixels per window point (2 on a typical high-DPI screen, 1 elsewhere).
+    float pixelRatio() const;
+    void present();
+    const std::string& rendererName() const { return m_rendererName; }
+    bool isSoftware() const { return m_software; }
+    // Whether presenting waits for the display's refresh (else the loop paces frames itself).
+    bool hasVsync() const { return m_vsync; }
+
+private:
+    SdlVideo() = default;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::string m_rendererName;
+    bool m_software = false;
+    bool m_vsync = false;
+    bool m_videoStarted = false;
+};
+
+}  // namespace engine::sdl
