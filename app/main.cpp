@@ -1,17 +1,138 @@
-// glyphwell: the game. The desktop backend and the game's scenes are wired in here.
+// glyphwell: the game. Parses the command line, builds the engine with the desktop backend (or
+// headless), puts up the chosen scene and runs the loop.
+//
+// Exit codes: 0 done; 1 the game could not run (no display, missing font, unusable data folder,
+// screenshot not written); 2 a bad command line.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "AppOptions.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/sdl/DesktopBackend.h"
+#include "engine/sdl/WidgetGallery.h"
 #include "glw/BuildSettings.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << "glyphwell " << glw::build::kVersion << "\nusage: glyphwell [options]\n";
-            return 0;
-        }
+namespace {
+
+using glyphwell::app::AppOptions;
+
+// The scenes the executable can start. Later scenes (the game's own, "--level N") join this table.
+struct SceneEntry {
+    const char* name;
+    const char* summary;
+    std::function<void(engine::Engine&, const AppOptions&)> build;
+};
+
+const std::vector<SceneEntry>& sceneTable() {
+    static const std::vector<SceneEntry> table = {
+        {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
+         [](engine::Engine& e, const AppOptions&) { engine::sdl::WidgetGallery::build(e); }},
+    };
+    return table;
+}
+
+const char* kDefaultScene = "gallery";
+
+void printUsage() {
+    std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
+              << "usage: glyphwell [options]\n"
+              << "  --size WxH         window size in points (default 540x960, portrait)\n"
+              << "  --frames N         quit after N frames\n"
+              << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
+              << "  --data-dir DIR     where progress and settings are kept\n"
+              << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
+              << "  --headless         no window and no sound (frames of 1/60 s)\n"
+              << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
+    for (const SceneEntry& s : sceneTable()) std::cout << "                       " << s.name << ": " << s.summary << "\n";
+    std::cout << "  --help             this text\n"
+              << "Without a display, run with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy).\n";
+}
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+// Frames of a fixed 1/60 s with the headless backends. Unbounded runs keep real-time pace so the
+// game behaves as it would in a window; a bounded run goes as fast as it can.
+void runHeadless(engine::Engine& engine, std::int64_t frames) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    constexpr double kFrame = 1.0 / 60.0;
+    for (std::int64_t n = 0; !g_stop && (frames == 0 || n < frames); ++n) {
+        engine.step(kFrame);
+        if (engine.application().quitRequested()) break;
+        if (frames == 0) std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
-    std::cerr << "glyphwell: the desktop backend is not built yet\n";
-    return 1;
+    engine.notifyApplicationPause(true);
+    engine.notifyApplicationQuit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    if (std::string problem = glyphwell::app::parseOptions(args, options); !problem.empty()) {
+        std::cerr << "glyphwell: " << problem << " (try --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        printUsage();
+        return 0;
+    }
+    const std::string sceneName = options.scene.empty() ? kDefaultScene : options.scene;
+    const SceneEntry* scene = nullptr;
+    for (const SceneEntry& s : sceneTable())
+        if (sceneName == s.name) scene = &s;
+    if (!scene) {
+        std::cerr << "glyphwell: unknown scene " << sceneName << " (try --help)\n";
+        return 2;
+    }
+
+    std::optional<std::filesystem::path> dataDir;
+    if (!options.dataDir.empty()) {
+        dataDir = std::filesystem::path(options.dataDir);
+    } else {
+        dataDir = engine::resolveDataFolder(std::span<const std::string_view>{});
+    }
+
+    engine::Engine engine;
+    if (!dataDir) {
+        std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
+        return 1;
+    }
+    if (!engine.setDataFolder(*dataDir)) {
+        std::cerr << "glyphwell: cannot use the data folder " << dataDir->string() << "\n";
+        return 1;
+    }
+
+    if (options.headless) {
+        scene->build(engine, options);
+        runHeadless(engine, options.frames);
+        return 0;
+    }
+
+    engine::sdl::DesktopBackend::Options backendOptions;
+    backendOptions.window.width = options.width;
+    backendOptions.window.height = options.height;
+    std::string error;
+    auto backend = engine::sdl::DesktopBackend::create(engine, backendOptions, error);
+    if (!backend) {
+        std::cerr << "glyphwell: " << error << "\n";
+        if (error.rfind("no display", 0) == 0)
+            std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
+        return 1;
+    }
+    scene->build(engine, options);
+    engine::sdl::RunOptions run;
+    run.maxFrames = options.frames;
+    run.screenshot = options.screenshot;
+    return backend->run(run);
 }

@@ -1,0 +1,84 @@
+#include "AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace glyphwell::app {
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+bool parseInt(std::string_view text, std::int64_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(std::string_view text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    std::int64_t a = 0, b = 0;
+    if (!parseInt(text.substr(0, x), a) || !parseInt(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > kMaxSide || b > kMaxSide) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto takeValue = [&](std::string& into) -> bool {
+            if (inlineValue) {
+                into = value;
+            } else {
+                if (i + 1 >= args.size()) return false;
+                into = args[++i];
+            }
+            return !into.empty();
+        };
+        auto noValue = [&]() { return !inlineValue; };
+
+        if ((arg == "--help" || arg == "-h") && noValue()) {
+            out.help = true;
+        } else if (arg == "--headless" && noValue()) {
+            out.headless = true;
+        } else if (arg == "--size") {
+            std::string v;
+            if (!takeValue(v)) return "--size needs a value WxH, for example --size 540x960";
+            if (!parseSize(v, out.width, out.height))
+                return "--size " + v + ": expected WxH with whole numbers from 1 to " + std::to_string(kMaxSide);
+        } else if (arg == "--frames") {
+            std::string v;
+            std::int64_t n = 0;
+            if (!takeValue(v)) return "--frames needs a number of frames";
+            if (!parseInt(v, n) || n < 1) return "--frames " + v + ": expected a whole number of at least 1";
+            out.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!takeValue(out.screenshot)) return "--screenshot needs a file name";
+        } else if (arg == "--data-dir") {
+            if (!takeValue(out.dataDir)) return "--data-dir needs a folder";
+        } else if (arg == "--scene") {
+            if (!takeValue(out.scene)) return "--scene needs a scene name";
+        } else {
+            return "unknown option " + args[i];
+        }
+    }
+    if (out.headless && !out.screenshot.empty()) return "--screenshot needs a window; leave out --headless";
+    return {};
+}
+
+}  // namespace glyphwell::app

@@ -1,0 +1,25 @@
+// The glyphwell executable's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glyphwell::app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    int width = 540;  // window size in points
+    int height = 960;
+    std::int64_t frames = 0;  // 0 = until quit
+    std::string screenshot;
+    std::string dataDir;  // empty = the usual place ($XDG_DATA_HOME/glyphwell, ~/.local/share/glyphwell)
+    std::string scene;    // empty = the default scene
+};
+
+// Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an
+// error line (for the console) or an empty string.
+std::string parseOptions(const std::vector<std::string>& args, AppOptions& out);
+
+}  // namespace glyphwell::app
