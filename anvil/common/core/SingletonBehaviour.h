@@ -9,6 +9,8 @@
 //   class TimerManager : public SingletonBehaviour<TimerManager> {
 //       void initialize() override { ...; SingletonBehaviour::initialize(); }
 //   };
+// Subclasses that override awake() or onDestroy() call the base version too: awake() removes
+// duplicates, onDestroy() unregisters the instance whose object goes away.
 #pragma once
 
 #include <functional>

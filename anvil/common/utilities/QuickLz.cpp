@@ -72,7 +72,12 @@ struct HashTable {
 // Compresses into `body` (sized for the worst case); returns the body length, or 0 when the data
 // does not compress well enough and is to be stored.
 std::size_t compressBody(const std::uint8_t* src, std::size_t size, std::uint8_t* body) {
-    auto table = std::make_unique<HashTable>();
+    // One table per thread, reused: only its counters need clearing (the offsets behind a zero
+    // counter are never read), which keeps short texts cheap to compress.
+    thread_local std::unique_ptr<HashTable> reused;
+    if (!reused) reused = std::make_unique<HashTable>();
+    HashTable* table = reused.get();
+    std::memset(table->counters, 0, sizeof table->counters);
     const std::size_t lastByte = size - 1;
     std::size_t pos = 0;
     std::size_t cwordPos = 0;
