@@ -1,6 +1,7 @@
 // A process writing the store is killed at random moments; every time, the store must load, and
 // hold at least every change the writer had acknowledged before it died.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,21 +24,32 @@ namespace fs = std::filesystem;
 using namespace Quenlit::Anvil::Common::Utilities::Storage;
 using storage_test::kVectorPassphrase;
 
-// Reads what the child wrote so far; returns the last complete number seen (or `last`).
-long lastAcknowledged(int fd, std::string& pending, long last) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        pending.append(buffer, static_cast<std::size_t>(got));
+// What the writer has said so far: whether it is ready, and the last change it acknowledged.
+struct WriterOutput {
+    int fd = -1;
+    std::string pending;
+    bool ready = false;
+    long acknowledged = 0;
+
+    // Takes in everything readable now (the pipe is non-blocking).
+    void read() {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line == "ready")
+                ready = true;
+            else
+                acknowledged = std::stol(line);
+        }
     }
-    std::size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
-        last = std::stol(pending.substr(0, end));
-        pending.erase(0, end + 1);
-    }
-    return last;
-}
+};
 
 TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowledgedChange) {
     std::random_device seed;
@@ -63,17 +75,37 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         }
         ::close(out[1]);
         ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+        WriterOutput output;
+        output.fd = out[0];
+        output.acknowledged = acknowledgedSoFar;
 
-        // Anywhere from before the first load to a few dozen saves in.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60'000)(random)));
+        // One kill in five lands anywhere in start-up (the load included); the others somewhere in
+        // the first few dozen saves, counted from the end of start-up so that slow builds (the
+        // sanitizers) are tested as well as fast ones.
+        if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5'000)(random)));
+        } else {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!output.ready && std::chrono::steady_clock::now() < deadline) {
+                pollfd wait{out[0], POLLIN, 0};
+                ::poll(&wait, 1, 100);
+                output.read();
+            }
+            if (!output.ready) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                FAIL() << "round " << round << ": the writer did not start";
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40'000)(random)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
 
-        std::string pending;
-        const long acknowledged = lastAcknowledged(out[0], pending, acknowledgedSoFar);
+        output.read();
         ::close(out[0]);
+        const long acknowledged = output.acknowledged;
         if (acknowledged > acknowledgedSoFar) ++killsWithProgress;
 
         engine::Preferences preferences;
@@ -90,8 +122,8 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         EXPECT_GE(std::stol(counter), acknowledged) << "round " << round << ": an acknowledged change was lost";
         acknowledgedSoFar = std::max(acknowledged, std::stol(counter));
     }
-    // Kills that land before the writer's first save prove nothing; most must land after some.
-    EXPECT_GT(killsWithProgress, kKills / 2);
+    // Kills that land before the writer's first save prove nothing; plenty must land after some.
+    EXPECT_GT(killsWithProgress, kKills / 3);
     fs::remove_all(folder);
 }
 

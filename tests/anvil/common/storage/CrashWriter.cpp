@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     provider.setEncryptionPassphrase(argv[2]);
     if (provider.initialize() != ReturnCode::OK) return 3;
 
+    // Tells the test that start-up is over, so that its kills land among the saves.
+    if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 5;
+
     std::string text;
     long counter = 0;
     if (provider.get("crash", "counter", text) == ReturnCode::OK) counter = std::strtol(text.c_str(), nullptr, 10);

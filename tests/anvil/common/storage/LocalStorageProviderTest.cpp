@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "anvil/common/storage/EntryCodec.h"
 #include "engine/Preferences.h"
@@ -234,6 +235,26 @@ TEST_F(LocalStorageProviderTest, ASaveThatCannotWriteReportsErrorAndKeepsTheValu
     for (const auto& [level, line] : log.lines())
         reported |= level == LogLevel::ERROR && line.find("STORAGE: LOCAL: Save failed") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(LocalStorageProviderTest, ChangesFromSeveralThreadsAreAllOnDiskAfterwards) {
+    auto game = start();
+    constexpr int kThreads = 4, kKeys = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kKeys; ++k)
+                game->provider.set("t" + std::to_string(t), "k" + std::to_string(k), std::to_string(t * 100 + k));
+        });
+    for (auto& thread : threads) thread.join();
+    // Whichever save ran last began after every change: the file holds them all.
+    auto restarted = start();
+    for (int t = 0; t < kThreads; ++t)
+        for (int k = 0; k < kKeys; ++k) {
+            std::string value;
+            ASSERT_EQ(restarted->provider.get("t" + std::to_string(t), "k" + std::to_string(k), value), ReturnCode::OK);
+            EXPECT_EQ(value, std::to_string(t * 100 + k));
+        }
 }
 
 }  // namespace
