@@ -107,7 +107,12 @@ std::size_t compressBody(const std::uint8_t* src, std::size_t size, std::uint8_t
         for (std::size_t k = 0; k < kPointers && count > k; ++k) {
             const std::size_t o = bucket[k];
             // A candidate that differs at the last byte of the best run so far cannot reach it.
-            if (matchLen >= 3 && src[o + matchLen - 1] != src[pos + matchLen - 1]) continue;
+            if (matchLen >= 4) {
+                std::uint32_t a, b;
+                std::memcpy(&a, src + o + matchLen - 4, 4);
+                std::memcpy(&b, src + pos + matchLen - 4, 4);
+                if (a != b) continue;
+            }
             if (o + kMinOffset < pos && read24(src + o) == fetch) {
                 const std::size_t m = matchLength(src + o, src + pos, 3, remaining);
                 if (m > matchLen || (m == matchLen && o > best)) {
@@ -265,7 +270,11 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
             std::size_t run = static_cast<std::size_t>(__builtin_ctz(cword));
             if (run > size - produced) run = size - produced;
             if (run > bodySize - in) bad("truncated packet: literal missing");
-            std::memcpy(dst + produced, src + in, run);
+            if (run <= 16 && bodySize - in >= 16) {
+                std::memcpy(dst + produced, src + in, 16);  // fixed size: no call; lands in the slack at worst
+            } else {
+                std::memcpy(dst + produced, src + in, run);
+            }
             produced += run;
             in += run;
             cword >>= run;
@@ -274,10 +283,14 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
         cword >>= 1;
         const std::size_t avail = bodySize - in;
         if (avail == 0) bad("truncated packet: back-reference missing");
-        std::uint32_t fetch = src[in];
-        if (avail > 1) fetch |= std::uint32_t(src[in + 1]) << 8;
-        if (avail > 2) fetch |= std::uint32_t(src[in + 2]) << 16;
-        if (avail > 3) fetch |= std::uint32_t(src[in + 3]) << 24;
+        std::uint32_t fetch;
+        if (avail >= 4) {
+            fetch = read32(src + in);
+        } else {
+            fetch = src[in];
+            if (avail > 1) fetch |= std::uint32_t(src[in + 1]) << 8;
+            if (avail > 2) fetch |= std::uint32_t(src[in + 2]) << 16;
+        }
         std::size_t offset, len, used;
         if ((fetch & 3) == 0) {
             offset = (fetch & 0xff) >> 2;
