@@ -5,7 +5,9 @@
 #include <nettle/des.h>
 #include <nettle/pbkdf2.h>
 
-#include <random>
+#include <sys/random.h>
+
+#include <cerrno>
 #include <vector>
 
 namespace Quenlit::Anvil::Common::Utilities::Storage {
@@ -17,6 +19,19 @@ constexpr std::size_t BLOCK = DES_BLOCK_SIZE;
 EntryCodec::Result failure(std::string reason) { return {false, {}, std::move(reason)}; }
 
 const std::uint8_t* bytesOf(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+
+bool randomBytes(EntryCodec::Bytes8& out) {
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        const ssize_t got = ::getrandom(out.data() + filled, out.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 bool isBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
@@ -32,16 +47,12 @@ EntryCodec::Bytes8 EntryCodec::deriveKey(std::string_view passphrase, const Byte
 }
 
 EntryCodec::Result EntryCodec::encrypt(std::string_view document, std::string_view passphrase) {
-    // std::random_device reads the kernel's random source on Linux; a predictable iv would also make
-    // the salt predictable. A derived key that DES counts as weak is refused by encryptWithIV, so a
-    // new iv (and with it a new key) is drawn; the loop ends almost always on the first pass.
-    std::random_device device;
+    // The vector is also the key's salt, so it comes from the kernel's random source. A derived key
+    // that DES counts as weak is refused by encryptWithIV; a new vector (and key) is drawn then, which
+    // almost never takes a second pass.
     for (int attempt = 0; attempt < 16; ++attempt) {
         Bytes8 iv{};
-        for (std::size_t i = 0; i < iv.size(); i += 4) {
-            const unsigned int word = device();
-            for (std::size_t j = 0; j < 4; ++j) iv[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
-        }
+        if (!randomBytes(iv)) return failure("no random source for the initialisation vector");
         Result result = encryptWithIV(document, passphrase, iv);
         if (result.ok || result.error != "weak key") return result;
     }

@@ -7,8 +7,27 @@
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
 namespace {
+
 using Json = nlohmann::ordered_json;
+
+// Only whole numbers that fit 32 bits: the field is a 32-bit Unix time.
+std::optional<std::int32_t> asInt32(const Json& value) {
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(highest)) return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < lowest || number > highest) return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
 }
+
+}  // namespace
 
 std::string Store::toJSON() const {
     Json data = Json::object();
@@ -43,16 +62,13 @@ std::optional<Store> Store::fromJSON(std::string_view text, std::int32_t default
     store._timestamp = defaultTimestamp;
     const auto timestamp = parsed.find("_timestamp");
     if (timestamp != parsed.end()) {
-        const bool fits = timestamp->is_number_integer() &&
-                          timestamp->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                          (timestamp->is_number_unsigned()
-                               ? timestamp->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
-                               : timestamp->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+        const std::optional<std::int32_t> seconds = asInt32(*timestamp);
+        const bool fits = seconds.has_value();
         if (!fits) {
             error = "\"_timestamp\" is not a 32-bit integer";
             return std::nullopt;
         }
-        store._timestamp = static_cast<std::int32_t>(timestamp->get<std::int64_t>());
+        store._timestamp = *seconds;
     }
 
     for (const auto& [sectionName, section] : data->items()) {

@@ -60,6 +60,15 @@ TEST(Store, InvalidUtf8IsWrittenWithReplacementInsteadOfFailing) {
     EXPECT_EQ(*back->_data.find("s")->find("k"), "bad \xEF\xBF\xBD byte");
 }
 
+TEST(Store, TimestampTakesTheWholeSigned32BitRange) {
+    for (const std::int32_t seconds : {0, -5, 2147483647, -2147483647 - 1}) {
+        std::string error;
+        const auto store = Store::fromJSON("{\"_timestamp\":" + std::to_string(seconds) + ",\"_data\":{}}", 1, error);
+        ASSERT_TRUE(store) << seconds << ": " << error;
+        EXPECT_EQ(store->_timestamp, seconds);
+    }
+}
+
 TEST(Store, MissingTimestampTakesTheGivenDefault) {
     std::string error;
     const auto store = Store::fromJSON(R"({"_data":{"a":{"b":"c"}}})", 777, error);
@@ -82,6 +91,8 @@ TEST(Store, RefusesTextsThatAreNotAStore) {
         "{\"_timestamp\":\"1\",\"_data\":{}}",
         "{\"_timestamp\":1.5,\"_data\":{}}",
         "{\"_timestamp\":4294967296,\"_data\":{}}",  // beyond 32 bits
+        "{\"_timestamp\":2147483648,\"_data\":{}}",
+        "{\"_timestamp\":-2147483649,\"_data\":{}}",
         "{\"_timestamp\":1,\"_data\":{\"s\":{\"k\":\"\xFF\"}}}",  // invalid UTF-8
     };
     for (const char* text : notStores) {
