@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Quenlit::Anvil::Common::Utilities {
 
 namespace {
@@ -75,6 +79,34 @@ void Sfmt::_periodCertification() {
 }
 
 void Sfmt::_generateAll() {
+#if defined(__SSE2__)
+    // The same recursion on whole 128-bit registers, as the authors' SSE2 version does it.
+    auto* w = reinterpret_cast<__m128i*>(_state.data());
+    const __m128i mask = _mm_set_epi32(static_cast<int>(kMsk[3]), static_cast<int>(kMsk[2]),
+                                       static_cast<int>(kMsk[1]), static_cast<int>(kMsk[0]));
+    auto step = [&mask](__m128i a, __m128i b, __m128i c, __m128i d) {
+        __m128i z = _mm_srli_si128(c, kSr2);
+        z = _mm_xor_si128(z, a);
+        z = _mm_xor_si128(z, _mm_slli_epi32(d, kSl1));
+        z = _mm_xor_si128(z, _mm_slli_si128(a, kSl2));
+        return _mm_xor_si128(z, _mm_and_si128(_mm_srli_epi32(b, kSr1), mask));
+    };
+    __m128i r1 = _mm_load_si128(w + kN128 - 2);
+    __m128i r2 = _mm_load_si128(w + kN128 - 1);
+    int i = 0;
+    for (; i < kN128 - kPos1; ++i) {
+        const __m128i r = step(_mm_load_si128(w + i), _mm_load_si128(w + i + kPos1), r1, r2);
+        _mm_store_si128(w + i, r);
+        r1 = r2;
+        r2 = r;
+    }
+    for (; i < kN128; ++i) {
+        const __m128i r = step(_mm_load_si128(w + i), _mm_load_si128(w + i + kPos1 - kN128), r1, r2);
+        _mm_store_si128(w + i, r);
+        r1 = r2;
+        r2 = r;
+    }
+#else
     std::uint32_t* s = _state.data();
     const std::uint32_t* r1 = s + 4 * (kN128 - 2);
     const std::uint32_t* r2 = s + 4 * (kN128 - 1);
@@ -89,6 +121,7 @@ void Sfmt::_generateAll() {
         r1 = r2;
         r2 = s + 4 * i;
     }
+#endif
 }
 
 std::int32_t SfmtRandom::next() {
