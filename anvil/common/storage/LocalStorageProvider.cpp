@@ -19,6 +19,8 @@ void LocalStorageProvider::setEncryptionPassphrase(std::string_view passphrase) 
 
 std::string LocalStorageProvider::entryName() { return StringsExtensions::ToMD5(KEY_STORAGE_LOCAL); }
 
+std::string LocalStorageProvider::unreadableEntryName() { return entryName() + ".unreadable"; }
+
 ReturnCode LocalStorageProvider::initialize() {
     const ReturnCode result = load();
     if (result != ReturnCode::OK) {
@@ -38,15 +40,19 @@ ReturnCode LocalStorageProvider::load() {
         } else {
             // Decrypt logs its own DEBUG reason; the document and the passphrase are never logged.
             const std::optional<std::string> document = StringsExtensions::Decrypt(entry, _encryptionPassphrase);
-            const std::string_view text =
-                (document && !document->empty()) ? std::string_view(*document) : DEFAULT_STORE_JSON;
+            const bool decrypted = document && !document->empty();
             std::string problem;
-            std::optional<Store> read = Store::fromJSON(text, now, problem);
-            if (read) {
-                _store = std::move(*read);
-            } else {
+            std::optional<Store> read = Store::fromJSON(decrypted ? *document : DEFAULT_STORE_JSON, now, problem);
+            if (!read) {
                 Log::Debug("STORAGE: LOCAL: Stored document not readable => {0}", problem);
-                _store = Store::createNew(now);
+                read = Store::createNew(now);
+            }
+            _store = std::move(*read);
+            if (!decrypted || !problem.empty()) {
+                // The next save replaces the entry; the unreadable one is kept beside it, so that a
+                // document written under another passphrase can still be recovered by hand.
+                _preferences.set(unreadableEntryName(), entry);
+                Log::Debug("STORAGE: LOCAL: Unreadable entry kept as {0}", unreadableEntryName());
             }
         }
     }

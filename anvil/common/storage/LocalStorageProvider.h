@@ -3,7 +3,8 @@
 //
 // Entry name: upper-case hex MD5 of "local-storage". Entry value: see EntryCodec. A stored entry that
 // cannot be decrypted or read loads as an empty store (logged at DEBUG only), and the next save
-// replaces it. A save that cannot encrypt or write leaves the stored entry as it was.
+// replaces it; the unreadable value is kept beside it under unreadableEntryName(). A save that cannot
+// encrypt or write leaves the stored entry as it was.
 #pragma once
 
 #include <string>
@@ -44,6 +45,8 @@ public:
 
     // The preferences entry that holds the document.
     static std::string entryName();
+    // Where an entry that could not be read at load is kept (as it was) when the next save replaces it.
+    static std::string unreadableEntryName();
 
 private:
     engine::Preferences& _preferences;

@@ -83,6 +83,12 @@ TEST_F(LocalStorageProviderTest, EveryChangeIsOnDiskBeforeTheCallReturns) {
     EXPECT_EQ(start()->provider.get("settings", "data", value), ReturnCode::KEY_NOT_FOUND);
 }
 
+TEST_F(LocalStorageProviderTest, AReadableEntryLeavesNoUnreadableCopy) {
+    storeEntry(storage_test::vectorEntry());
+    start()->provider.set("s", "k", "v");
+    EXPECT_FALSE(engine::Preferences(file).has(LocalStorageProvider::unreadableEntryName()));
+}
+
 TEST_F(LocalStorageProviderTest, StoredDocumentIsCompactInInsertionOrderWithTheSaveTime) {
     auto game = start();
     game->provider.set("zeta", "b", "1");
@@ -169,6 +175,9 @@ TEST_P(LocalStorageProviderUnreadable, LoadsEmptyWithOnlyDebugLinesAndTheNextSav
     std::string value;
     EXPECT_EQ(start()->provider.get("s", "k", value), ReturnCode::OK);
     EXPECT_EQ(value, "new");
+    engine::Preferences onDisk(file);
+    EXPECT_EQ(onDisk.getString(LocalStorageProvider::unreadableEntryName()), GetParam().entry)
+        << "the unreadable entry is kept beside the new one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
