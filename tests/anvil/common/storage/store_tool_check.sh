@@ -50,6 +50,12 @@ else
   echo "SKIP: OpenSSL without the legacy provider; independent decryption not checked"
 fi
 
+# --package-id chooses the passphrase's source, both ways.
+"$tool" store encrypt --package-id com.example.other <"$document" >"$work/other"
+"$tool" store decrypt --package-id com.example.other <"$work/other" >"$work/other.plain"
+check "another package id round trip" cmp -s "$work/other.plain" "$document"
+refused "entry of another package id under the default" bash -c "'$tool' store decrypt <'$work/other'"
+
 # Bad entries and documents are refused with one line.
 refused "decrypt non-Base64" bash -c "echo 'not an entry' | '$tool' store decrypt"
 refused "decrypt under another package id" bash -c "'$tool' store decrypt --package-id com.example.other <'$entry'"
