@@ -40,7 +40,47 @@ CoverageMask rasterise(int width, int height, int pad, float thickness, float ma
     return mask;
 }
 
+float ellipseDistance(float px, float py, float a, float b) {
+    if (a <= 0 || b <= 0) return 1.0f;
+    // Distance in the ellipse's normalised space, scaled back by the gradient length: exact for a
+    // circle and a close estimate for the mild ellipses that widgets produce.
+    const float nx = px / a, ny = py / b;
+    const float k = std::sqrt(nx * nx + ny * ny);
+    const float gx = nx / a, gy = ny / b;
+    const float g = std::sqrt(gx * gx + gy * gy);
+    if (g < 1e-6f) return -std::min(a, b);
+    return (k - 1.0f) * k / g;
+}
+
 }  // namespace
+
+CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness, float degrees) {
+    const float hx = std::max(width, 0.0f) * 0.5f, hy = std::max(height, 0.0f) * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
+    const float rad = degrees * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float bx = std::fabs(cs) * hx + std::fabs(sn) * hy, by = std::fabs(sn) * hx + std::fabs(cs) * hy;
+    const int w = static_cast<int>(std::ceil(2 * bx)) + 2, h = static_cast<int>(std::ceil(2 * by)) + 2;
+    CoverageMask mask;
+    mask.width = w;
+    mask.height = h;
+    mask.alpha.assign(static_cast<std::size_t>(w) * h, 0);
+    const float minor = std::min(hx, hy);
+    const bool outline = thickness > 0 && thickness < minor;
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float rx = x + 0.5f - cx, ry = y + 0.5f - cy;
+            // Back into the shape's own axes.
+            const float u = rx * cs + ry * sn, v = -rx * sn + ry * cs;
+            const float d = ellipse ? ellipseDistance(u, v, hx, hy) : roundedBoxDistance(u, v, hx, hy, r);
+            float c = coverageFromDistance(d);
+            if (outline) c *= 1.0f - coverageFromDistance(d + thickness);
+            mask.alpha[static_cast<std::size_t>(y) * w + x] = toAlpha(c);
+        }
+    }
+    return mask;
+}
 
 CoverageMask roundedRectCoverage(int width, int height, float radius, float thickness, int pad) {
     const float hx = std::max(width, 0) * 0.5f, hy = std::max(height, 0) * 0.5f;
@@ -52,17 +92,8 @@ CoverageMask roundedRectCoverage(int width, int height, float radius, float thic
 CoverageMask ellipseCoverage(int width, int height, float thickness, int pad) {
     const float a = std::max(width, 0) * 0.5f, b = std::max(height, 0) * 0.5f;
     const float minor = std::min(a, b);
-    return rasterise(width, height, pad, thickness, minor, [=](float px, float py) {
-        if (a <= 0 || b <= 0) return 1.0f;
-        // Distance in the ellipse's normalised space, scaled back by the gradient length: exact for a
-        // circle and a close estimate for the mild ellipses that widgets produce.
-        const float nx = px / a, ny = py / b;
-        const float k = std::sqrt(nx * nx + ny * ny);
-        const float gx = nx / a, gy = ny / b;
-        const float g = std::sqrt(gx * gx + gy * gy);
-        if (g < 1e-6f) return -minor;
-        return (k - 1.0f) * k / g;
-    });
+    return rasterise(width, height, pad, thickness, minor,
+                     [=](float px, float py) { return ellipseDistance(px, py, a, b); });
 }
 
 }  // namespace engine::sdl

@@ -27,4 +27,10 @@ CoverageMask roundedRectCoverage(int width, int height, float radius, float thic
 // An ellipse (a circle in a square box) filling the box, filled or as an outline of `thickness`.
 CoverageMask ellipseCoverage(int width, int height, float thickness = 0, int pad = 0);
 
+// A rounded rectangle (or an ellipse) of width x height pixels turned by `degrees` about its
+// centre (positive turns the shape's x axis towards the mask's y axis, which points down), filled
+// or outlined as above. The mask is the turned shape's bounding box plus one clear pixel on each
+// side, with the shape's centre at the mask's centre.
+CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness, float degrees);
+
 }  // namespace engine::sdl

@@ -28,6 +28,12 @@ namespace {
 constexpr std::size_t kShapeBudget = 48u << 20;
 constexpr std::size_t kTextBudget = 32u << 20;
 constexpr std::size_t kPictureBudget = 96u << 20;
+// Shapes up to this many pixels are tinted at draw time rather than baked per colour.
+constexpr float kSmallShapePixels = 40 * 40;
+// Translucent rounded rectangles up to this size are drawn from one texture (see roundedRect).
+constexpr int kTranslucentTexturePixels = 640 * 1024;
+// Where the alpha byte of an ARGB8888 pixel sits in memory.
+constexpr int kArgbAlphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
 
 inline std::size_t hashCombine(std::size_t seed, std::size_t v) {
     return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
@@ -37,17 +43,20 @@ enum class ShapeKind : std::uint8_t { RoundedRect, Ellipse };
 
 struct ShapeKey {
     ShapeKind kind;
-    int width, height;
-    int radiusQ;     // quarter pixels
-    int thicknessQ;  // quarter pixels, 0 = filled
+    int widthQ, heightQ;  // quarter pixels
+    int radiusQ;          // quarter pixels
+    int thicknessQ;       // quarter pixels, 0 = filled
     int pad;
+    int angleQ;           // eighths of a degree, 0 = axis-aligned
+    std::uint32_t rgba;   // the colour baked into the texture (0 for the bare mask)
     bool operator==(const ShapeKey&) const = default;
 };
 struct ShapeKeyHash {
     std::size_t operator()(const ShapeKey& k) const {
         std::size_t h = static_cast<std::size_t>(k.kind);
-        for (int v : {k.width, k.height, k.radiusQ, k.thicknessQ, k.pad}) h = hashCombine(h, std::hash<int>()(v));
-        return h;
+        for (int v : {k.widthQ, k.heightQ, k.radiusQ, k.thicknessQ, k.pad, k.angleQ})
+            h = hashCombine(h, std::hash<int>()(v));
+        return hashCombine(h, std::hash<std::uint32_t>()(k.rgba));
     }
 };
 
@@ -55,12 +64,14 @@ struct TextKey {
     std::string font;
     int pixelSize;
     std::string text;
+    std::uint32_t rgba;  // 0 for the white master surface
     bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
-                           std::hash<std::string>()(k.text));
+        return hashCombine(hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
+                                       std::hash<std::string>()(k.text)),
+                           std::hash<std::uint32_t>()(k.rgba));
     }
 };
 
@@ -90,13 +101,20 @@ struct LayoutKey {
 };
 struct LayoutKeyHash {
     std::size_t operator()(const LayoutKey& k) const {
-        return hashCombine(TextKeyHash()(TextKey{k.font, k.pixelSize, k.text}), std::hash<int>()(k.wrapWidth));
+        return hashCombine(TextKeyHash()(TextKey{k.font, k.pixelSize, k.text, 0}), std::hash<int>()(k.wrapWidth));
     }
 };
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color toSdl(Color c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+std::uint32_t packRgba(Color c) {
+    const SDL_Color s = toSdl(c);
+    return (std::uint32_t(s.r) << 24) | (std::uint32_t(s.g) << 16) | (std::uint32_t(s.b) << 8) | s.a;
+}
+
+int quarter(float v) { return static_cast<int>(std::lround(v * 4)); }
 
 // The transform keeps rectangles axis-aligned on screen (no rotation or shear, screen y flipped).
 bool axisAligned(const Affine2D& t) {
@@ -109,14 +127,21 @@ SDL_Rect roundRect(const Rect& r) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Texture* maskTexture(SDL_Renderer* renderer, const CoverageMask& mask) {
-    if (mask.width <= 0 || mask.height <= 0) return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+// Textures carry their final colour and opacity: SDL's software blitter is about four times
+// slower on any texture with a colour or alpha modulation, so nothing is tinted at draw time.
+SDL_Texture* tintedTexture(SDL_Renderer* renderer, const std::uint8_t* base, int width, int height, int pitch,
+                           int bytesPerPixel, int alphaOffset, std::uint32_t rgba) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex) return nullptr;
-    std::vector<std::uint32_t> argb(mask.alpha.size());
-    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (std::uint32_t(mask.alpha[i]) << 24) | 0x00FFFFFFu;
-    SDL_UpdateTexture(tex, nullptr, argb.data(), mask.width * 4);
+    const std::uint32_t rgb = rgba >> 8, a = rgba & 0xFF;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = base + static_cast<std::size_t>(y) * pitch + alphaOffset;
+        std::uint32_t* dst = argb.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) dst[x] = (((src[x * bytesPerPixel] * a + 127) / 255) << 24) | rgb;
+    }
+    SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }
@@ -228,29 +253,89 @@ struct SdlRenderer::Impl {
 
     ~Impl() {
         for (auto& [path, tex] : spriteFiles) destroyTexture(tex.texture);
+        clearTextSurfaces();
     }
 
-    const CachedTexture& shape(ShapeKind kind, int w, int h, float radius, float thickness, int pad) {
-        const ShapeKey key{kind, w, h, static_cast<int>(std::lround(radius * 4)),
-                           thickness > 0 ? std::max(1, static_cast<int>(std::lround(thickness * 4))) : 0, pad};
+    // White text lines as TTF renders them (CPU side), from which the coloured textures are made.
+    std::unordered_map<TextKey, SDL_Surface*, TextKeyHash> textSurfaces;
+    std::size_t textSurfaceBytes = 0;
+
+    SDL_Surface* textSurface(TTF_Font* font, const TextKey& key) {
+        auto it = textSurfaces.find(key);
+        if (it != textSurfaces.end()) return it->second;
+        ++stats.textRasterised;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = c;
+        }
+        if (textSurfaceBytes > kTextBudget / 2) clearTextSurfaces();
+        if (s) textSurfaceBytes += static_cast<std::size_t>(s->pitch) * s->h;
+        textSurfaces.emplace(key, s);
+        return s;
+    }
+    void clearTextSurfaces() {
+        for (auto& [k, surface] : textSurfaces) SDL_FreeSurface(surface);
+        textSurfaces.clear();
+        textSurfaceBytes = 0;
+    }
+
+    // Bare coverage masks by shape (CPU side), from which the coloured textures are made.
+    std::unordered_map<ShapeKey, CoverageMask, ShapeKeyHash> masks;
+    std::size_t maskBytes = 0;
+
+    // The texture of a shape in colour c: w x h pixels (quarter-pixel steps), turned by `degrees`
+    // when that is not 0 (the texture is then the turned shape's bounding box plus a clear pixel).
+    const CachedTexture& shape(ShapeKind kind, float w, float h, float radius, float thickness, int pad, Color c,
+                               float degrees = 0) {
+        // Small shapes whose colour keeps changing (particles, fading dots) would make a texture a
+        // frame; for them a white mask tinted at draw time is cheaper. CachedTexture::extra marks it.
+        const bool tintAtDraw = w * h <= kSmallShapePixels;
+        ShapeKey key{kind, quarter(w), quarter(h), quarter(radius), thickness > 0 ? std::max(1, quarter(thickness)) : 0,
+                     pad, static_cast<int>(std::lround(degrees * 8)), tintAtDraw ? 0xFFFFFFFFu : packRgba(c)};
         return shapes.get(key, [&] {
-            ++stats.shapesRasterised;
-            const float rq = key.radiusQ / 4.0f, tq = key.thicknessQ / 4.0f;
-            CoverageMask mask = kind == ShapeKind::Ellipse ? ellipseCoverage(w, h, tq, pad)
-                                                           : roundedRectCoverage(w, h, rq, tq, pad);
-            return CachedTexture{maskTexture(renderer, mask), mask.width, mask.height, 0};
+            ShapeKey bare = key;
+            bare.rgba = 0;
+            auto it = masks.find(bare);
+            if (it == masks.end()) {
+                ++stats.shapesRasterised;
+                const float wq = key.widthQ / 4.0f, hq = key.heightQ / 4.0f, rq = key.radiusQ / 4.0f,
+                            tq = key.thicknessQ / 4.0f;
+                CoverageMask mask;
+                if (key.angleQ != 0) {
+                    mask = turnedCoverage(kind == ShapeKind::Ellipse, wq, hq, rq, tq, key.angleQ / 8.0f);
+                } else if (kind == ShapeKind::Ellipse) {
+                    mask = ellipseCoverage(static_cast<int>(std::lround(wq)), static_cast<int>(std::lround(hq)), tq, pad);
+                } else {
+                    mask = roundedRectCoverage(static_cast<int>(std::lround(wq)), static_cast<int>(std::lround(hq)), rq,
+                                               tq, pad);
+                }
+                if (maskBytes > kShapeBudget / 2) {
+                    masks.clear();
+                    maskBytes = 0;
+                }
+                maskBytes += mask.alpha.size();
+                it = masks.emplace(bare, std::move(mask)).first;
+            }
+            const CoverageMask& m = it->second;
+            return CachedTexture{tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0, key.rgba),
+                                 m.width, m.height, tintAtDraw ? 1 : 0};
         });
     }
 
-    void tint(SDL_Texture* tex, Color c) {
-        const SDL_Color s = toSdl(c);
-        SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
-        SDL_SetTextureAlphaMod(tex, s.a);
+    // Blits a texture whose colour is baked in (shapes, text) or tinted (pictures: usually white,
+    // which SDL blits on its fast path).
+    // A shape texture from shape(): tinted now when it is a white mask.
+    void blitShape(const CachedTexture& tex, const SDL_Rect* src, const SDL_Rect& dst, Color c) {
+        blit(tex.texture, src, dst, tex.extra ? c : Color::white());
     }
 
-    void blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, Color c) {
+    void blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, Color tint = Color::white()) {
         if (!tex || dst.w <= 0 || dst.h <= 0) return;
-        tint(tex, c);
+        const SDL_Color s = toSdl(tint);
+        SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
+        SDL_SetTextureAlphaMod(tex, s.a);
         SDL_RenderCopy(renderer, tex, src, &dst);
     }
 
@@ -283,16 +368,30 @@ struct SdlRenderer::Impl {
         SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
     }
 
-    // A shape under a rotating or shearing transform: one mask at the on-screen size, with a pixel
-    // of transparent border so its outer edge stays soft, drawn as a quad.
+    // A shape under a turning transform: a mask of the turned shape at its on-screen size, blitted
+    // upright (SDL's fast path). Sheared or mirrored transforms, rare in a UI, map a mask onto a quad.
     void transformedShape(ShapeKind kind, const Affine2D& t, const Rect& r, float radius, float thickness, Color c) {
         const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
-        const int w = static_cast<int>(std::lround(r.width * sx)), h = static_cast<int>(std::lround(r.height * sy));
-        if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return;
+        if (sx <= 0 || sy <= 0 || r.width <= 0 || r.height <= 0) return;
+        const float w = r.width * sx, h = r.height * sy;
         const float ppu = std::sqrt(sx * sy);
-        const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 1);
+        const bool orthogonal = std::fabs(t.a * t.c + t.b * t.d) < 1e-3f * sx * sy;
+        const bool mirrored = t.determinant() > 0;  // canvas -> screen flips y, so upright is negative
+        if (orthogonal && !mirrored) {
+            const float degrees = std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
+            const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 0, c, degrees);
+            if (!tex.texture) return;
+            const Vector2 centre = t.apply(r.center());
+            blitShape(tex, nullptr,
+                      SDL_Rect{static_cast<int>(std::lround(centre.x - tex.width * 0.5f)),
+                               static_cast<int>(std::lround(centre.y - tex.height * 0.5f)), tex.width, tex.height},
+                      c);
+            return;
+        }
+        const CachedTexture& tex = shape(kind, std::round(w), std::round(h), radius * ppu, thickness * ppu, 1, c);
         const Rect padded = Rect::minMax(r.xMin() - 1 / sx, r.yMin() - 1 / sy, r.xMax() + 1 / sx, r.yMax() + 1 / sy);
-        quad(tex.texture, t, padded, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width, tex.height, c);
+        quad(tex.texture, t, padded, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width, tex.height,
+             tex.extra ? c : Color::white());
     }
 
     // Axis-aligned rounded rectangle, filled (thickness 0) or outlined, from corner quarters of a
@@ -304,10 +403,14 @@ struct SdlRenderer::Impl {
         const int R = std::clamp(static_cast<int>(std::lround(radiusPx)), 0, half);
         const bool outline = thicknessPx > 0 && thicknessPx * 2 < std::min(d.w, d.h);
         const int T = outline ? std::max(1, static_cast<int>(std::lround(thicknessPx))) : 0;
-        if (outline && T > R) {
-            // The inner corner is square: the pieces would overlap, so draw the whole outline mask.
-            const CachedTexture& tex = shape(ShapeKind::RoundedRect, d.w, d.h, static_cast<float>(R), static_cast<float>(T), 0);
-            blit(tex.texture, nullptr, d, c);
+        // Translucent fills blend per pixel at about twice the cost of blitting a texture with the
+        // colour baked in, so translucent shapes of moderate size are drawn as one cached texture.
+        const bool translucent = toSdl(c).a < 255 && d.w * d.h <= kTranslucentTexturePixels;
+        if ((outline && T > R) || translucent) {
+            // (For outlines: the inner corner is square and the pieces would overlap.)
+            const CachedTexture& tex = shape(ShapeKind::RoundedRect, static_cast<float>(d.w), static_cast<float>(d.h),
+                                             static_cast<float>(R), static_cast<float>(T), 0, c);
+            blitShape(tex, nullptr, d, c);
             return;
         }
         if (R == 0) {
@@ -321,14 +424,14 @@ struct SdlRenderer::Impl {
             }
             return;
         }
-        const CachedTexture& corner =
-            shape(ShapeKind::RoundedRect, 2 * R, 2 * R, static_cast<float>(R), static_cast<float>(T), 0);
+        const CachedTexture& corner = shape(ShapeKind::RoundedRect, static_cast<float>(2 * R),
+                                            static_cast<float>(2 * R), static_cast<float>(R), static_cast<float>(T), 0, c);
         const int x1 = d.x + d.w - R, y1 = d.y + d.h - R;
         const SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
-        blit(corner.texture, &tl, {d.x, d.y, R, R}, c);
-        blit(corner.texture, &tr, {x1, d.y, R, R}, c);
-        blit(corner.texture, &bl, {d.x, y1, R, R}, c);
-        blit(corner.texture, &br, {x1, y1, R, R}, c);
+        blitShape(corner, &tl, {d.x, d.y, R, R}, c);
+        blitShape(corner, &tr, {x1, d.y, R, R}, c);
+        blitShape(corner, &bl, {d.x, y1, R, R}, c);
+        blitShape(corner, &br, {x1, y1, R, R}, c);
         if (!outline) {
             fill({d.x + R, d.y, d.w - 2 * R, d.h}, c);
             fill({d.x, d.y + R, R, d.h - 2 * R}, c);
@@ -361,8 +464,9 @@ struct SdlRenderer::Impl {
             roundedRect(s, d.w * 0.5f, 0, c);
             return;
         }
-        const CachedTexture& tex = shape(kind, d.w, d.h, 0, thickness * ppu, 0);
-        blit(tex.texture, nullptr, d, c);
+        const CachedTexture& tex =
+            shape(kind, static_cast<float>(d.w), static_cast<float>(d.h), 0, thickness * ppu, 0, c);
+        blitShape(tex, nullptr, d, c);
     }
 
     const CachedTexture* pictureTexture(const std::shared_ptr<const Image>& image, std::uint64_t revision) {
@@ -474,16 +578,14 @@ struct SdlRenderer::Impl {
         const bool aligned = axisAligned(t);
         for (std::size_t i = 0; i < ls.size(); ++i, top -= skip) {
             if (ls[i].empty()) continue;
-            const CachedTexture& tex = texts.get(TextKey{fontName, px, ls[i]}, [&] {
-                ++stats.textRasterised;
+            const CachedTexture& tex = texts.get(TextKey{fontName, px, ls[i], packRgba(run.color)}, [&] {
                 CachedTexture ct;
-                SDL_Surface* s = TTF_RenderUTF8_Blended(font, ls[i].c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s = textSurface(font, TextKey{fontName, px, ls[i], 0});
                 if (s) {
-                    ct.texture = SDL_CreateTextureFromSurface(renderer, s);
                     ct.width = s->w;
                     ct.height = s->h;
-                    SDL_FreeSurface(s);
-                    if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+                    ct.texture = tintedTexture(renderer, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
+                                               s->pitch, 4, kArgbAlphaByte, packRgba(run.color));
                 }
                 return ct;
             });
@@ -506,11 +608,10 @@ struct SdlRenderer::Impl {
                 const Vector2 p = t.apply({local.xMin(), local.yMax()});
                 blit(tex.texture, nullptr,
                      SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), tex.width,
-                              tex.height},
-                     run.color);
+                              tex.height});
             } else {
                 quad(tex.texture, t, local, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
-                     tex.height, run.color);
+                     tex.height, Color::white());
             }
         }
     }
@@ -559,15 +660,16 @@ struct SdlRenderer::Impl {
         }
         if (w < 2) return;
         // Round joins and caps.
-        const int d = static_cast<int>(std::ceil(w));
-        const CachedTexture& disc = shape(ShapeKind::Ellipse, d, d, 0, 0, 1);
+        const float d = std::ceil(w);
         Color jc = c;
         jc.a *= alphaScale;
+        const CachedTexture& disc = shape(ShapeKind::Ellipse, d, d, 0, 0, 1, jc);
         for (std::size_t i = 0; i < n; ++i) {
             const Vector2 p = t.apply(points[i]);
-            const float h = disc.width * 0.5f;
-            quad(disc.texture, Affine2D::identity(), Rect::minMax(p.x - h, p.y + h, p.x + h, p.y - h),
-                 SDL_FRect{0, 0, float(disc.width), float(disc.height)}, disc.width, disc.height, jc);
+            blitShape(disc, nullptr,
+                      SDL_Rect{static_cast<int>(std::lround(p.x - disc.width * 0.5f)),
+                               static_cast<int>(std::lround(p.y - disc.height * 0.5f)), disc.width, disc.height},
+                      jc);
         }
     }
 
@@ -589,9 +691,14 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
     m.metrics.setPixelsPerUnit(canvas.scaleFactor());
     m.clips.clear();
     SDL_RenderSetClipRect(m.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+    // Black bars only where the canvas leaves room: every pixel is written once per frame.
+    if (m.viewport.x > 0 || m.viewport.y > 0 || m.viewport.w < ow || m.viewport.h < oh) {
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);
+    }
     m.fill(m.viewport, m_background.withAlpha(1));
     m.applyClip();
 }

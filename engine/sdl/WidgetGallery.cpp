@@ -59,10 +59,11 @@ ui::Text* label(GameObject* o, const std::string& text, float size, Color c, Tex
     return t;
 }
 
-// A card: a soft shadow and a white rounded panel with a heading.
+// A card: a soft shadow and a white rounded panel with a heading. The shadow is only the band that
+// shows below the panel: a translucent fill costs per pixel even where the panel covers it.
 GameObject* card(Scene& scene, GameObject* parent, const std::string& name, const std::string& heading, float x,
                  float yTop, float w, float h) {
-    GameObject* shadow = box(scene, parent, name + "Shadow", x + 4, yTop + 10, w, h);
+    GameObject* shadow = box(scene, parent, name + "Shadow", x + 4, yTop + h - 72 + 10, w, 72);
     shape(shadow, kShadow, 36);
     GameObject* c = box(scene, parent, name, x, yTop, w, h);
     shape(c, kCard, 36);
@@ -282,17 +283,19 @@ void motionCard(Scene& scene, GameObject* root) {
     spinLabel->transform().stretch();
     label(spinLabel, "A", 56, kInk, TextAlignment::MiddleCenter, "bold");
     spin->addComponent<Spinner>(40.0f);
-    // Sparkles over the corner of the card.
-    GameObject* sparkles = box(scene, c, "Sparkles", 400, 300, 10, 10);
+    // Sparkles rising from the card's top corner.
+    GameObject* sparkles = box(scene, c, "Sparkles", 425, 110, 10, 10);
     auto* fx = sparkles->addComponent<ui::ParticleEffect>();
     fx->settings.loop = true;
     fx->settings.rate = 24;
-    fx->settings.lifetime = 1.2f;
-    fx->settings.speedMin = 60;
-    fx->settings.speedMax = 160;
+    fx->settings.lifetime = 0.9f;
+    fx->settings.speedMin = 140;
+    fx->settings.speedMax = 280;
     fx->settings.gravity = {0, -120};
-    fx->settings.sizeStart = 22;
-    fx->settings.sizeEnd = 4;
+    fx->settings.direction = 90;
+    fx->settings.spread = 150;
+    fx->settings.sizeStart = 16;
+    fx->settings.sizeEnd = 3;
     fx->settings.colorStart = kYellow;
     fx->settings.colorEnd = kOrange.withAlpha(0);
     fx->setSeed(11);
