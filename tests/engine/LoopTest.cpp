@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Event.h"
 #include "tests/harness/Harness.h"
 
 using engine::Component;
@@ -260,4 +261,23 @@ TEST(CurrentEngine, IsResettableSoTheGameCanRestartInOneProcess) {
     EXPECT_EQ(Engine::current(), &first);
   }
   EXPECT_EQ(Engine::current(), nullptr);
+}
+
+TEST(Event, ListenersMayRemoveThemselvesAndAddOthersWhileInvoked) {
+  engine::Event<int> ev;
+  std::vector<std::string> got;
+  engine::Event<int>::ListenerId once = 0;
+  once = ev.addListener([&](int v) {
+    got.push_back("once" + std::to_string(v));
+    ev.removeListener(once);
+    ev.addListener([&](int w) { got.push_back("late" + std::to_string(w)); });
+  });
+  ev.addListener([&](int v) { got.push_back("always" + std::to_string(v)); });
+  ev.invoke(1);
+  ev.invoke(2);
+  EXPECT_EQ(got, (std::vector<std::string>{"once1", "always1", "always2", "late2"}));
+  engine::Event<int> copy = ev;  // copies carry no listeners
+  EXPECT_EQ(copy.listenerCount(), 0u);
+  ev.removeAllListeners();
+  EXPECT_EQ(ev.listenerCount(), 0u);
 }

@@ -388,3 +388,29 @@ TEST_F(TweenFixture, ClonedAnimationAnimatesTheClone) {
   EXPECT_EQ(copy->transform().localScale(), Vector3(2, 2, 1));
   EXPECT_EQ(tmpl->transform().localScale(), Vector3(1, 1, 1));
 }
+
+TEST_F(TweenFixture, SequencePlayedBackwardsUndoesItsChildrenAndRewinds) {
+  float a = 0, b = 0;
+  int rewinds = 0;
+  auto seq = makeSequence();
+  auto ta = tweenValue(0.0f, 1.0f, 0.3, [&](float v) { a = v; });
+  auto tb = tweenValue(5.0f, 9.0f, 0.3, [&](float v) { b = v; });
+  ta->setEase(Ease::Linear);
+  tb->setEase(Ease::Linear);
+  seq->append(ta).append(tb);
+  seq->setAutoKill(false).onRewind([&] { ++rewinds; });
+  run(0.7);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 9);
+  seq->playBackwards();
+  run(0.15);  // back in the middle of the second child
+  EXPECT_NEAR(b, 7, 1e-3);
+  EXPECT_EQ(a, 1);
+  run(0.6);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 5);  // back at its start value, not left where it was
+  EXPECT_EQ(rewinds, 1);
+  seq->restart();
+  run(0.15);
+  EXPECT_NEAR(a, 0.5f, 1e-3);
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Line.h"
 #include "engine/ui/ParticleEffect.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -410,4 +411,53 @@ TEST(Audio, SourceStopsPlayingWhenItsClipRunsOutUnlessLooping) {
   o->setActive(false);
   once->play();  // a source on an inactive object does not play
   EXPECT_FALSE(once->isPlaying());
+}
+
+TEST(PointerInput, EnterAndExitFollowThePressedPointer) {
+  struct Hover : Component, ui::PointerEnterHandler, ui::PointerExitHandler {
+    std::vector<std::string>* log;
+    void onPointerEnter(ui::PointerEventData&) override { log->push_back(name() + ".enter"); }
+    void onPointerExit(ui::PointerEventData&) override { log->push_back(name() + ".exit"); }
+  };
+  Harness h;
+  std::vector<std::string> log;
+  for (auto [name, x] : {std::pair{"L", 300.0f}, std::pair{"R", 700.0f}}) {
+    GameObject* o = box(h.scene(), name, nullptr, {x, 500}, {200, 200});
+    o->addComponent<ui::Image>();
+    o->addComponent<Hover>()->log = &log;
+  }
+  h.press({300, 500});
+  h.moveTo({700, 500});
+  h.release();
+  EXPECT_EQ(log, (std::vector<std::string>{"L.enter", "L.exit", "R.enter", "R.exit"}));
+}
+
+TEST(PointerInput, PressWithoutReleaseIsFinishedByTheNextPress) {
+  Harness h;
+  int clicks = 0;
+  button(h.scene(), "B", nullptr, {540, 960}, &clicks);
+  h.press({540, 960});
+  h.press({540, 960});  // the release was lost (window focus, a second finger)
+  h.release();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(h.engine().eventSystem().pressTarget(), nullptr);
+}
+
+TEST(Widgets, RawImageDrawsOnlyAValidPicture) {
+  Harness h;
+  GameObject* o = box(h.scene(), "Shot", nullptr, {540, 960}, {300, 200});
+  auto* raw = o->addComponent<ui::RawImage>();
+  h.step();
+  EXPECT_TRUE(h.drawing().callsOf(RecordingRenderer::Kind::Image).empty());
+  auto broken = std::make_shared<engine::Image>();
+  broken->width = 10;
+  broken->height = 10;  // no pixels behind the size
+  raw->setTexture(broken);
+  h.step();
+  EXPECT_TRUE(h.drawing().callsOf(RecordingRenderer::Kind::Image).empty());
+  std::uint64_t rev = raw->revision();
+  raw->setTexture(std::make_shared<engine::Image>(4, 4));
+  EXPECT_GT(raw->revision(), rev);
+  h.step();
+  EXPECT_EQ(h.drawing().callsOf(RecordingRenderer::Kind::Image).size(), 1u);
 }

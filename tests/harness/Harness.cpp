@@ -81,11 +81,13 @@ void Harness::step(int frames, double frameLength) {
 }
 
 void Harness::advance(double seconds) {
+  if (!engine_) return;
   double start = engine_->time().realtimeSinceStartup();
   while (engine_->time().realtimeSinceStartup() - start + 1e-9 < seconds) engine_->step(options_.frameLength);
 }
 
 bool Harness::stepUntil(const std::function<bool()>& pred, double maxSeconds) {
+  if (!engine_) return pred();
   double start = engine_->time().realtimeSinceStartup();
   while (!pred()) {
     if (engine_->time().realtimeSinceStartup() - start >= maxSeconds) return false;

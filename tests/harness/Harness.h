@@ -63,6 +63,8 @@ class Harness {
   engine::RecordingRenderer& drawing() { return renderer_; }
 
   // Frames -----------------------------------------------------------------------------------
+  // Like the real loop, a frame longer than Time::maximumDeltaTime (1/3 s) is cut to it, as a
+  // stall would be: to let several seconds pass, use advance(), which steps ordinary frames.
   void step(int frames = 1);
   void step(int frames, double frameLength);
   // Steps frames of the default length until at least `seconds` of real time have passed.
