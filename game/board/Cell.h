@@ -34,6 +34,8 @@ public:
     engine::GameObject* textFlyTransform = nullptr;
     engine::Color emptyColor{1, 1, 1, 0.35f};
     engine::Color filledColor{1, 1, 1, 1};
+    // How far the letter flight bends sideways at its middle point (world units).
+    float m_fFlightBend = 0.3f;
 
     bool IsShown = false;
     engine::Vector3 originLetterScale{1, 1, 1};
@@ -56,10 +58,14 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
     std::string_view typeName() const override { return "Cell"; }
 
+protected:
+    void awake() override;
+
 private:
     void killTweens();
     void setBackdropFilled(bool filled);
     std::string m_strLetter;
+    engine::Vector2 _letterRestPosition{};
     engine::TweenPtr _moveTween, _flyScaleTween, _pulseTween, _hintFade, _shake;
 };
 

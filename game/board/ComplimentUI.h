@@ -55,6 +55,7 @@ private:
     std::deque<std::string> m_ComplimentsQueue;
     std::deque<std::function<void()>> m_ComplimentsActionQueue;
     bool _isShown = false;
+    bool _hiding = false;
     engine::TweenPtr m_BlockerFadeTween;
     engine::TweenPtr _sequence;
     float _plateMainWidth = 0, _plateMidWidth = 0;

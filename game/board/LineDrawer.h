@@ -52,6 +52,7 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
     void update() override;
 

@@ -65,6 +65,9 @@ public:
 
     void initialize() override;
 
+protected:
+    void awake() override;
+
 private:
     void SetuUpLetters(const std::string& textStr);
     void stopValueAnimations();

@@ -1,0 +1,146 @@
+#include "game/board/LineDrawer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "game/board/BoardSeams.h"
+#include "game/board/ComplimentUI.h"
+#include "game/board/InputBoardUI.h"
+#include "game/board/TextPreViewUI.h"
+#include "game/board/WordRegion.h"
+
+namespace Quenlit::Glyphwell::UI {
+
+namespace {
+engine::Vector2 catmullRom(engine::Vector2 p0, engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+           0.5f;
+}
+}  // namespace
+
+void LineDrawer::awake() { instance = this; }
+
+void LineDrawer::start() {
+    // The drag is followed in canvas space whatever the line's own object is placed in.
+    if (lineRenderer != nullptr) lineRenderer->setUseWorldSpace(true);
+}
+
+void LineDrawer::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool LineDrawer::AcceptsInput() const {
+    if (complimentUI != nullptr && complimentUI->IsShown()) return false;
+    return !BoardSeams::Get().IsInGameInputBlocked();
+}
+
+std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::Vector3>& corners) {
+    std::vector<engine::Vector2> out;
+    if (corners.empty()) return out;
+    if (corners.size() == 1) return {corners.front().xy()};
+    const std::size_t n = corners.size();
+    out.reserve((n - 1) * SAMPLES_PER_SEGMENT + 1);
+    auto at = [&](std::ptrdiff_t i) {
+        // The ends are mirrored so the curve leaves and enters them along the first and last legs.
+        if (i < 0) return corners[0].xy() * 2.0f - corners[1].xy();
+        if (static_cast<std::size_t>(i) >= n) return corners[n - 1].xy() * 2.0f - corners[n - 2].xy();
+        return corners[static_cast<std::size_t>(i)].xy();
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const auto si = static_cast<std::ptrdiff_t>(i);
+        for (int k = 0; k < SAMPLES_PER_SEGMENT; ++k)
+            out.push_back(catmullRom(at(si - 1), at(si), at(si + 1), at(si + 2),
+                                     static_cast<float>(k) / static_cast<float>(SAMPLES_PER_SEGMENT)));
+    }
+    out.push_back(corners.back().xy());
+    return out;
+}
+
+void LineDrawer::BuildPoints() {
+    points.clear();
+    for (int s : currentIndexes) points.push_back(letterPositions[static_cast<std::size_t>(s)]);
+    if (currentIndexes.size() == 1) {
+        points.push_back(mousePoint);
+    } else if (currentIndexes.size() > 1) {
+        const engine::Vector3 last = letterPositions[static_cast<std::size_t>(currentIndexes.back())];
+        if (engine::Vector3::distance(mousePoint, last) >= RADIUS) points.push_back(mousePoint);
+    }
+}
+
+void LineDrawer::clearLine() {
+    points.clear();
+    positions.clear();
+    if (lineRenderer != nullptr) lineRenderer->clearPoints();
+}
+
+void LineDrawer::update() {
+    if (!AcceptsInput()) return;
+    const engine::Input& input = engine().input();
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+
+    if (input.pointerDown() && preview != nullptr) {
+        preview->SetText("");
+        preview->FadeIn();
+    }
+
+    if (input.pointerHeld()) {
+        const engine::Vector2 pointer = input.pointerPosition();
+        const bool inside = m_InputBoardRT == nullptr || m_InputBoardRT->containsWorldPoint(pointer);
+        if (inside) {
+            isDragging = true;
+            if (preview != nullptr) preview->SetActive(true);
+            mousePoint = engine::Vector3(pointer, letterPositions.empty() ? 0.0f : letterPositions.front().z);
+            int nearest = -1;
+            float best = std::numeric_limits<float>::infinity();
+            for (std::size_t s = 0; s < letterPositions.size(); ++s) {
+                const float d = engine::Vector3::distance(mousePoint, letterPositions[s]);
+                if (d < best) {  // strictly smaller: on a tie the lower slot stays
+                    best = d;
+                    nearest = static_cast<int>(s);
+                }
+            }
+            if (nearest >= 0) {
+                if (best < RADIUS) {
+                    const auto selected = std::find(currentIndexes.begin(), currentIndexes.end(), nearest);
+                    if (currentIndexes.size() >= 2 && currentIndexes[currentIndexes.size() - 2] == nearest) {
+                        // Back over the previous letter: the last one is taken off.
+                        if (m_InputBoard != nullptr) m_InputBoard->LetterDeselected(currentIndexes.back());
+                        currentIndexes.pop_back();
+                        if (preview != nullptr) preview->SetIndexes(currentIndexes);
+                    } else if (selected == currentIndexes.end()) {
+                        if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(nearest);
+                        currentIndexes.push_back(nearest);
+                        if (preview != nullptr) preview->SetIndexes(currentIndexes);
+                    }
+                }
+                BuildPoints();
+            }
+        }
+    }
+
+    if (input.pointerUp()) {
+        if (isDragging) {
+            WordRegion* grid = wordRegion != nullptr ? wordRegion : WordRegion::Instance();
+            const std::string word = preview != nullptr ? preview->GetText() : std::string();
+            // The selection is handed over as it stands; the grid hands it back for the animations.
+            const std::vector<int> submitted = currentIndexes;
+            if (grid != nullptr) grid->CheckAnswer(word, submitted);
+        }
+        isDragging = false;
+        currentIndexes.clear();
+        clearLine();
+        if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
+    }
+
+    if (points.size() >= 2 && isDragging) {
+        positions = SmoothCurve(points);
+        if (lineRenderer != nullptr) lineRenderer->setPoints(positions);
+    }
+}
+
+}  // namespace Quenlit::Glyphwell::UI
