@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "anvil/common/logger/Log.h"
+#include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "game/config/GameConfig.h"
 #include "game/level/GameLevelLoader.h"
@@ -137,6 +138,19 @@ TEST_F(GameLevelLoaderTest, ReadsTheCommittedLevelsThroughTheResources) {
         EXPECT_GE(puzzle->answersMain.size(), 2u);
     }
     EXPECT_EQ(loader.GetPuzzle(2001), nullptr);
+}
+
+TEST(GameLevelLoaderInstanceTest, SharedInstanceReadsThroughTheEnginesResources) {
+    engine::Engine engine;
+    GameLevelLoader* loader = GameLevelLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(GameLevelLoader::Instance(), loader);
+    EXPECT_TRUE(loader->isReady());
+    EXPECT_EQ(loader->gameObject().name(), "SINGLETON-GameLevelLoader");
+    const auto* words = loader->GetWords(1);
+    ASSERT_NE(words, nullptr);
+    EXPECT_GE(words->size(), 2u);
+    EXPECT_EQ(loader->GetLettersToShow(1)->size(), 3u);  // the first level has a three-letter wheel
 }
 
 // A scripted draw sequence, to check which amount each draw picks.
