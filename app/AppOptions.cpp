@@ -45,7 +45,8 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             if (inlineValue) {
                 into = value;
             } else {
-                if (i + 1 >= args.size()) return false;
+                // "--size --frames 3" lacks the size rather than having "--frames" as it.
+                if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
                 into = args[++i];
             }
             return !into.empty();

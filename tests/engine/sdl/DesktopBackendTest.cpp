@@ -1,0 +1,235 @@
+// The desktop backend in a real (offscreen) window: input wiring, the loop's notifications and
+// screenshots, frame read-back, and sound through SDL_mixer's dummy device.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/imaging/FrameReader.h"
+#include "engine/sdl/DesktopBackend.h"
+#include "engine/sdl/Png.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::sdl::DesktopBackend;
+
+constexpr int kWinW = 270, kWinH = 480;  // a quarter of the 1080 x 1920 canvas
+
+class BackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng = std::make_unique<engine::Engine>();
+        DesktopBackend::Options options;
+        options.window.width = kWinW;
+        options.window.height = kWinH;
+        std::string error;
+        backend = DesktopBackend::create(*eng, options, error);
+        ASSERT_TRUE(backend) << error;
+    }
+    void TearDown() override {
+        backend.reset();
+        eng.reset();
+    }
+    void send(SDL_Event e) { ASSERT_TRUE(backend->handleEvent(e)); }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT, e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    }
+    static void expectNear(Vector2 a, Vector2 b) {
+        EXPECT_NEAR(a.x, b.x, 4.5f);
+        EXPECT_NEAR(a.y, b.y, 4.5f);
+    }
+
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<DesktopBackend> backend;
+};
+
+TEST_F(BackendTest, OffscreenWindowUsesTheSoftwareRendererAndSetsTheScreenSize) {
+    EXPECT_EQ(backend->video().rendererName(), "software");
+    EXPECT_EQ(eng->canvas().screenSize(), Vector2(kWinW, kWinH));
+    EXPECT_EQ(&eng->renderer(), static_cast<engine::Renderer*>(&backend->renderer()));
+    EXPECT_TRUE(backend->hasAudio());
+}
+
+TEST_F(BackendTest, MouseAndTouchDriveThePointerInCanvasSpace) {
+    // Window point -> canvas: x times 4, y flipped (canvas y is up).
+    send(mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
+    eng->step(1.0 / 60);
+    EXPECT_TRUE(eng->input().pointerDown());
+    expectNear(eng->input().pointerPosition(), {540, 960});
+    send(mouse(SDL_MOUSEMOTION, 200, 100));
+    eng->step(1.0 / 60);
+    EXPECT_TRUE(eng->input().pointerHeld());
+    expectNear(eng->input().pointerPosition(), {800, 1520});
+    send(mouse(SDL_MOUSEBUTTONUP, 200, 100));
+    eng->step(1.0 / 60);
+    EXPECT_TRUE(eng->input().pointerUp());
+    EXPECT_FALSE(eng->input().pointerHeld());
+
+    // Touches come as finger events (normalised to the window), and SDL's mouse copies of them
+    // are ignored so one touch is one press.
+    send(finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 67, 360, SDL_TOUCH_MOUSEID));
+    eng->step(1.0 / 60);
+    EXPECT_TRUE(eng->input().pointerDown());
+    expectNear(eng->input().pointerPosition(), {270, 480});
+    // A second finger does not move the pointer; the first one does.
+    send(finger(SDL_FINGERMOTION, 8, 0.9f, 0.1f));
+    send(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    eng->step(1.0 / 60);
+    expectNear(eng->input().pointerPosition(), {540, 960});
+    send(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    eng->step(1.0 / 60);
+    EXPECT_TRUE(eng->input().pointerUp());
+}
+
+TEST_F(BackendTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
+    struct Case {
+        SDL_Keycode sym;
+        bool repeat;
+        bool back;
+    } cases[] = {{SDLK_ESCAPE, false, true}, {SDLK_AC_BACK, false, true}, {SDLK_ESCAPE, true, false},
+                 {SDLK_SPACE, false, false}};
+    for (const Case& c : cases) {
+        send(key(c.sym, c.repeat));
+        eng->step(1.0 / 60);
+        EXPECT_EQ(eng->input().backPressed(), c.back) << SDL_GetKeyName(c.sym) << (c.repeat ? " (repeat)" : "");
+    }
+}
+
+// Records the application notifications a component receives.
+class Recorder : public engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    void onApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void onApplicationQuit() override { log->push_back("quit"); }
+    void update() override { log->push_back("frame"); }
+};
+
+TEST_F(BackendTest, ClosingTheWindowPausesThenQuits) {
+    std::vector<std::string> log;
+    eng->scene().createObject("Recorder")->addComponent<Recorder>()->log = &log;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(backend->handleEvent(quit));
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(backend->run({}), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "quit"}));
+}
+
+TEST_F(BackendTest, RunsTheAskedFramesAndWritesTheLastOneAsPng) {
+    std::vector<std::string> log;
+    eng->scene().createObject("Recorder")->addComponent<Recorder>()->log = &log;
+    const auto file = std::filesystem::temp_directory_path() / ("glw-backend-" + std::to_string(::getpid()) + ".png");
+    engine::sdl::RunOptions run;
+    run.maxFrames = 4;
+    run.screenshot = file;
+    EXPECT_EQ(backend->run(run), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "frame"), 4);
+    EXPECT_EQ(log.back(), "quit");
+    std::string error;
+    const auto png = engine::sdl::loadPicture(file, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(png.width, kWinW);
+    EXPECT_EQ(png.height, kWinH);
+    std::filesystem::remove(file);
+
+    // A screenshot that cannot be written fails the run with a message.
+    engine::ConsoleCapture console;
+    run.screenshot = std::filesystem::path("/nonexistent-folder/x.png");
+    EXPECT_EQ(backend->run(run), 1);
+    EXPECT_TRUE(console.contains("SCREENSHOT: png: cannot write"));
+}
+
+TEST_F(BackendTest, InstallsItsFrameReaderWhileItLives) {
+    eng->step(1.0 / 60);
+    const auto frame = engine::imaging::frameReader().readFrame();
+    EXPECT_EQ(frame.width, kWinW);
+    EXPECT_EQ(frame.height, kWinH);
+    EXPECT_EQ(frame.channels, 3);
+    backend.reset();
+    EXPECT_EQ(&engine::imaging::frameReader(),
+              static_cast<engine::imaging::FrameReader*>(&engine::imaging::headlessFrameReader()));
+    EXPECT_NE(dynamic_cast<engine::NullRenderer*>(&eng->renderer()), nullptr);  // the engine goes on headless
+    eng->step(1.0 / 60);
+}
+
+TEST_F(BackendTest, SourcesPlayOnMixerChannelsAndStopWithTheirClip) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "beep";
+    clip->sampleRate = 22050;
+    clip->samples.assign(22050 / 4, 0.25f);
+    clip->length = 0.25;
+    auto* source = eng->scene().createObject("Speaker")->addComponent<engine::AudioSource>();
+    source->setClip(clip);
+    source->play();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    source->pause();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    source->unPause();
+    source->stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // A clip that has run out in the engine's clock is stopped in the mixer too.
+    source->play();
+    for (int i = 0; i < 20; ++i) eng->step(1.0 / 60);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // One-shots take their own channel.
+    source->playOneShot(clip);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    engine::ConsoleCapture console;
+    source->setClip(engine::AudioClip::make("nothing", 1, "sounds/no-such-file.wav"));
+    source->play();
+    EXPECT_TRUE(console.contains("AUDIO: missing sound file sounds/no-such-file.wav"));
+}
+
+TEST(SdlAudioWithoutDevice, WarnsOnceAndStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::ConsoleCapture console;
+    engine::Resources resources;
+    engine::sdl::SdlAudio audio(resources);
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_TRUE(console.contains("AUDIO: no audio device"));
+    EXPECT_TRUE(console.contains("the game goes on without sound"));
+    audio.playOneShot(*engine::AudioClip::make("x", 1, "sounds/x.wav"), 1);  // a no-op, not a crash
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace

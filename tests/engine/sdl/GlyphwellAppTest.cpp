@@ -1,0 +1,119 @@
+// The glyphwell executable from the outside: its options, exit codes and the gallery screenshot
+// that CI takes without a display.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/sdl/Png.h"
+
+namespace {
+
+const std::filesystem::path kExe = std::filesystem::path(GLW_BINARY_DIR) / "glyphwell";
+
+struct Outcome {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+std::filesystem::path scratch(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("glw-app-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+Outcome run(const std::string& args) {
+    const auto log = scratch("output.txt");
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " + args +
+                            " --data-dir '" + scratch("data").string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+class AppTest : public testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch("").parent_path(), ec);
+    }
+};
+
+TEST_F(AppTest, GalleryScreenshotWithoutADisplay) {
+    const auto png = scratch("out.png");
+    const Outcome o = run("--scene gallery --frames 30 --size 540x960 --screenshot '" + png.string() + "'");
+    ASSERT_EQ(o.code, 0) << o.output;
+    std::string error;
+    const auto picture = engine::sdl::loadPicture(png, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+    // Not a blank frame: the page colour and the header's dark ink are both there.
+    const std::uint8_t* page = picture.at(270, 950);
+    const std::uint8_t* header = picture.at(30, 50);
+    EXPECT_GT(page[0], 200);
+    EXPECT_LT(header[0], 80);
+}
+
+TEST_F(AppTest, HeadlessRunsItsFramesWithoutWindowOrSound) {
+    const Outcome o = run("--headless --frames 5");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.find("AUDIO"), std::string::npos) << o.output;
+}
+
+TEST_F(AppTest, HelpListsTheOptionsAndTheScenes) {
+    const Outcome o = run("--help");
+    EXPECT_EQ(o.code, 0);
+    for (const char* word : {"--headless", "--size", "--frames", "--screenshot", "--data-dir", "--scene", "gallery"})
+        EXPECT_NE(o.output.find(word), std::string::npos) << word;
+}
+
+TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        const char* args;
+        const char* reason;
+    } cases[] = {{"--size 0x960", "--size 0x960"},
+                 {"--size 540", "expected WxH"},
+                 {"--size 540x960x2", "expected WxH"},
+                 {"--size", "--size needs a value"},
+                 {"--frames -3", "--frames -3"},
+                 {"--frames ten", "--frames ten"},
+                 {"--scene nowhere", "unknown scene nowhere"},
+                 {"--headless --screenshot x.png", "--screenshot needs a window"},
+                 {"--fullscreen", "unknown option --fullscreen"},
+                 {"--headless=yes", "unknown option --headless=yes"}};
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.code, 2) << c.args << ": " << o.output;
+        EXPECT_NE(o.output.find(c.reason), std::string::npos) << c.args << ": " << o.output;
+    }
+}
+
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const Outcome o = run("--frames 2 --screenshot /nonexistent-folder/out.png");
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_NE(o.output.find("SCREENSHOT: png: cannot write"), std::string::npos) << o.output;
+}
+
+TEST_F(AppTest, NoDisplayIsAClearErrorNamingTheWayOut) {
+    const auto log = scratch("nodisplay.txt");
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + kExe.string() +
+                            "' --frames 1 --data-dir '" + scratch("data").string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text.str();
+    EXPECT_NE(text.str().find("no display"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << text.str();
+}
+
+}  // namespace
