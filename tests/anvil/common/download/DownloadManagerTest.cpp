@@ -1,8 +1,8 @@
 // The download queue: URL checks, ids, priority order, pause, completion and failure reports, progress.
-#include <regex>
 #include <thread>
 
 #include "engine/imaging/Jpeg.h"
+#include "glw/BuildSettings.h"
 #include "tests/anvil/common/download/DownloadTestSupport.h"
 
 using namespace Quenlit::Anvil::Common::Utilities::Storage;
@@ -108,9 +108,14 @@ TEST_F(DownloadManagerTest, QueuedDownloadsAreSentLargestPriorityFirstWithTheirH
     EXPECT_TRUE(request->lowLatency());
     EXPECT_EQ(request->tag(), *highest);
     EXPECT_EQ(request->header("Accept-Encoding"), "gzip");
-    EXPECT_TRUE(std::regex_match(request->header("User-Agent"),
-                                 std::regex(R"(com\.quenlit\.glyphwell/[0-9.]+ \(.+\) \(.+\))")))
-        << request->header("User-Agent");
+    const std::string agent = request->header("User-Agent");
+    const std::string prefix = std::string(glw::build::kPackageId) + "/" + glw::build::kVersion + " (";
+    EXPECT_EQ(agent.rfind(prefix, 0), 0u) << agent;
+    const auto split = agent.find(") (", prefix.size());
+    EXPECT_NE(split, std::string::npos) << agent;
+    EXPECT_GT(split, prefix.size()) << "the operating system is named: " << agent;
+    EXPECT_EQ(agent.back(), ')') << agent;
+    EXPECT_GT(agent.size(), split + 4) << "the runtime platform is named: " << agent;
     EXPECT_TRUE(logged(LogLevel::DEBUG,
                        "DOWNLOAD: http://example.com/highest: Starting download at priority Highest"));
     frame();
