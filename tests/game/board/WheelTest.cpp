@@ -70,7 +70,13 @@ TEST_F(WheelTest, ShuffleAlwaysChangesTheArrangement) {
         }
         EXPECT_EQ(preview->word, wheel->panWord);
     }
+    // A single letter has no other arrangement: shuffling leaves it (instead of searching forever).
+    load({{"A"}, {'A'}});
+    wheel->Shuffle();
+    EXPECT_EQ(wheel->indexes, std::vector<int>{0});
+
     // The tiles glide to their new slots.
+    load({{"CRANE"}, {'C', 'R', 'A', 'N', 'E'}});
     wheel->Shuffle();
     h.advance(0.35);
     for (std::size_t s = 0; s < wheel->indexes.size(); ++s) {
