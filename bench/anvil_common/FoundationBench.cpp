@@ -19,21 +19,23 @@ using Quenlit::Anvil::Common::Utilities::SfmtRandom;
 // A deterministic JSON document of about 1 MB.
 const std::vector<std::uint8_t>& jsonText() {
     static const std::vector<std::uint8_t> text = [] {
-        static const char* kWords[] = {"CHAPTER", "LEVEL", "WHEEL", "LETTER", "GRID", "BONUS", "STAR", "COIN",
-                                       "HINT", "SPIN", "WORD", "CLEAR", "DAILY", "REWARD", "SHARE", "FRIEND"};
+        static const char* kWords[] = {"CHAPTER", "LEVEL",  "WHEEL", "LETTER", "GRID", "BONUS",
+                                       "STAR",    "COIN",   "HINT",  "SPIN",   "WORD", "CLEAR",
+                                       "DAILY",   "REWARD", "SHARE", "FRIEND"};
         SfmtRandom rng(20261223);
         std::string json = "{\"players\":[";
         for (int p = 0; json.size() < 1024 * 1024 - 600; ++p) {
             if (p > 0) json += ",";
-            json += "{\"uid\":\"" + std::to_string(rng.nextUInt32()) + "\",\"coins\":" + std::to_string(rng.next(100000)) +
-                    ",\"data\":{\"gmdatalvl\":\"" + std::to_string(rng.next(1, 2000)) + "\",\"gmdatawords\":[";
+            json += "{\"uid\":\"" + std::to_string(rng.nextUInt32()) +
+                    "\",\"coins\":" + std::to_string(rng.next(100000)) + ",\"data\":{\"gmdatalvl\":\"" +
+                    std::to_string(rng.next(1, 2000)) + "\",\"gmdatawords\":[";
             const int words = rng.next(3, 12);
             for (int w = 0; w < words; ++w) {
                 if (w > 0) json += ",";
                 json += std::string("\"") + kWords[rng.next(16)] + kWords[rng.next(16)] + "\"";
             }
-            json += "],\"lastDaily\":\"12/" + std::to_string(rng.next(1, 29)) + "/2026 " + std::to_string(rng.next(24)) +
-                    ":" + std::to_string(rng.next(10, 60)) + ":00\"}}";
+            json += "],\"lastDaily\":\"12/" + std::to_string(rng.next(1, 29)) + "/2026 " +
+                    std::to_string(rng.next(24)) + ":" + std::to_string(rng.next(10, 60)) + ":00\"}}";
         }
         json += "]}";
         return std::vector<std::uint8_t>(json.begin(), json.end());

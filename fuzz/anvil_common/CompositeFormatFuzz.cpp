@@ -11,7 +11,9 @@
 using namespace Quenlit::Anvil::Common::Utilities;
 
 enum class Sample { FIRST = 1, SECOND = 2 };
-std::string_view toString(Sample s) { return s == Sample::FIRST ? "FIRST" : "SECOND"; }
+std::string_view toString(Sample s) {
+    return s == Sample::FIRST ? "FIRST" : "SECOND";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Layout: [argument count][8 bytes per argument: kind + payload] then the format text.
@@ -26,9 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&bits, data + at + 1, 7);
         bits &= 0x00ffffffffffffffULL;
         switch (data[at] % 9) {
-            case 0: args.emplace_back(static_cast<std::int64_t>(bits) - (1LL << 55)); break;
-            case 1: args.emplace_back(bits); break;
-            case 2: args.emplace_back((bits & 1) != 0); break;
+            case 0:
+                args.emplace_back(static_cast<std::int64_t>(bits) - (1LL << 55));
+                break;
+            case 1:
+                args.emplace_back(bits);
+                break;
+            case 2:
+                args.emplace_back((bits & 1) != 0);
+                break;
             case 3: {
                 double d;
                 std::uint64_t full = bits * 0x9E3779B97F4A7C15ULL;
@@ -43,10 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 args.emplace_back(f);
                 break;
             }
-            case 5: texts.emplace_back(reinterpret_cast<const char*>(data + at + 1), 7); args.emplace_back(texts.back()); break;
-            case 6: args.emplace_back((bits & 1) != 0 ? Sample::FIRST : Sample::SECOND); break;
-            case 7: args.emplace_back(static_cast<int>(bits)); break;
-            default: args.emplace_back(nullptr); break;
+            case 5:
+                texts.emplace_back(reinterpret_cast<const char*>(data + at + 1), 7);
+                args.emplace_back(texts.back());
+                break;
+            case 6:
+                args.emplace_back((bits & 1) != 0 ? Sample::FIRST : Sample::SECOND);
+                break;
+            case 7:
+                args.emplace_back(static_cast<int>(bits));
+                break;
+            default:
+                args.emplace_back(nullptr);
+                break;
         }
     }
     const std::string_view format(reinterpret_cast<const char*>(data + at), size - at);

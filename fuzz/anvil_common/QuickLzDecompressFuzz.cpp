@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Qlz::decompress(Qlz::compress(out)) != out) std::abort();
     } catch (const Qlz::QuickLzError&) {
     }
-    if (Qlz::decompress(Qlz::compress(input)) != std::vector<std::uint8_t>(input.begin(), input.end())) std::abort();
+    if (Qlz::decompress(Qlz::compress(input)) != std::vector<std::uint8_t>(input.begin(), input.end()))
+        std::abort();
     return 0;
 }

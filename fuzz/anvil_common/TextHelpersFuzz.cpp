@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string plain = Utilities::Helpers::decompressString(text);
     for (char c : plain)
         if (static_cast<unsigned char>(c) >= 0x80) std::abort();
-    if (Utilities::Helpers::decompressString(Utilities::Helpers::compressString(plain)) != plain) std::abort();
+    if (Utilities::Helpers::decompressString(Utilities::Helpers::compressString(plain)) != plain)
+        std::abort();
     Utilities::Logger::Log::Flush();
     return 0;
 }

@@ -61,7 +61,9 @@ std::string DesktopNativePlugin::deviceUniqueIdentifier() {
     return _deviceId;
 }
 
-bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) { return _apps.find(packageId) != _apps.end(); }
+bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) {
+    return _apps.find(packageId) != _apps.end();
+}
 
 void DesktopNativePlugin::launchApp(std::string_view packageId) {
     const auto it = _apps.find(packageId);
@@ -73,7 +75,9 @@ void DesktopNativePlugin::registerApp(std::string packageId, Launcher launcher) 
     _apps[std::move(packageId)] = std::move(launcher);
 }
 
-std::string FakeNativePlugin::deviceUniqueIdentifier() { return deviceId; }
+std::string FakeNativePlugin::deviceUniqueIdentifier() {
+    return deviceId;
+}
 
 bool FakeNativePlugin::hasLaunchIntent(std::string_view packageId) {
     queries.emplace_back(packageId);

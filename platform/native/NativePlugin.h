@@ -17,12 +17,12 @@
 namespace platform::native {
 
 class NativePluginError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class NativePlugin {
-public:
+  public:
     virtual ~NativePlugin() = default;
 
     // A stable identifier of this device (on Android the secure setting "android_id").
@@ -37,12 +37,14 @@ public:
     // thread once the monitor is started; isConnected() is the current state. The desktop has no
     // monitor of its own and reports a connected machine that never changes.
     using ConnectivityHandler = std::function<void(bool aIsConnected)>;
-    virtual void setConnectivityHandler(ConnectivityHandler handler) { _connectivityHandler = std::move(handler); }
+    virtual void setConnectivityHandler(ConnectivityHandler handler) {
+        _connectivityHandler = std::move(handler);
+    }
     virtual void startConnectivityMonitor() { _connectivityMonitorStarted = true; }
     virtual bool isConnected() { return true; }
     bool connectivityMonitorStarted() const { return _connectivityMonitorStarted; }
 
-protected:
+  protected:
     ConnectivityHandler _connectivityHandler;
     bool _connectivityMonitorStarted = false;
 };
@@ -52,7 +54,7 @@ protected:
 // exists, a random identifier is made once per process. The desktop knows no other apps unless they
 // are registered with a launcher.
 class DesktopNativePlugin : public NativePlugin {
-public:
+  public:
     using Launcher = std::function<void()>;
 
     std::string deviceUniqueIdentifier() override;
@@ -61,14 +63,14 @@ public:
 
     void registerApp(std::string packageId, Launcher launcher);
 
-private:
+  private:
     std::string _deviceId;
     std::map<std::string, Launcher, std::less<>> _apps;
 };
 
 // A scriptable plug-in for tests: set the answers, inject failures, read what was asked.
 class FakeNativePlugin : public NativePlugin {
-public:
+  public:
     std::string deviceUniqueIdentifier() override;
     bool hasLaunchIntent(std::string_view packageId) override;
     void launchApp(std::string_view packageId) override;

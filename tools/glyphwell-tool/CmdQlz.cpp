@@ -24,13 +24,14 @@ int runQlz(const std::vector<std::string>& args) {
     } catch (const Qlz::QuickLzError& e) {
         return glwtool::fail("qlz", e.what());
     }
-    std::cout.write(reinterpret_cast<const char*>(output.data()), static_cast<std::streamsize>(output.size()));
+    std::cout.write(reinterpret_cast<const char*>(output.data()),
+                    static_cast<std::streamsize>(output.size()));
     std::cout.flush();
     return std::cout ? 0 : glwtool::fail("qlz", "cannot write the output");
 }
 
-const glwtool::ToolCommand kQlz("qlz", "compress|decompress",
-                                "QuickLZ 1.5.0 level 3: compresses stdin to a raw packet, or a raw packet back",
-                                runQlz);
+const glwtool::ToolCommand kQlz(
+    "qlz", "compress|decompress",
+    "QuickLZ 1.5.0 level 3: compresses stdin to a raw packet, or a raw packet back", runQlz);
 
 }  // namespace

@@ -20,7 +20,8 @@ int runSfmt(const std::vector<std::string>& args) {
     if (args.size() != 2) return glwtool::fail("sfmt", "usage: sfmt SEED COUNT");
     std::uint32_t seed = 0;
     std::uint64_t count = 0;
-    if (!parseNumber(args[0], seed)) return glwtool::fail("sfmt", "SEED must be an integer from 0 to 4294967295");
+    if (!parseNumber(args[0], seed))
+        return glwtool::fail("sfmt", "SEED must be an integer from 0 to 4294967295");
     if (!parseNumber(args[1], count) || count > 100000000ULL)
         return glwtool::fail("sfmt", "COUNT must be an integer from 0 to 100000000");
     Quenlit::Anvil::Common::Utilities::Sfmt sfmt(seed);
@@ -41,8 +42,8 @@ int runSfmt(const std::vector<std::string>& args) {
     return std::cout ? 0 : glwtool::fail("sfmt", "cannot write the output");
 }
 
-const glwtool::ToolCommand kSfmt("sfmt", "SEED COUNT",
-                                 "prints the first COUNT 32-bit outputs of SFMT-19937 after init_gen_rand(SEED)",
-                                 runSfmt);
+const glwtool::ToolCommand kSfmt(
+    "sfmt", "SEED COUNT", "prints the first COUNT 32-bit outputs of SFMT-19937 after init_gen_rand(SEED)",
+    runSfmt);
 
 }  // namespace

@@ -15,7 +15,9 @@ bool& httpSetupFlag() {
     static bool enabled = true;
     return enabled;
 }
-bool httpSetupEnabled() { return httpSetupFlag(); }
+bool httpSetupEnabled() {
+    return httpSetupFlag();
+}
 
 std::array<std::function<void()>, kStartupSlotCount>& slots() {
     static std::array<std::function<void()>, kStartupSlotCount> s;
@@ -33,11 +35,16 @@ std::array<std::function<void()>, kStartupSlotCount>& slots() {
 
 std::string_view toString(StartupSlot slot) {
     switch (slot) {
-        case StartupSlot::StorageManager: return "StorageManager";
-        case StartupSlot::DownloadManager: return "DownloadManager";
-        case StartupSlot::FacebookManager: return "FacebookManager";
-        case StartupSlot::AccountManager: return "AccountManager";
-        case StartupSlot::Game: return "Game";
+        case StartupSlot::StorageManager:
+            return "StorageManager";
+        case StartupSlot::DownloadManager:
+            return "DownloadManager";
+        case StartupSlot::FacebookManager:
+            return "FacebookManager";
+        case StartupSlot::AccountManager:
+            return "AccountManager";
+        case StartupSlot::Game:
+            return "Game";
     }
     return "UNKNOWN";
 }

@@ -29,7 +29,7 @@ inline constexpr std::size_t kStartupSlotCount = 5;
 std::string_view toString(StartupSlot slot);
 
 class Initializer : public engine::Component {
-public:
+  public:
     // Fills (or, with an empty function, clears) a start-up slot. Main thread, before the scene.
     static void setStartupStep(StartupSlot slot, std::function<void()> bringUp);
     // Whether start-up makes the process-wide libcurl client (default on). A test harness that has
@@ -40,7 +40,7 @@ public:
 
     std::string_view typeName() const override { return "Initializer"; }
 
-protected:
+  protected:
     void awake() override;
 };
 

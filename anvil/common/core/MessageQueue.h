@@ -19,17 +19,17 @@ struct Message {
 };
 
 class MessageQueue : public SingletonBehaviour<MessageQueue> {
-public:
+  public:
     // Any thread.
     void PushMessage(std::string targetName, std::string methodName, std::any parameter = {});
 
     // Delivers everything queued so far (the frame update does this; tests may call it).
     void deliverQueued();
 
-protected:
+  protected:
     void update() override { deliverQueued(); }
 
-private:
+  private:
     std::mutex _lock;
     std::vector<Message> _queuedMsgList;
     std::vector<Message> _executingMsgList;

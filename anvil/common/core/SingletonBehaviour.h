@@ -26,14 +26,15 @@ namespace Quenlit::Anvil::Common::Core {
 
 template <class T>
 class SingletonBehaviour : public engine::Component {
-public:
+  public:
     // The shared instance, brought up on first use (see above). Needs a current engine.
     static T* Instance() {
         if (_instance == nullptr) {
             engine::Engine& e = engine::Engine::instance();
             T* found = e.scene().template findObjectOfType<T>();
             if (found == nullptr) {
-                engine::GameObject* object = e.scene().createObject("SINGLETON-" + engine::simpleTypeName<T>());
+                engine::GameObject* object =
+                    e.scene().createObject("SINGLETON-" + engine::simpleTypeName<T>());
                 found = object->addComponent<T>();
                 object->setDontDestroyOnLoad(true);
             }
@@ -56,7 +57,7 @@ public:
         return name;
     }
 
-protected:
+  protected:
     // Registers an instance (for subclasses that manage their own bring-up).
     static void setInstance(T* instance) {
         static const bool resetRegistered = [] {
@@ -82,7 +83,7 @@ protected:
         if (_instance == this) _instance = nullptr;
     }
 
-private:
+  private:
     static inline T* _instance = nullptr;
     bool _isReady = false;
 };

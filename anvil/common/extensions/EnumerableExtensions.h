@@ -18,25 +18,28 @@ namespace detail {
 template <typename T>
 concept Sequence = std::ranges::input_range<T>;
 template <typename T>
-concept Mapping = Sequence<T> && requires { typename T::key_type; typename T::mapped_type; };
+concept Mapping = Sequence<T> && requires {
+    typename T::key_type;
+    typename T::mapped_type;
+};
 
 template <typename T>
 std::string elementText(const T& value);
 }  // namespace detail
 
 class EnumerableExtensions {
-public:
+  public:
     // Exchanges two elements; throws std::out_of_range for an index outside the list.
     template <typename T>
     static void Swap(std::vector<T>& list, std::size_t i, std::size_t j) {
-        if (i >= list.size() || j >= list.size()) throw std::out_of_range("EnumerableExtensions::Swap: index outside the list");
+        if (i >= list.size() || j >= list.size())
+            throw std::out_of_range("EnumerableExtensions::Swap: index outside the list");
         std::swap(list[i], list[j]);
     }
 
     // "{ a, b, c }"; an empty sequence gives "{  }".
     template <detail::Sequence S>
-        requires(!detail::Mapping<S>)
-    static std::string ToStringFull(const S& sequence) {
+    requires(!detail::Mapping<S>) static std::string ToStringFull(const S& sequence) {
         std::string out = "{ ";
         for (const auto& element : sequence) out += detail::elementText(element) + ", ";
         return close(out);
@@ -82,7 +85,7 @@ public:
         return list.empty();
     }
 
-private:
+  private:
     static std::string close(std::string out) {
         const auto comma = out.rfind(',');
         if (comma != std::string::npos) out.erase(comma);

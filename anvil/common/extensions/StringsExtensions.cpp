@@ -22,7 +22,8 @@ std::string upperHex(const std::uint8_t* bytes, std::size_t n) {
 }
 
 template <typename Ctx, std::size_t Size>
-std::string digest(std::string_view text, void (*init)(Ctx*), void (*update)(Ctx*, std::size_t, const std::uint8_t*),
+std::string digest(std::string_view text, void (*init)(Ctx*),
+                   void (*update)(Ctx*, std::size_t, const std::uint8_t*),
                    void (*finish)(Ctx*, std::size_t, std::uint8_t*)) {
     Ctx ctx;
     init(&ctx);

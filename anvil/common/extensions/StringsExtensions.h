@@ -39,7 +39,7 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }  // namespace detail
 
 class StringsExtensions {
-public:
+  public:
     // Digests of the text's UTF-8 bytes as upper-case hex, two digits per byte.
     static std::string ToMD5(std::string_view text);
     static std::string ToSHA1(std::string_view text);

@@ -12,7 +12,7 @@ namespace Quenlit::Anvil::Common::Utilities::Logger {
 using LogEntry = std::pair<LogLevel, std::string>;
 
 class ILoggerSink {
-public:
+  public:
     virtual ~ILoggerSink() = default;
 
     // The registration name; constant for the sink's life.

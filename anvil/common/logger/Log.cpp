@@ -43,13 +43,20 @@ std::string timestampNow() {
 
 std::string_view toString(LogLevel level) {
     switch (level) {
-        case LogLevel::DEBUG: return "DEBUG";
-        case LogLevel::INFO: return "INFO";
-        case LogLevel::WARNING: return "WARNING";
-        case LogLevel::ERROR: return "ERROR";
-        case LogLevel::DEFAULT: return "DEFAULT";
-        case LogLevel::QUIET: return "QUIET";
-        case LogLevel::VERBOSE: return "VERBOSE";
+        case LogLevel::DEBUG:
+            return "DEBUG";
+        case LogLevel::INFO:
+            return "INFO";
+        case LogLevel::WARNING:
+            return "WARNING";
+        case LogLevel::ERROR:
+            return "ERROR";
+        case LogLevel::DEFAULT:
+            return "DEFAULT";
+        case LogLevel::QUIET:
+            return "QUIET";
+        case LogLevel::VERBOSE:
+            return "VERBOSE";
     }
     // Not a member: .NET shows such a value as its number, and so do we.
     static thread_local std::string number;
@@ -142,21 +149,27 @@ void Log::setLogLevel(LogLevel level) {
     Info("LOGGER: Log level changed: {0}", level);
 }
 
-LogLevel Log::getLogLevel() { return static_cast<LogLevel>(_currentLogLevel.load(std::memory_order_relaxed)); }
+LogLevel Log::getLogLevel() {
+    return static_cast<LogLevel>(_currentLogLevel.load(std::memory_order_relaxed));
+}
 
 void Log::enableStackTrace(bool enable) {
     state().stackTraceEnabled.store(enable, std::memory_order_relaxed);
     Info("LOGGER: Stack traces enabled: {0}", enable);
 }
 
-bool Log::isStackTraceEnabled() { return state().stackTraceEnabled.load(std::memory_order_relaxed); }
+bool Log::isStackTraceEnabled() {
+    return state().stackTraceEnabled.load(std::memory_order_relaxed);
+}
 
 void Log::enableImmediateMode(bool enable) {
     state().immediateMode.store(enable, std::memory_order_relaxed);
     Info("LOGGER: Immediate mode enabled: {0}", enable);
 }
 
-bool Log::isImmediateMode() { return state().immediateMode.load(std::memory_order_relaxed); }
+bool Log::isImmediateMode() {
+    return state().immediateMode.load(std::memory_order_relaxed);
+}
 
 void Log::Flush() {
     LogState& s = state();

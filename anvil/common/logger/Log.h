@@ -35,7 +35,7 @@ struct StackFrame {
 };
 
 class Log {
-public:
+  public:
     template <typename... Args>
     static void Debug(std::string_view format, const Args&... args) {
         if (_isLogLevelSet(LogLevel::DEBUG)) _emit(LogLevel::DEBUG, format, args...);
@@ -94,7 +94,7 @@ public:
         return (bits & _currentLogLevel.load(std::memory_order_relaxed)) == bits;
     }
 
-private:
+  private:
     template <typename... Args>
     static void _emit(LogLevel level, std::string_view format, const Args&... args) {
         const FormatArg list[] = {FormatArg(), FormatArg(args)...};

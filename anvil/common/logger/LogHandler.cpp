@@ -4,6 +4,8 @@
 
 namespace Quenlit::Anvil::Common::Utilities::Logger {
 
-void LogHandler::lateUpdate() { Log::Flush(); }
+void LogHandler::lateUpdate() {
+    Log::Flush();
+}
 
 }  // namespace Quenlit::Anvil::Common::Utilities::Logger

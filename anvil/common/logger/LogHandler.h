@@ -7,7 +7,7 @@
 namespace Quenlit::Anvil::Common::Utilities::Logger {
 
 class LogHandler : public Core::SingletonBehaviour<LogHandler> {
-protected:
+  protected:
     void lateUpdate() override;
 };
 

@@ -23,7 +23,7 @@ std::string_view toString(LogLevel level);
 
 // Every member, for parsing names back (StringsExtensions::ToEnum).
 constexpr std::array<LogLevel, 7> enumMembers(LogLevel) {
-    return {LogLevel::DEBUG, LogLevel::INFO,  LogLevel::WARNING, LogLevel::ERROR,
+    return {LogLevel::DEBUG,   LogLevel::INFO,  LogLevel::WARNING, LogLevel::ERROR,
             LogLevel::DEFAULT, LogLevel::QUIET, LogLevel::VERBOSE};
 }
 

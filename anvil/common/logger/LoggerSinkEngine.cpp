@@ -8,10 +8,17 @@ void LoggerSinkEngine::Push(const std::vector<LogEntry>& entries) {
     for (const auto& [level, line] : entries) {
         switch (level) {
             case LogLevel::DEBUG:
-            case LogLevel::INFO: engine::Console::log(line); break;
-            case LogLevel::WARNING: engine::Console::warning(line); break;
-            case LogLevel::ERROR: engine::Console::error(line); break;
-            default: break;  // not a single level: nothing the console can show
+            case LogLevel::INFO:
+                engine::Console::log(line);
+                break;
+            case LogLevel::WARNING:
+                engine::Console::warning(line);
+                break;
+            case LogLevel::ERROR:
+                engine::Console::error(line);
+                break;
+            default:
+                break;  // not a single level: nothing the console can show
         }
     }
 }

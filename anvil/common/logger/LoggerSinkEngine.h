@@ -8,7 +8,7 @@
 namespace Quenlit::Anvil::Common::Utilities::Logger {
 
 class LoggerSinkEngine : public ILoggerSink {
-public:
+  public:
     static constexpr const char* kName = "LOG-SINK-ENGINE";
 
     LoggerSinkEngine() : _name(kName) {}
@@ -19,7 +19,7 @@ public:
     // unchanged; entries of any other level are skipped.
     void Push(const std::vector<LogEntry>& entries) override;
 
-private:
+  private:
     std::string _name;
 };
 

@@ -36,7 +36,8 @@ bool isLoggerFrame(std::string_view name, std::string_view file) {
         if (file.ends_with(own)) return true;
     return name.starts_with("Quenlit::Anvil::Common::Utilities::Logger::Log::") ||
            name.starts_with("Quenlit::Anvil::Common::Utilities::Logger::captureCallerStack") ||
-           name.find("Quenlit::Anvil::Common::Utilities::Logger::(anonymous namespace)") != std::string_view::npos;
+           name.find("Quenlit::Anvil::Common::Utilities::Logger::(anonymous namespace)") !=
+               std::string_view::npos;
 }
 
 struct Collector {

@@ -8,16 +8,20 @@ using Logger::Log;
 
 std::string_view toString(TimerType type) {
     switch (type) {
-        case TimerType::ONESHOT: return "ONESHOT";
-        case TimerType::PERIODIC: return "PERIODIC";
+        case TimerType::ONESHOT:
+            return "ONESHOT";
+        case TimerType::PERIODIC:
+            return "PERIODIC";
     }
     return "UNKNOWN";
 }
 
 std::string_view toString(TimerClock clock) {
     switch (clock) {
-        case TimerClock::GAMETIME: return "GAMETIME";
-        case TimerClock::REALTIME: return "REALTIME";
+        case TimerClock::GAMETIME:
+            return "GAMETIME";
+        case TimerClock::REALTIME:
+            return "REALTIME";
     }
     return "UNKNOWN";
 }
@@ -42,7 +46,8 @@ std::int32_t TimerManager::addTimer(TimerType type, TimerClock clock, float inte
         _timersToAdd.emplace(id, std::move(entry));
         ++_timerIdCounter;
     }
-    Log::Info("TIMER: AddTimer: Timer added => id={0} type={1} clock={2} interval={3}", id, type, clock, interval);
+    Log::Info("TIMER: AddTimer: Timer added => id={0} type={1} clock={2} interval={3}", id, type, clock,
+              interval);
     return id;
 }
 
@@ -67,8 +72,8 @@ void TimerManager::Update(TimerClock clock, float dt) {
         if (entry.ClockType != clock) continue;
         entry.CurrentTime += dt;
         if (entry.Interval <= entry.CurrentTime) {
-            Log::Debug("TIMER: {0}: type={1} clock={2} interval={3} curTime={4}", id, entry.Type, entry.ClockType,
-                       entry.Interval, entry.CurrentTime);
+            Log::Debug("TIMER: {0}: type={1} clock={2} interval={3} curTime={4}", id, entry.Type,
+                       entry.ClockType, entry.Interval, entry.CurrentTime);
             entry.Callback(id, entry.Context);
             entry.CurrentTime = 0;
             if (entry.Type == TimerType::ONESHOT) {
@@ -97,7 +102,9 @@ void TimerManager::Update(TimerClock clock, float dt) {
     for (std::int32_t id : added) Log::Debug("TIMER: {0}: Added!", id);
 }
 
-void TimerManager::update() { Update(TimerClock::GAMETIME, static_cast<float>(engine().time().deltaTime())); }
+void TimerManager::update() {
+    Update(TimerClock::GAMETIME, static_cast<float>(engine().time().deltaTime()));
+}
 
 void TimerManager::fixedUpdate() {
     Update(TimerClock::REALTIME, static_cast<float>(engine().time().fixedDeltaTime()));

@@ -26,8 +26,12 @@ enum class TimerClock : std::int32_t { GAMETIME = 1, REALTIME = 2 };
 
 std::string_view toString(TimerType type);
 std::string_view toString(TimerClock clock);
-constexpr std::array<TimerType, 2> enumMembers(TimerType) { return {TimerType::ONESHOT, TimerType::PERIODIC}; }
-constexpr std::array<TimerClock, 2> enumMembers(TimerClock) { return {TimerClock::GAMETIME, TimerClock::REALTIME}; }
+constexpr std::array<TimerType, 2> enumMembers(TimerType) {
+    return {TimerType::ONESHOT, TimerType::PERIODIC};
+}
+constexpr std::array<TimerClock, 2> enumMembers(TimerClock) {
+    return {TimerClock::GAMETIME, TimerClock::REALTIME};
+}
 
 // Receives the timer's id and the context given to addTimer.
 using TimerCallback = std::function<void(std::int32_t timerId, const std::any& context)>;
@@ -42,10 +46,11 @@ struct TimerEntry {
 };
 
 class TimerManager : public Core::SingletonBehaviour<TimerManager> {
-public:
+  public:
     // Schedules a timer; returns its id (1, 2, ... never reused) or -1 when the interval is not
     // positive or the callback is missing.
-    std::int32_t addTimer(TimerType type, TimerClock clock, float interval, std::any context, TimerCallback callback);
+    std::int32_t addTimer(TimerType type, TimerClock clock, float interval, std::any context,
+                          TimerCallback callback);
     // Stops an active timer at the end of the next update. A timer still waiting to become active
     // is reported as not existing and stays scheduled.
     void removeTimer(std::int32_t id);
@@ -58,11 +63,11 @@ public:
     std::size_t activeTimerCount() const { return _timerList.size(); }
     bool isActive(std::int32_t id) const { return _timerList.count(id) != 0; }
 
-protected:
+  protected:
     void update() override;
     void fixedUpdate() override;
 
-private:
+  private:
     std::int32_t _timerIdCounter = 0;
     std::mutex _lock;
     std::map<std::int32_t, TimerEntry> _timerList;

@@ -139,8 +139,8 @@ struct Appender {
     void operator()(const FormatArg::Null&) const {}
     void operator()(bool v) const { out.append(v ? "True" : "False"); }
     void operator()(std::int64_t v) const {
-        const std::uint64_t magnitude = v < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(v)
-                                              : static_cast<std::uint64_t>(v);
+        const std::uint64_t magnitude =
+            v < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         appendInteger(out, magnitude, v < 0, spec);
     }
     void operator()(std::uint64_t v) const { appendInteger(out, v, false, spec); }
@@ -161,8 +161,12 @@ struct Appender {
 
 }  // namespace
 
-std::string shortestFloatText(double value) { return shortestText(value, 15); }
-std::string shortestFloatText(float value) { return shortestText(value, 7); }
+std::string shortestFloatText(double value) {
+    return shortestText(value, 15);
+}
+std::string shortestFloatText(float value) {
+    return shortestText(value, 7);
+}
 
 void appendFormatted(std::string& out, const FormatArg& arg, std::string_view spec) {
     std::visit(Appender{out, spec}, arg.value());

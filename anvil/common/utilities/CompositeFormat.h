@@ -25,7 +25,7 @@
 namespace Quenlit::Anvil::Common::Utilities {
 
 class FormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -43,7 +43,7 @@ concept HasToStringMember = requires(const T& t) {
 // One argument of a composite format. Holds texts by view: it lives only for the duration of the
 // formatting call it is built for.
 class FormatArg {
-public:
+  public:
     struct Null {};
     struct Enum {
         std::int64_t value;
@@ -57,19 +57,18 @@ public:
     FormatArg(bool v) : _value(v) {}
     FormatArg(char c) : _value(std::string(1, c)) {}
     template <std::signed_integral I>
-        requires(!std::same_as<I, char> && !std::same_as<I, bool>)
-    FormatArg(I v) : _value(static_cast<std::int64_t>(v)) {}
+    requires(!std::same_as<I, char> && !std::same_as<I, bool>) FormatArg(I v)
+        : _value(static_cast<std::int64_t>(v)) {}
     template <std::unsigned_integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    FormatArg(I v) : _value(static_cast<std::uint64_t>(v)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) FormatArg(I v)
+        : _value(static_cast<std::uint64_t>(v)) {}
     FormatArg(float v) : _value(v) {}
     FormatArg(double v) : _value(v) {}
     FormatArg(const char* s) : _value(s ? Value(std::string_view(s)) : Value(Null{})) {}
     FormatArg(std::string_view s) : _value(s) {}
     FormatArg(const std::string& s) : _value(std::string_view(s)) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    FormatArg(E e) {
+    requires std::is_enum_v<E> FormatArg(E e) {
         if constexpr (detail::EnumWithName<E>) {
             _value = Enum{static_cast<std::int64_t>(e), std::string(toString(e))};
         } else if constexpr (std::is_signed_v<std::underlying_type_t<E>>) {
@@ -79,12 +78,11 @@ public:
         }
     }
     template <typename T>
-        requires detail::HasToStringMember<T>
-    FormatArg(const T& t) : _value(std::string(t.ToString())) {}
+    requires detail::HasToStringMember<T> FormatArg(const T& t) : _value(std::string(t.ToString())) {}
 
     const Value& value() const { return _value; }
 
-private:
+  private:
     Value _value;
 };
 

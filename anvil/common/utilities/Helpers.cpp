@@ -83,7 +83,8 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
         if ((c & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (c & 0x3F);
     }
-    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return 0;
     return n;
 }
@@ -113,7 +114,8 @@ std::string Helpers::getRandomString(int length) {
     out.reserve(static_cast<std::size_t>(length));
     SfmtRandom& rng = getRNG();
     for (int i = 0; i < length; ++i)
-        out.push_back(RandomStringPool[static_cast<std::size_t>(rng.next(static_cast<std::int32_t>(RandomStringPool.size())))]);
+        out.push_back(RandomStringPool[static_cast<std::size_t>(
+            rng.next(static_cast<std::int32_t>(RandomStringPool.size())))]);
     return out;
 }
 
@@ -146,7 +148,9 @@ std::string Helpers::decodeUnicode(std::string_view text) {
     return out;
 }
 
-std::string Helpers::getDeviceUniqueIdentifier() { return platform::native::nativePlugin().deviceUniqueIdentifier(); }
+std::string Helpers::getDeviceUniqueIdentifier() {
+    return platform::native::nativePlugin().deviceUniqueIdentifier();
+}
 
 std::string Helpers::compressString(std::string_view text) {
     if (text.empty()) return {};
@@ -165,7 +169,8 @@ std::string Helpers::compressString(std::string_view text) {
     }
     const auto packet = QuickLz::compress(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()));
-    return Storage::EntryCodec::toBase64(std::string_view(reinterpret_cast<const char*>(packet.data()), packet.size()));
+    return Storage::EntryCodec::toBase64(
+        std::string_view(reinterpret_cast<const char*>(packet.data()), packet.size()));
 }
 
 std::string Helpers::decompressString(std::string_view text) {
@@ -174,8 +179,8 @@ std::string Helpers::decompressString(std::string_view text) {
         std::string packet;
         if (!Storage::EntryCodec::fromBase64(text, packet)) throw std::invalid_argument("not Base64");
         if (packet.empty()) throw QuickLz::QuickLzError("QuickLZ: empty packet");
-        const auto data = QuickLz::decompress(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()));
+        const auto data = QuickLz::decompress(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()));
         std::string out(data.begin(), data.end());
         for (char& c : out)
             if (static_cast<unsigned char>(c) >= 0x80) c = '?';
@@ -216,6 +221,8 @@ bool Helpers::isAppInstalled(std::string_view packageId, bool launchIfFound, flo
     return found;
 }
 
-void Helpers::resetForRestart() { sharedRng().reset(); }
+void Helpers::resetForRestart() {
+    sharedRng().reset();
+}
 
 }  // namespace Quenlit::Anvil::Common::Utilities

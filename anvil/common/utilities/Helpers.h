@@ -11,7 +11,7 @@
 namespace Quenlit::Anvil::Common::Utilities {
 
 class Helpers {
-public:
+  public:
     static constexpr std::string_view RandomStringPool =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz";
 
@@ -48,7 +48,6 @@ public:
 
     // Forgets the shared generator (a restart makes a new one).
     static void resetForRestart();
-
 };
 
 }  // namespace Quenlit::Anvil::Common::Utilities

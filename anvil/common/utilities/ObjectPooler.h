@@ -20,10 +20,10 @@ namespace Quenlit::Glyphwell::Utilities {
 
 template <class T, class K>
 class ObjectPooler {
-public:
+  public:
     struct ObjectPoolEntry {
-        std::vector<T*> Objects;  // free objects, used as a stack
-        T* BaseObject = nullptr;  // the template new objects are cloned from
+        std::vector<T*> Objects;               // free objects, used as a stack
+        T* BaseObject = nullptr;               // the template new objects are cloned from
         std::int32_t TotalObjectsCreated = 0;  // clones made because the free list was empty
     };
 
@@ -70,7 +70,8 @@ public:
     // Clones the template until the free list holds `count` objects (not counted as created).
     static void PreCreate(const K& key, std::int32_t count) {
         ObjectPoolEntry& entry = required(key, "PreCreate");
-        while (count > 0 && entry.Objects.size() < static_cast<std::size_t>(count)) entry.Objects.push_back(cloneOf(entry));
+        while (count > 0 && entry.Objects.size() < static_cast<std::size_t>(count))
+            entry.Objects.push_back(cloneOf(entry));
     }
 
     static std::int32_t GetTotalObjectsCreated(const K& key) {
@@ -86,7 +87,7 @@ public:
     // Drops the key's entry; the objects themselves are left alone.
     static void RemoveData(const K& key) { map().erase(key); }
 
-private:
+  private:
     static std::map<K, ObjectPoolEntry>& map() {
         static std::map<K, ObjectPoolEntry> s_dictPoolMap;
         static const bool resetRegistered = [] {
@@ -100,7 +101,8 @@ private:
     static ObjectPoolEntry& required(const K& key, const char* operation) {
         const auto it = map().find(key);
         if (it == map().end())
-            throw std::logic_error(std::string("ObjectPooler::") + operation + ": no pool for this key (call SetBaseObject first)");
+            throw std::logic_error(std::string("ObjectPooler::") + operation +
+                                   ": no pool for this key (call SetBaseObject first)");
         return it->second;
     }
 
@@ -109,7 +111,8 @@ private:
         engine::GameObject& original = entry.BaseObject->gameObject();
         engine::GameObject* copy = original.scene().instantiate(original);
         T* component = copy->getComponent<T>();
-        if (component == nullptr) throw std::logic_error("ObjectPooler: the template's clone lacks its component");
+        if (component == nullptr)
+            throw std::logic_error("ObjectPooler: the template's clone lacks its component");
         return component;
     }
 

@@ -16,12 +16,12 @@ constexpr std::uint8_t kStreamingBits = 3 << 4;
 
 constexpr std::size_t kHashValues = 4096;
 constexpr std::size_t kPointers = 16;
-constexpr std::size_t kMinOffset = 2;            // back-references reach at least 3 bytes back
+constexpr std::size_t kMinOffset = 2;  // back-references reach at least 3 bytes back
 constexpr std::size_t kUnconditionalMatchLen = 6;
-constexpr std::size_t kUncompressedEnd = 4;      // the last bytes are always literals
+constexpr std::size_t kUncompressedEnd = 4;  // the last bytes are always literals
 constexpr std::size_t kMaxMatch = 255;
-constexpr std::size_t kMaxOffset = 131071;       // 17 bits; the limit is exclusive, as published
-constexpr std::size_t kShortHeaderLimit = 216;   // inputs below this get the 3-byte header
+constexpr std::size_t kMaxOffset = 131071;      // 17 bits; the limit is exclusive, as published
+constexpr std::size_t kShortHeaderLimit = 216;  // inputs below this get the 3-byte header
 
 // Every item of a body produces at most 258 bytes from 4 bytes plus its control bit; anything
 // claiming more than this ratio is lying about its size.
@@ -40,10 +40,13 @@ inline void write32(std::uint8_t* p, std::uint32_t v) {
     p[2] = std::uint8_t(v >> 16);
     p[3] = std::uint8_t(v >> 24);
 }
-inline std::uint32_t hashOf(std::uint32_t fetch) { return ((fetch >> 12) ^ fetch) & (kHashValues - 1); }
+inline std::uint32_t hashOf(std::uint32_t fetch) {
+    return ((fetch >> 12) ^ fetch) & (kHashValues - 1);
+}
 
 // Length of the common run of a and b, from `start`, up to `limit`.
-inline std::size_t matchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t start, std::size_t limit) {
+inline std::size_t matchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t start,
+                               std::size_t limit) {
     std::size_t m = start;
     while (m + 8 <= limit) {
         std::uint64_t x, y;
@@ -84,7 +87,8 @@ std::size_t compressBody(const std::uint8_t* src, std::size_t size, std::uint8_t
     std::size_t dst = 4;
     std::uint32_t cword = 1U << 31;
     const bool anyMatchStart = size > kUnconditionalMatchLen + kUncompressedEnd;
-    const std::size_t lastMatchStart = anyMatchStart ? lastByte - kUnconditionalMatchLen - kUncompressedEnd : 0;
+    const std::size_t lastMatchStart =
+        anyMatchStart ? lastByte - kUnconditionalMatchLen - kUncompressedEnd : 0;
 
     while (anyMatchStart && pos <= lastMatchStart) {
         if ((cword & 1) == 1) {
@@ -171,7 +175,9 @@ std::size_t compressBody(const std::uint8_t* src, std::size_t size, std::uint8_t
     return dst < 9 ? 9 : dst;
 }
 
-[[noreturn]] void bad(const std::string& what) { throw QuickLzError("QuickLZ: " + what); }
+[[noreturn]] void bad(const std::string& what) {
+    throw QuickLzError("QuickLZ: " + what);
+}
 
 }  // namespace
 
@@ -225,8 +231,9 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
     if (packet.empty()) return {};
     const std::uint8_t flags = packet[0];
     if ((flags & kFormatBit) == 0) bad("not a QuickLZ 1.5 packet (flags " + std::to_string(flags) + ")");
-    if ((flags & kLevelBits) != kLevelBits) bad("packet of compression level " + std::to_string((flags >> 2) & 3) +
-                                                 ", only level 3 is supported");
+    if ((flags & kLevelBits) != kLevelBits)
+        bad("packet of compression level " + std::to_string((flags >> 2) & 3) +
+            ", only level 3 is supported");
     if ((flags & kStreamingBits) != 0) bad("packet made with a streaming buffer, which is not supported");
     const std::size_t header = headerSize(packet);
     if (packet.size() < header) bad("truncated header: " + std::to_string(packet.size()) + " bytes");
@@ -271,7 +278,8 @@ std::vector<std::uint8_t> decompress(std::span<const std::uint8_t> packet) {
             if (run > size - produced) run = size - produced;
             if (run > bodySize - in) bad("truncated packet: literal missing");
             if (run <= 16 && bodySize - in >= 16) {
-                std::memcpy(dst + produced, src + in, 16);  // fixed size: no call; lands in the slack at worst
+                std::memcpy(dst + produced, src + in,
+                            16);  // fixed size: no call; lands in the slack at worst
             } else {
                 std::memcpy(dst + produced, src + in, run);
             }

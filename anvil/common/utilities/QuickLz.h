@@ -18,7 +18,7 @@
 namespace Quenlit::Anvil::Common::Utilities::QuickLz {
 
 class QuickLzError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

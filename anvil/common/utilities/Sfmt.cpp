@@ -23,7 +23,9 @@ struct W128 {
     std::uint32_t u[4];
 };
 
-inline W128 load(const std::uint32_t* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline W128 load(const std::uint32_t* p) {
+    return {{p[0], p[1], p[2], p[3]}};
+}
 
 // 128-bit shifts by whole bytes, on the little-endian word order of the reference.
 inline W128 lshift128(const W128& in) {
@@ -42,8 +44,8 @@ inline W128 rshift128(const W128& in) {
     return {{std::uint32_t(ol), std::uint32_t(ol >> 32), std::uint32_t(oh), std::uint32_t(oh >> 32)}};
 }
 
-inline void recursion(std::uint32_t* r, const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t* c,
-                      const std::uint32_t* d) {
+inline void recursion(std::uint32_t* r, const std::uint32_t* a, const std::uint32_t* b,
+                      const std::uint32_t* c, const std::uint32_t* d) {
     const W128 x = lshift128(load(a));
     const W128 y = rshift128(load(c));
     for (int i = 0; i < 4; ++i) r[i] = a[i] ^ x.u[i] ^ ((b[i] >> kSr1) & kMsk[i]) ^ y.u[i] ^ (d[i] << kSl1);
@@ -55,7 +57,8 @@ void Sfmt::init_gen_rand(std::uint32_t seed) {
     _state[0] = seed;
     for (int i = 1; i < kN32; ++i) {
         const std::uint32_t prev = _state[static_cast<std::size_t>(i - 1)];
-        _state[static_cast<std::size_t>(i)] = 1812433253U * (prev ^ (prev >> 30)) + static_cast<std::uint32_t>(i);
+        _state[static_cast<std::size_t>(i)] =
+            1812433253U * (prev ^ (prev >> 30)) + static_cast<std::uint32_t>(i);
     }
     _index = kN32;
     _periodCertification();
@@ -149,6 +152,8 @@ std::int32_t SfmtRandom::next(std::int32_t min, std::int32_t max) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + (u - threshold) % range);
 }
 
-double SfmtRandom::nextDouble() { return next() * (1.0 / 2147483647.0); }
+double SfmtRandom::nextDouble() {
+    return next() * (1.0 / 2147483647.0);
+}
 
 }  // namespace Quenlit::Anvil::Common::Utilities

@@ -8,7 +8,7 @@
 namespace Quenlit::Anvil::Common::Utilities {
 
 class Sfmt {
-public:
+  public:
     static constexpr int kMersenneExponent = 19937;
     static constexpr int kN128 = kMersenneExponent / 128 + 1;  // 156 words of 128 bits
     static constexpr int kN32 = kN128 * 4;                     // 624 words of 32 bits
@@ -27,7 +27,7 @@ public:
         return _state[static_cast<std::size_t>(_index++)];
     }
 
-private:
+  private:
     void _periodCertification();
     void _generateAll();
 
@@ -37,7 +37,7 @@ private:
 
 // The shared generator's draws, on top of SFMT-19937: the semantics of a .NET random generator.
 class SfmtRandom {
-public:
+  public:
     explicit SfmtRandom(std::uint32_t seed) : _sfmt(seed) {}
 
     std::uint32_t nextUInt32() { return _sfmt.genRand32(); }
@@ -51,7 +51,7 @@ public:
     // Uniform in [0, 1): a 31-bit draw times 1 / 2147483647.
     double nextDouble();
 
-private:
+  private:
     Sfmt _sfmt;
 };
 

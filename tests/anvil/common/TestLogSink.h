@@ -16,7 +16,7 @@ using Quenlit::Anvil::Common::Utilities::Logger::LogEntry;
 using Quenlit::Anvil::Common::Utilities::Logger::LogLevel;
 
 class CollectingSink : public ILoggerSink {
-public:
+  public:
     const std::string& Name() const override { return _name; }
     void Push(const std::vector<LogEntry>& entries) override {
         lines.insert(lines.end(), entries.begin(), entries.end());
@@ -52,7 +52,7 @@ public:
 
     std::vector<LogEntry> lines;
 
-private:
+  private:
     std::string _name = "TEST-SINK";
 };
 

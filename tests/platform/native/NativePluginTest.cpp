@@ -1,9 +1,9 @@
-#include "platform/native/NativePlugin.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "platform/native/NativePlugin.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "anvil/common/core/Initializer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "anvil/common/core/Initializer.h"
 #include "anvil/common/core/MessageQueue.h"
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/logger/Log.h"
@@ -23,7 +22,7 @@ using Quenlit::Anvil::Common::Utilities::Logger::LogHandler;
 using Quenlit::Anvil::Common::Utilities::Timer::TimerManager;
 
 class InitializerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         engine = std::make_unique<engine::Engine>();
@@ -38,8 +37,9 @@ protected:
 TEST_F(InitializerTest, BringsUpTheLibraryInItsDocumentedOrder) {
     std::vector<std::string> order;
     // Each slot records which services already exist when it runs.
-    const StartupSlot slotsInOrder[] = {StartupSlot::Game, StartupSlot::AccountManager, StartupSlot::StorageManager,
-                                        StartupSlot::FacebookManager, StartupSlot::DownloadManager};
+    const StartupSlot slotsInOrder[] = {StartupSlot::Game, StartupSlot::AccountManager,
+                                        StartupSlot::StorageManager, StartupSlot::FacebookManager,
+                                        StartupSlot::DownloadManager};
     for (StartupSlot slot : slotsInOrder) {
         Initializer::setStartupStep(slot, [&order, slot] {
             EXPECT_TRUE(LogHandler::HasInstance());

@@ -1,5 +1,3 @@
-#include "anvil/common/core/MessageQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "anvil/common/core/MessageQueue.h"
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Engine.h"
 
@@ -23,7 +22,7 @@ struct Received {
 };
 
 class Receiver : public engine::Component {
-public:
+  public:
     bool onMessage(std::string_view method, const std::any* parameter) override {
         received.push_back({std::string(method), parameter != nullptr,
                             parameter != nullptr ? std::any_cast<int>(*parameter) : 0});
@@ -33,7 +32,7 @@ public:
 };
 
 class MessageQueueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         engine = std::make_unique<engine::Engine>();

@@ -1,9 +1,8 @@
-#include "anvil/common/core/ProcessState.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "anvil/common/core/ProcessState.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/timer/TimerManager.h"
 #include "anvil/common/utilities/ObjectPooler.h"

@@ -1,10 +1,9 @@
-#include "anvil/common/core/SingletonBehaviour.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "anvil/common/core/ProcessState.h"
+#include "anvil/common/core/SingletonBehaviour.h"
 #include "anvil/common/timer/TimerManager.h"
 #include "engine/Engine.h"
 
@@ -15,7 +14,7 @@ using Quenlit::Anvil::Common::Core::SingletonBehaviour;
 using Quenlit::Anvil::Common::Utilities::Timer::TimerManager;
 
 class Probe : public SingletonBehaviour<Probe> {
-public:
+  public:
     void initialize() override {
         ++initializeCalls;
         SingletonBehaviour::initialize();
@@ -24,7 +23,7 @@ public:
 };
 
 class SingletonBehaviourTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         engine = std::make_unique<engine::Engine>();

@@ -1,11 +1,11 @@
-#include "anvil/common/extensions/EnumerableExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "anvil/common/extensions/EnumerableExtensions.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ TEST(EnumerableExtensions, ToStringFullFramesSequencesAndMaps) {
     EXPECT_EQ(EnumerableExtensions::ToStringFull(std::vector<int>{}), "{  }");
     EXPECT_EQ(EnumerableExtensions::ToStringFull(std::vector<int>{7}), "{ 7 }");
     EXPECT_EQ(EnumerableExtensions::ToStringFull(std::vector<bool>{true, false}), "{ True, False }");
-    EXPECT_EQ(EnumerableExtensions::ToStringFull(std::map<std::string, int>{{"x", 1}, {"y", 2}}), "{ <x,1>, <y,2> }");
+    EXPECT_EQ(EnumerableExtensions::ToStringFull(std::map<std::string, int>{{"x", 1}, {"y", 2}}),
+              "{ <x,1>, <y,2> }");
     // A text value is itself a sequence of characters.
     EXPECT_EQ(EnumerableExtensions::ToStringFull(std::map<int, std::string>{{1, "ab"}}), "{ <1,{ a, b }> }");
     EXPECT_EQ(EnumerableExtensions::ToStringFull(std::map<int, std::vector<int>>{{1, {2, 3}}, {4, {}}}),

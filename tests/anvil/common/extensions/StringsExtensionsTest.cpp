@@ -1,10 +1,9 @@
-#include "anvil/common/extensions/StringsExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "anvil/common/extensions/StringsExtensions.h"
 #include "anvil/common/logger/LogLevel.h"
 #include "anvil/common/timer/TimerManager.h"
 
@@ -31,9 +30,11 @@ TEST_P(Digests, AreUpperCaseHexOfTheUtf8Bytes) {
 // Published test values (RFC 1321, FIPS 180) and the store's own names.
 INSTANTIATE_TEST_SUITE_P(
     StringsExtensions, Digests,
-    ::testing::Values(DigestCase{"", "D41D8CD98F00B204E9800998ECF8427E", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709",
+    ::testing::Values(DigestCase{"", "D41D8CD98F00B204E9800998ECF8427E",
+                                 "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709",
                                  "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
-                      DigestCase{"abc", "900150983CD24FB0D6963F7D28E17F72", "A9993E364706816ABA3E25717850C26C9CD0D89D",
+                      DigestCase{"abc", "900150983CD24FB0D6963F7D28E17F72",
+                                 "A9993E364706816ABA3E25717850C26C9CD0D89D",
                                  "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}));
 
 TEST(StringsExtensions, StoreNamesMatchTheirPublishedDigests) {
@@ -51,8 +52,8 @@ class ToColor : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ToColor, ParsesChannels) {
     const Color32 c = StringsExtensions::ToColor(GetParam().text);
-    EXPECT_EQ(c, GetParam().expected) << GetParam().text << " -> " << int(c.r) << "," << int(c.g) << "," << int(c.b)
-                                      << "," << int(c.a);
+    EXPECT_EQ(c, GetParam().expected)
+        << GetParam().text << " -> " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a);
 }
 
 INSTANTIATE_TEST_SUITE_P(StringsExtensions, ToColor,

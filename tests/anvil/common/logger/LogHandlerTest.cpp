@@ -1,11 +1,10 @@
-#include "anvil/common/logger/LogHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "anvil/common/core/ProcessState.h"
+#include "anvil/common/logger/LogHandler.h"
 #include "engine/Engine.h"
 #include "tests/anvil/common/TestLogSink.h"
 
@@ -16,7 +15,7 @@ using Quenlit::Anvil::Common::Utilities::Logger::LogHandler;
 
 // Logs in its frame update.
 class Chatty : public engine::Component {
-protected:
+  protected:
     void update() override {
         Log::Info("TEST: first of frame");
         Log::Info("TEST: second of frame");

@@ -1,5 +1,3 @@
-#include "anvil/common/logger/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "anvil/common/logger/Log.h"
 #include "anvil/common/logger/LoggerSinkEngine.h"
 #include "engine/Console.h"
 
@@ -20,7 +19,7 @@ using namespace Quenlit::Anvil::Common::Utilities::Logger;
 using Quenlit::Anvil::Common::Utilities::FormatError;
 
 class RecordingSink : public ILoggerSink {
-public:
+  public:
     explicit RecordingSink(std::string name = "RECORDER") : _name(std::move(name)) {}
     const std::string& Name() const override { return _name; }
     void Push(const std::vector<LogEntry>& entries) override {
@@ -38,13 +37,13 @@ public:
     std::vector<std::vector<LogEntry>> pushes;
     bool failNext = false;
 
-private:
+  private:
     std::string _name;
 };
 
 // Each test starts from a freshly started logger with one recording sink and no stack traces.
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::resetForRestart();
         sink = std::make_shared<RecordingSink>();
@@ -70,7 +69,8 @@ TEST_F(LogTest, LineHasIdentifierLevelTimestampAndMessage) {
     Log::Warning("TEST: value={0} flag={1}", 42, true);
     const auto lines = flushedMessages();
     ASSERT_EQ(lines.size(), 1u);
-    const std::regex shape(R"(^com\.quenlit\.glyphwell: WARNING: \d\d\.\d\d\.\d\d\.\d\d\d: TEST: value=42 flag=True$)");
+    const std::regex shape(
+        R"(^com\.quenlit\.glyphwell: WARNING: \d\d\.\d\d\.\d\d\.\d\d\d: TEST: value=42 flag=True$)");
     EXPECT_TRUE(std::regex_match(lines[0], shape)) << lines[0];
 }
 
@@ -84,9 +84,10 @@ TEST_F(LogTest, EveryLevelIsNamedInItsLineAndEntry) {
     Log::Error("e");
     Log::Flush();
     const auto entries = sink->all();
-    const std::pair<LogLevel, const char*> expected[] = {
-        {LogLevel::DEBUG, ": DEBUG: "}, {LogLevel::INFO, ": INFO: "}, {LogLevel::WARNING, ": WARNING: "},
-        {LogLevel::ERROR, ": ERROR: "}};
+    const std::pair<LogLevel, const char*> expected[] = {{LogLevel::DEBUG, ": DEBUG: "},
+                                                         {LogLevel::INFO, ": INFO: "},
+                                                         {LogLevel::WARNING, ": WARNING: "},
+                                                         {LogLevel::ERROR, ": ERROR: "}};
     ASSERT_EQ(entries.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(entries[i].first, expected[i].first);
@@ -126,7 +127,9 @@ TEST_F(LogTest, FlagChangesAreLoggedWithDotNetBooleans) {
     EXPECT_TRUE(lines[1].ends_with("LOGGER: Stack traces enabled: False")) << lines[1];
 }
 
-void logAnErrorFromHere() { Log::Error("TEST: broken"); }
+void logAnErrorFromHere() {
+    Log::Error("TEST: broken");
+}
 
 TEST_F(LogTest, ErrorLinesCarryTheCallersStackEvenWithStackTracesOff) {
     logAnErrorFromHere();
@@ -165,7 +168,9 @@ struct StackCase {
 
 class StackBlock : public ::testing::TestWithParam<StackCase> {};
 
-TEST_P(StackBlock, IsBuiltFromTheFrames) { EXPECT_EQ(Log::buildStackBlock(GetParam().frames), GetParam().expected); }
+TEST_P(StackBlock, IsBuiltFromTheFrames) {
+    EXPECT_EQ(Log::buildStackBlock(GetParam().frames), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Log, StackBlock,
@@ -185,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"", "", "/x/y.cpp", 5, false}, {"A", "b", "", 0, true}},
                   "\n\n[STACK]\n - A.b"},
         StackCase{"no_frames_with_methods_gives_empty_block", {{"", "", "/x.cpp", 1, false}}, ""},
-        StackCase{"innermost_first", {{"A", "inner", "", 0, true}, {"B", "outer", "", 0, true}},
+        StackCase{"innermost_first",
+                  {{"A", "inner", "", 0, true}, {"B", "outer", "", 0, true}},
                   "\n\n[STACK]\n - A.inner\n - B.outer"}),
     [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.what); });
 
@@ -225,7 +231,8 @@ TEST_F(LogTest, SinkRegistrationMessages) {
         {[] { Log::addSink("RECORDER", std::make_shared<RecordingSink>()); }, LogLevel::ERROR,
          "LOGGER: addSink: Duplicate sink: name=RECORDER"},
         {[] { Log::removeSink(""); }, LogLevel::WARNING, "LOGGER: removeSink: Bad arguments: name="},
-        {[] { Log::removeSink("NEVER"); }, LogLevel::WARNING, "LOGGER: removeSink: Non-existing sink: name=NEVER"},
+        {[] { Log::removeSink("NEVER"); }, LogLevel::WARNING,
+         "LOGGER: removeSink: Non-existing sink: name=NEVER"},
         {[] { Log::addSink("SECOND", std::make_shared<RecordingSink>("SECOND")); }, LogLevel::INFO,
          "LOGGER: addSink: Sink added: name=SECOND"},
         {[] { Log::removeSink("SECOND"); }, LogLevel::INFO, "LOGGER: removeSink: Sink removed: name=SECOND"},

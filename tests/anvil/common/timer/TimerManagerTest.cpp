@@ -1,5 +1,3 @@
-#include "anvil/common/timer/TimerManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "anvil/common/core/ProcessState.h"
+#include "anvil/common/timer/TimerManager.h"
 #include "engine/Engine.h"
 #include "tests/anvil/common/TestLogSink.h"
 
@@ -21,7 +20,7 @@ using namespace Quenlit::Anvil::Common::Utilities::Timer;
 using glwtest::LogLevel;
 
 class TimerManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
         engine = std::make_unique<engine::Engine>();
@@ -57,10 +56,11 @@ TEST_F(TimerManagerTest, RefusesBadArgumentsWithMinusOneAndAnError) {
         bool withCallback;
         const char* message;
     };
-    const Bad cases[] = {{0.0f, true, "TIMER: AddTimer: Invalid argument => interval=0 callback=TimerCallback"},
-                         {-1.5f, true, "TIMER: AddTimer: Invalid argument => interval=-1.5 callback=TimerCallback"},
-                         {NAN, true, "TIMER: AddTimer: Invalid argument => interval=NaN callback=TimerCallback"},
-                         {1.0f, false, "TIMER: AddTimer: Invalid argument => interval=1 callback="}};
+    const Bad cases[] = {
+        {0.0f, true, "TIMER: AddTimer: Invalid argument => interval=0 callback=TimerCallback"},
+        {-1.5f, true, "TIMER: AddTimer: Invalid argument => interval=-1.5 callback=TimerCallback"},
+        {NAN, true, "TIMER: AddTimer: Invalid argument => interval=NaN callback=TimerCallback"},
+        {1.0f, false, "TIMER: AddTimer: Invalid argument => interval=1 callback="}};
     for (const auto& c : cases) {
         const auto id = timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, c.interval, {},
                                          c.withCallback ? recorder() : TimerCallback{});
@@ -80,8 +80,10 @@ TEST_F(TimerManagerTest, IdsStartAtOneAndAdditionsAreLogged) {
     const auto logged = sink->take();
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].first, LogLevel::INFO);
-    EXPECT_EQ(logged[0].second, "TIMER: AddTimer: Timer added => id=1 type=ONESHOT clock=GAMETIME interval=1");
-    EXPECT_EQ(logged[1].second, "TIMER: AddTimer: Timer added => id=2 type=PERIODIC clock=REALTIME interval=0.25");
+    EXPECT_EQ(logged[0].second,
+              "TIMER: AddTimer: Timer added => id=1 type=ONESHOT clock=GAMETIME interval=1");
+    EXPECT_EQ(logged[1].second,
+              "TIMER: AddTimer: Timer added => id=2 type=PERIODIC clock=REALTIME interval=0.25");
 }
 
 TEST_F(TimerManagerTest, OneShotFiresOnceWhenTheFramesReachItsIntervalThenIsGone) {
@@ -99,8 +101,9 @@ TEST_F(TimerManagerTest, OneShotFiresOnceWhenTheFramesReachItsIntervalThenIsGone
     EXPECT_EQ(fired, std::vector<std::int32_t>{id});
     EXPECT_FALSE(timers->isActive(id));
     const auto messages = sink->messages();
-    EXPECT_EQ(messages, (std::vector<std::string>{"TIMER: 1: type=ONESHOT clock=GAMETIME interval=1 curTime=1",
-                                                  "TIMER: 1: Removed!"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"TIMER: 1: type=ONESHOT clock=GAMETIME interval=1 curTime=1",
+                                        "TIMER: 1: Removed!"}));
     for (int i = 0; i < 8; ++i) timers->Update(TimerClock::GAMETIME, 0.25f);
     EXPECT_EQ(fired.size(), 1u);
     timers->removeTimer(id);
@@ -170,13 +173,12 @@ TEST_F(TimerManagerTest, ActivePeriodicTimerStopsAfterTheNextUpdate) {
 
 TEST_F(TimerManagerTest, CallbacksMayAddAndRemoveTimersAndRemovalsComeFirst) {
     std::int32_t child = -1;
-    const auto parent = timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f, {},
-                                         [&](std::int32_t id, const std::any&) {
-                                             fired.push_back(id);
-                                             child = timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f,
-                                                                      {}, recorder());
-                                             timers->removeTimer(id);  // harmless for a one-shot
-                                         });
+    const auto parent = timers->addTimer(
+        TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f, {}, [&](std::int32_t id, const std::any&) {
+            fired.push_back(id);
+            child = timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f, {}, recorder());
+            timers->removeTimer(id);  // harmless for a one-shot
+        });
     timers->Update(TimerClock::GAMETIME, 0.1f);
     sink->take();
     timers->Update(TimerClock::GAMETIME, 0.1f);
@@ -198,7 +200,7 @@ TEST_F(TimerManagerTest, ThrowingCallbackPropagatesAndFiresAgainNextUpdate) {
     timers->Update(TimerClock::GAMETIME, 0.5f);
     const auto later = timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 9.0f, {}, recorder());
     EXPECT_THROW(timers->Update(TimerClock::GAMETIME, 0.5f), std::runtime_error);
-    EXPECT_FALSE(timers->isActive(later));  // that update's additions were not applied
+    EXPECT_FALSE(timers->isActive(later));        // that update's additions were not applied
     timers->Update(TimerClock::GAMETIME, 0.01f);  // kept its time: fires again at once
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(timers->isActive(later));
@@ -233,7 +235,8 @@ TEST_F(TimerManagerTest, AddAndRemoveAreSafeFromOtherThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this] {
-            for (int i = 0; i < 50; ++i) timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f, {}, recorder());
+            for (int i = 0; i < 50; ++i)
+                timers->addTimer(TimerType::ONESHOT, TimerClock::GAMETIME, 0.1f, {}, recorder());
         });
     for (int i = 0; i < 20; ++i) timers->Update(TimerClock::GAMETIME, 0.0f);
     for (auto& th : threads) th.join();

@@ -1,5 +1,3 @@
-#include "anvil/common/utilities/CompositeFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,13 +7,17 @@
 #include <limits>
 #include <string>
 
+#include "anvil/common/utilities/CompositeFormat.h"
+
 namespace {
 
 using Quenlit::Anvil::Common::Utilities::format;
 using Quenlit::Anvil::Common::Utilities::FormatError;
 
 enum class Fruit { APPLE = 1, PEAR = 2 };
-std::string_view toString(Fruit f) { return f == Fruit::APPLE ? "APPLE" : "PEAR"; }
+std::string_view toString(Fruit f) {
+    return f == Fruit::APPLE ? "APPLE" : "PEAR";
+}
 enum class Plain { A = 7 };
 
 struct Case {
@@ -26,7 +28,9 @@ struct Case {
 
 class FormatsLikeDotNet : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FormatsLikeDotNet, ProducesTheExpectedText) { EXPECT_EQ(GetParam().run(), GetParam().expected); }
+TEST_P(FormatsLikeDotNet, ProducesTheExpectedText) {
+    EXPECT_EQ(GetParam().run(), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     CompositeFormat, FormatsLikeDotNet,
@@ -57,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"negative zero and negatives", [] { return format("{0} {1}", -0.0, -2.25); }, "-0 -2.25"},
         Case{"escaped braces", [] { return format("{{{0}}} {{}}", 1); }, "{1} {}"},
         Case{"alignment", [] { return format("[{0,4}][{1,-4}]", 7, "ab"); }, "[   7][ab  ]"},
-        Case{"texts", [] { return format("{0}{1}{2}", std::string("a"), "b", std::string_view("c")); }, "abc"},
+        Case{"texts", [] { return format("{0}{1}{2}", std::string("a"), "b", std::string_view("c")); },
+             "abc"},
         Case{"null text is empty", [] { return format("<{0}>", static_cast<const char*>(nullptr)); }, "<>"},
         Case{"unused extra argument", [] { return format("{1}", 1, 2, 3); }, "2"},
         Case{"char", [] { return format("{0}", 'x'); }, "x"}),
@@ -75,7 +80,9 @@ struct BadCase {
 
 class RejectsCallerErrors : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(RejectsCallerErrors, ThrowsFormatError) { EXPECT_THROW(GetParam().run(), FormatError); }
+TEST_P(RejectsCallerErrors, ThrowsFormatError) {
+    EXPECT_THROW(GetParam().run(), FormatError);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     CompositeFormat, RejectsCallerErrors,

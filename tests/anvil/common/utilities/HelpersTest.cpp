@@ -1,5 +1,3 @@
-#include "anvil/common/utilities/Helpers.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,14 +10,15 @@
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/storage/EntryCodec.h"
 #include "anvil/common/timer/TimerManager.h"
+#include "anvil/common/utilities/Helpers.h"
 #include "engine/Engine.h"
 #include "platform/native/NativePlugin.h"
 #include "tests/anvil/common/TestLogSink.h"
 
 namespace {
 
-using Quenlit::Anvil::Common::Utilities::Helpers;
 using glwtest::LogLevel;
+using Quenlit::Anvil::Common::Utilities::Helpers;
 
 std::string readVector(const std::string& name) {
     std::ifstream in(std::string(GLW_TEST_DATA_DIR) + "/vectors/quicklz/" + name, std::ios::binary);
@@ -57,7 +56,9 @@ struct UnicodeCase {
 
 class DecodeUnicode : public ::testing::TestWithParam<UnicodeCase> {};
 
-TEST_P(DecodeUnicode, ReplacesEscapesOnly) { EXPECT_EQ(Helpers::decodeUnicode(GetParam().input), GetParam().expected); }
+TEST_P(DecodeUnicode, ReplacesEscapesOnly) {
+    EXPECT_EQ(Helpers::decodeUnicode(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Helpers, DecodeUnicode,
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UnicodeCase{"ascii", "\\u0041\\u0062", "Ab"},
                       UnicodeCase{"three_bytes", "\\u20ac", "\xE2\x82\xAC"},
                       UnicodeCase{"surrogate_pair", "\\ud83d\\ude00!", "\xF0\x9F\x98\x80!"},
-                      UnicodeCase{"lone_surrogate", "a\\ud83db", "a\xEF\xBF\xBD" "b"},
+                      UnicodeCase{"lone_surrogate", "a\\ud83db",
+                                  "a\xEF\xBF\xBD"
+                                  "b"},
                       UnicodeCase{"too_few_digits", "\\u00e", "\\u00e"},
                       UnicodeCase{"not_hex", "\\u00g9", "\\u00g9"},
                       UnicodeCase{"capital_U_is_not_an_escape", "\\U00e9", "\\U00e9"},
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnicodeCase>& info) { return std::string(info.param.what); });
 
 class HelpersWithEngine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
         engine = std::make_unique<engine::Engine>();
@@ -113,8 +116,8 @@ TEST_F(HelpersWithEngine, BadCompressedTextGivesNothingAndAWarning) {
     const std::string packet = readVector("hello.txt.qlz");
     const std::string cases[] = {
         "not base64!",
-        "QUJD",                                                // Base64 of "ABC": not a packet
-        EntryCodec::toBase64(packet.substr(0, packet.size() - 3)),  // truncated packet
+        "QUJD",                                                            // Base64 of "ABC": not a packet
+        EntryCodec::toBase64(packet.substr(0, packet.size() - 3)),         // truncated packet
         EntryCodec::toBase64(std::string(packet).replace(13, 1, "\xFE")),  // back-reference before the start
     };
     for (const auto& text : cases) {
@@ -122,7 +125,8 @@ TEST_F(HelpersWithEngine, BadCompressedTextGivesNothingAndAWarning) {
         const auto logged = sink->take();
         ASSERT_EQ(logged.size(), 1u) << text;
         EXPECT_EQ(logged[0].first, LogLevel::WARNING);
-        EXPECT_TRUE(logged[0].second.starts_with("HELPERS: decompressString: Bad compressed text => ")) << logged[0].second;
+        EXPECT_TRUE(logged[0].second.starts_with("HELPERS: decompressString: Bad compressed text => "))
+            << logged[0].second;
         EXPECT_EQ(logged[0].second.find(text), std::string::npos) << "the text itself must not be logged";
     }
 }
@@ -161,7 +165,7 @@ TEST_F(HelpersWithEngine, LaunchWaitsAtLeastATenthOfASecondOfFixedSteps) {
         ++steps;
     }
     ASSERT_EQ(plugin->launches, std::vector<std::string>{"com.quenlit.other"});
-    EXPECT_GE(steps, 6);   // one step to activate, five of 0.02 s to reach 0.1 s
+    EXPECT_GE(steps, 6);  // one step to activate, five of 0.02 s to reach 0.1 s
     EXPECT_LE(steps, 8);
 }
 

@@ -1,11 +1,10 @@
-#include "anvil/common/utilities/ObjectPooler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 
 #include "anvil/common/core/ProcessState.h"
+#include "anvil/common/utilities/ObjectPooler.h"
 #include "engine/Engine.h"
 #include "tests/anvil/common/TestLogSink.h"
 
@@ -15,7 +14,7 @@ class Cell : public engine::Cloneable<Cell> {};
 using Pool = Quenlit::Glyphwell::Utilities::ObjectPooler<Cell, int>;
 
 class ObjectPoolerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
         engine = std::make_unique<engine::Engine>();
@@ -58,7 +57,8 @@ TEST_F(ObjectPoolerTest, ReturningTwiceWarnsOnceAndKeepsOneCopy) {
     const auto logged = sink->take();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].first, glwtest::LogLevel::WARNING);
-    EXPECT_EQ(logged[0].second, "ObjectPooler: Object was already in the pool: Cell (Cell), ignoring it for now!!");
+    EXPECT_EQ(logged[0].second,
+              "ObjectPooler: Object was already in the pool: Cell (Cell), ignoring it for now!!");
 }
 
 TEST_F(ObjectPoolerTest, PreCreateFillsTheFreeListWithoutCountingAndSetBaseObjectKeepsIt) {

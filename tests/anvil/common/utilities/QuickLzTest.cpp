@@ -1,5 +1,3 @@
-#include "anvil/common/utilities/QuickLz.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "anvil/common/utilities/QuickLz.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ Bytes readFile(const std::string& name) {
     std::ifstream in(std::string(GLW_TEST_DATA_DIR) + "/vectors/quicklz/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
-
 
 class QuickLzReference : public ::testing::TestWithParam<const char*> {};
 
@@ -47,8 +46,9 @@ TEST_P(QuickLzReference, RefusesEveryTruncation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, QuickLzReference,
-                         ::testing::Values("hello.txt", "one-byte.txt", "new-profile.json", "profile-level-40.json",
-                                           "random-ascii-3k.txt", "repetitive-5k.txt", "text-70k.txt"),
+                         ::testing::Values("hello.txt", "one-byte.txt", "new-profile.json",
+                                           "profile-level-40.json", "random-ascii-3k.txt",
+                                           "repetitive-5k.txt", "text-70k.txt"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              for (char& c : n)
@@ -94,7 +94,9 @@ struct Damage {
     Bytes packet;
 };
 
-Bytes hello() { return readFile("hello.txt.qlz"); }  // short header, one back-reference
+Bytes hello() {
+    return readFile("hello.txt.qlz");
+}  // short header, one back-reference
 Bytes withByte(Bytes p, std::size_t at, std::uint8_t v) {
     p[at] = v;
     return p;
@@ -113,25 +115,27 @@ TEST_P(QuickLzDamage, IsRefusedWithAnError) {
 // hello.txt.qlz: 4d 14 1d | 40 00 00 80 | "hello " | be 01 (offset 6, 18 bytes) | "world"
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuickLzDamage,
-    ::testing::Values(
-        Damage{"total_size_larger_than_packet", withByte(hello(), 1, 0x15)},
-        Damage{"total_size_smaller_than_packet", withByte(hello(), 1, 0x13)},
-        Damage{"total_size_smaller_than_header", withByte(hello(), 1, 0x02)},
-        Damage{"trailing_byte", appended(hello(), 0)},
-        Damage{"data_size_larger", withByte(hello(), 2, 0x1e)},
-        Damage{"data_size_smaller", withByte(hello(), 2, 0x1c)},
-        Damage{"data_size_huge", withByte(hello(), 2, 0xff)},
-        Damage{"backreference_before_start", withByte(hello(), 13, 0xfe)},  // offset 7 at byte 6
-        Damage{"backreference_offset_zero", withByte(withByte(hello(), 13, 0x3e), 14, 0x00)},
-        Damage{"backreference_past_the_end", withByte(hello(), 2, 0x0f)},
-        Damage{"not_level_3", withByte(hello(), 0, 0x45)},
-        Damage{"streaming_buffer_packet", withByte(hello(), 0, 0x5d)},
-        Damage{"no_format_bit", withByte(hello(), 0, 0x0d)},
-        Damage{"long_header_truncated", Bytes{0x4f, 0x20, 0, 0}},
-        Damage{"long_header_claims_gigabytes", Bytes{0x4f, 0x0d, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0x80}},
-        Damage{"stored_size_mismatch", Bytes{0x4c, 0x05, 0x03, 'a', 'b'}},
-        Damage{"control_word_missing", Bytes{0x4d, 0x05, 0x03, 0x00, 0x00}},
-        Damage{"every_item_a_backreference", Bytes{0x4d, 0x0c, 0x0a, 0xff, 0xff, 0xff, 0xff, 0x04, 0x04, 0x04, 0x04, 0x04}}),
+    ::testing::Values(Damage{"total_size_larger_than_packet", withByte(hello(), 1, 0x15)},
+                      Damage{"total_size_smaller_than_packet", withByte(hello(), 1, 0x13)},
+                      Damage{"total_size_smaller_than_header", withByte(hello(), 1, 0x02)},
+                      Damage{"trailing_byte", appended(hello(), 0)},
+                      Damage{"data_size_larger", withByte(hello(), 2, 0x1e)},
+                      Damage{"data_size_smaller", withByte(hello(), 2, 0x1c)},
+                      Damage{"data_size_huge", withByte(hello(), 2, 0xff)},
+                      Damage{"backreference_before_start",
+                             withByte(hello(), 13, 0xfe)},  // offset 7 at byte 6
+                      Damage{"backreference_offset_zero", withByte(withByte(hello(), 13, 0x3e), 14, 0x00)},
+                      Damage{"backreference_past_the_end", withByte(hello(), 2, 0x0f)},
+                      Damage{"not_level_3", withByte(hello(), 0, 0x45)},
+                      Damage{"streaming_buffer_packet", withByte(hello(), 0, 0x5d)},
+                      Damage{"no_format_bit", withByte(hello(), 0, 0x0d)},
+                      Damage{"long_header_truncated", Bytes{0x4f, 0x20, 0, 0}},
+                      Damage{"long_header_claims_gigabytes",
+                             Bytes{0x4f, 0x0d, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0x80}},
+                      Damage{"stored_size_mismatch", Bytes{0x4c, 0x05, 0x03, 'a', 'b'}},
+                      Damage{"control_word_missing", Bytes{0x4d, 0x05, 0x03, 0x00, 0x00}},
+                      Damage{"every_item_a_backreference",
+                             Bytes{0x4d, 0x0c, 0x0a, 0xff, 0xff, 0xff, 0xff, 0x04, 0x04, 0x04, 0x04, 0x04}}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
 
 TEST(QuickLz, ErrorsSayWhatIsWrong) {

@@ -1,5 +1,3 @@
-#include "anvil/common/utilities/Sfmt.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "anvil/common/utilities/Sfmt.h"
+
 namespace {
 
 using Quenlit::Anvil::Common::Utilities::Sfmt;
 using Quenlit::Anvil::Common::Utilities::SfmtRandom;
 
 std::vector<std::uint32_t> readVector(std::uint32_t seed) {
-    std::ifstream in(std::string(GLW_TEST_DATA_DIR) + "/vectors/sfmt/init_gen_rand-" + std::to_string(seed) + ".txt");
+    std::ifstream in(std::string(GLW_TEST_DATA_DIR) + "/vectors/sfmt/init_gen_rand-" + std::to_string(seed) +
+                     ".txt");
     std::vector<std::uint32_t> values;
     std::uint64_t v;
     while (in >> v) values.push_back(static_cast<std::uint32_t>(v));
@@ -29,7 +30,8 @@ TEST_P(SfmtReference, ReproducesThePublishedOutputsNumberForNumber) {
     const auto expected = readVector(GetParam());
     ASSERT_EQ(expected.size(), 2000u);
     Sfmt sfmt(GetParam());
-    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(sfmt.genRand32(), expected[i]) << "output " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(sfmt.genRand32(), expected[i]) << "output " << i;
 }
 
 TEST_P(SfmtReference, ReseedingRestartsTheSequence) {
@@ -46,7 +48,8 @@ TEST(SfmtRandom, IntegerDrawSkipsBiasedOutputsAndMapsTheRest) {
     struct Range {
         std::int32_t min, max;
     };
-    const Range ranges[] = {{0, 62}, {-5, 5}, {10, 11}, {0, 2147483647}, {-2147483647 - 1, 2147483647}, {0, 3}};
+    const Range ranges[] = {{0, 62}, {-5, 5}, {10, 11}, {0, 2147483647}, {-2147483647 - 1, 2147483647},
+                            {0, 3}};
     for (const auto& r : ranges) {
         SfmtRandom random(99);
         Sfmt twin(99);
@@ -56,7 +59,8 @@ TEST(SfmtRandom, IntegerDrawSkipsBiasedOutputsAndMapsTheRest) {
             std::uint32_t u;
             do u = twin.genRand32();
             while (u < t);
-            const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.min) + (u - t) % range);
+            const auto expected =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(r.min) + (u - t) % range);
             const std::int32_t got = random.next(r.min, r.max);
             ASSERT_EQ(got, expected) << r.min << ".." << r.max << " draw " << i;
             ASSERT_GE(got, r.min);
