@@ -1,5 +1,6 @@
 #include "platform/http/HttpClient.h"
 
+#include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
 
 namespace platform::http {
@@ -89,19 +90,27 @@ Registry& registry() {
     static Registry instance;
     return instance;
 }
+
+// The process-wide client hands its work to whichever engine runs the game at the time.
+Dispatcher currentEngineDispatcher() {
+    return [](std::function<void()> work) {
+        if (engine::Engine* engine = engine::Engine::current()) engine->post(std::move(work));
+    };
+}
 }  // namespace
 
 void setup(const ClientSettings& settings, Dispatcher dispatcher) {
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     reg.settings = settings;
-    reg.client = std::make_shared<CurlHttpClient>(settings, std::move(dispatcher));
+    reg.client = std::make_shared<CurlHttpClient>(
+        settings, dispatcher ? std::move(dispatcher) : currentEngineDispatcher());
 }
 
 std::shared_ptr<HttpClient> defaultClient() {
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
-    if (!reg.client) reg.client = std::make_shared<CurlHttpClient>(reg.settings);
+    if (!reg.client) reg.client = std::make_shared<CurlHttpClient>(reg.settings, currentEngineDispatcher());
     return reg.client;
 }
 

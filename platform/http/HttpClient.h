@@ -65,8 +65,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
 // The process-wide client used by Request::send() without a client. setup() stores the settings and
 // makes the libcurl client (curl's one-time global set-up happens here); call it once at start, on the
-// main thread, before the first request. defaultClient() makes a curl client with default settings if
-// setup() was never called. setDefaultClient() puts another client (a fake in tests) in its place;
+// main thread, before the first request. Without a dispatcher its work goes to the current engine's
+// post() (and is dropped when no engine runs). defaultClient() makes such a client with default
+// settings if setup() was never called. setDefaultClient() puts another client (a fake in tests) in its place;
 // nullptr drops the current one.
 void setup(const ClientSettings& settings, Dispatcher dispatcher = {});
 std::shared_ptr<HttpClient> defaultClient();

@@ -96,4 +96,19 @@ TEST_F(DownloadOverHttpTest, RefusedConnectionReachesOnErrorAsAnException) {
     EXPECT_EQ(message.rfind("Exception => ", 0), 0u) << message;
 }
 
+TEST_F(DownloadOverHttpTest, TheProcessWideClientDeliversThroughTheRunningEngine) {
+    platform::http::setDefaultClient(nullptr);  // the next request makes the default curl client
+    std::optional<std::string> text;
+    engine::Engine::Phase phase = engine::Engine::Phase::Idle;
+    DownloadManager::Instance()->get(server.url("/config.json"), Download::Priority::Highest, "config",
+                                     [&](Download& download) {
+                                         text = download.AsString();
+                                         phase = engine->phase();
+                                     },
+                                     {});
+    ASSERT_TRUE(runFramesUntil([&] { return text.has_value(); }));
+    EXPECT_EQ(*text, body);
+    EXPECT_EQ(phase, engine::Engine::Phase::Posted);
+}
+
 }  // namespace
