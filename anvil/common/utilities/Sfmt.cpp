@@ -19,6 +19,7 @@ constexpr int kSr2 = 1;  // bytes
 constexpr std::uint32_t kMsk[4] = {0xdfffffefU, 0xddfecb7fU, 0xbffaffffU, 0xbffffff6U};
 constexpr std::uint32_t kParity[4] = {0x00000001U, 0x00000000U, 0x00000000U, 0x13c9e684U};
 
+#if !defined(__SSE2__)
 struct W128 {
     std::uint32_t u[4];
 };
@@ -50,6 +51,8 @@ inline void recursion(std::uint32_t* r, const std::uint32_t* a, const std::uint3
     const W128 y = rshift128(load(c));
     for (int i = 0; i < 4; ++i) r[i] = a[i] ^ x.u[i] ^ ((b[i] >> kSr1) & kMsk[i]) ^ y.u[i] ^ (d[i] << kSl1);
 }
+
+#endif
 
 }  // namespace
 
