@@ -60,7 +60,8 @@ CoverageMask turnedCoverage(bool ellipse, float width, float height, float radiu
     const float rad = degrees * 3.14159265358979f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float bx = std::fabs(cs) * hx + std::fabs(sn) * hy, by = std::fabs(sn) * hx + std::fabs(cs) * hy;
-    const int w = static_cast<int>(std::ceil(2 * bx)) + 2, h = static_cast<int>(std::ceil(2 * by)) + 2;
+    // (Less a hair before rounding up: at a quarter turn cos() is not quite 0.)
+    const int w = static_cast<int>(std::ceil(2 * bx - 1e-3f)) + 2, h = static_cast<int>(std::ceil(2 * by - 1e-3f)) + 2;
     CoverageMask mask;
     mask.width = w;
     mask.height = h;

@@ -71,6 +71,7 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool SdlAudio::isMusic(const AudioClip& clip) { return clip.path.rfind("music/", 0) == 0; }

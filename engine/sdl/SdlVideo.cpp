@@ -41,14 +41,17 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     }
     v->m_videoStarted = true;
     if (!startLibraries(error)) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    // Without a display the window's pixels live in memory: keep SDL from trying (and loading) a
+    // GPU driver for them first, which only slows start-up and leaves the driver's allocations.
+    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     v->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v->m_window) {
         error = std::string("no display: cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     if (!offscreen) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         v->m_renderer = SDL_CreateRenderer(v->m_window, -1, flags);
@@ -88,6 +91,8 @@ SdlVideo::~SdlVideo() {
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last subsystem gone: let SDL release what it holds besides (its D-Bus connection).
+    if (m_videoStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlVideo::outputSize(int& width, int& height) const {

@@ -104,6 +104,30 @@ TEST(Coverage, PaddingSurroundsTheShapeWithClearPixels) {
         for (int x = 0; x < plain.width; ++x) ASSERT_EQ(padded.at(x + 2, y + 2), plain.at(x, y));
 }
 
+// Turning a shape moves coverage around but keeps its area, grows the mask to the turned bounding
+// box, and at a quarter turn swaps width and height.
+TEST(Coverage, TurnedShapesKeepTheirAreaAndFitTheirBoundingBox) {
+    struct Case {
+        bool ellipse;
+        float w, h, radius, thickness;
+    } cases[] = {{false, 120, 60, 16, 0}, {false, 120, 60, 16, 8}, {true, 90, 50, 0, 0}, {true, 80, 80, 0, 10}};
+    for (const Case& c : cases) {
+        const CoverageMask upright = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 0);
+        EXPECT_EQ(upright.width, static_cast<int>(c.w) + 2);
+        EXPECT_EQ(upright.height, static_cast<int>(c.h) + 2);
+        for (float degrees : {15.0f, 30.0f, 45.0f, 90.0f, -60.0f}) {
+            const CoverageMask turned = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, degrees);
+            EXPECT_NEAR(area(turned), area(upright), 0.01 * area(upright) + 4) << degrees << " degrees";
+            const float rad = degrees * static_cast<float>(kPi) / 180;
+            const float bw = std::fabs(std::cos(rad)) * c.w + std::fabs(std::sin(rad)) * c.h;
+            EXPECT_NEAR(turned.width, bw + 2, 1.5) << degrees << " degrees";
+        }
+        const CoverageMask quarter = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 90);
+        EXPECT_EQ(quarter.width, upright.height);
+        EXPECT_EQ(quarter.height, upright.width);
+    }
+}
+
 TEST(Coverage, DegenerateSizesGiveEmptyMasks) {
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 5}}) {
         EXPECT_TRUE(roundedRectCoverage(w, h, 4).alpha.empty() || area(roundedRectCoverage(w, h, 4)) == 0);

@@ -318,6 +318,28 @@ TEST_F(RendererTest, SpriteFilesLoadAndBadOnesAreReportedAndSkipped) {
     EXPECT_EQ(console.lines().size(), lines);
 }
 
+TEST_F(RendererTest, AMissingFontIsReportedAndItsTextSkipped) {
+    engine::ConsoleCapture console;
+    engine::sdl::FontLibrary none(assets / "no-fonts-here");
+    const auto problem = none.check();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("missing font file"), std::string::npos) << *problem;
+    EXPECT_TRUE(console.contains("FONT: missing font file"));
+    SdlRenderer fontless(video->renderer(), none, *resources);
+    fontless.setBackground(kWhite);
+    fontless.beginFrame(canvas);
+    engine::TextRun run;
+    run.text = "invisible";
+    run.color = Color::black();
+    fontless.drawText({}, Rect(0, 0, kW, kH), run);
+    fontless.endFrame();
+    const auto pic = fontless.readPixels();
+    for (int y = 0; y < kH; y += 3)
+        for (int x = 0; x < kW; x += 3) ASSERT_TRUE(near(at(pic, {x + 0.5f, y + 0.5f}), rgb(kWhite)));
+    // Measuring still answers (with the headless estimate), so layout code keeps working.
+    EXPECT_GT(fontless.fontMetrics().measure("abc", "default", 40).x, 0);
+}
+
 TEST_F(RendererTest, ReadBackAndPngKeepTheFrameExactly) {
     const auto pic = frame([&](SdlRenderer& r) {
         r.fillRoundedRect({}, Rect(10, 10, 100, 50), 12, kRed);
