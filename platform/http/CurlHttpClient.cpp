@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/http/HeaderLine.h"
+
 namespace platform::http {
 
 namespace {
@@ -24,12 +26,6 @@ bool sameText(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
 }
 
 CURLM* asMulti(void* multi) {
@@ -71,22 +67,7 @@ struct CurlHttpClient::Transfer {
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
-        auto* self = static_cast<Transfer*>(user);
-        std::string_view line = trim(std::string_view(data, size * count));
-        if (line.starts_with("HTTP/")) {
-            // A new status line (after a redirect or a 100 Continue): the earlier headers are not ours.
-            self->response.headers.clear();
-            self->response.statusMessage.clear();
-            auto first = line.find(' ');
-            if (first != line.npos) {
-                auto second = line.find(' ', first + 1);
-                if (second != line.npos)
-                    self->response.statusMessage = std::string(trim(line.substr(second + 1)));
-            }
-        } else if (auto colon = line.find(':'); colon != line.npos) {
-            self->response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                                std::string(trim(line.substr(colon + 1))));
-        }
+        applyHeaderLine(std::string_view(data, size * count), static_cast<Transfer*>(user)->response);
         return size * count;
     }
 

@@ -67,8 +67,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 // makes the libcurl client (curl's one-time global set-up happens here); call it once at start, on the
 // main thread, before the first request. Without a dispatcher its work goes to the current engine's
 // post() (and is dropped when no engine runs). defaultClient() makes such a client with default
-// settings if setup() was never called. setDefaultClient() puts another client (a fake in tests) in its place;
-// nullptr drops the current one.
+// settings if setup() was never called. setDefaultClient() puts another client (a fake in tests) in its
+// place; nullptr drops the current one.
 void setup(const ClientSettings& settings, Dispatcher dispatcher = {});
 std::shared_ptr<HttpClient> defaultClient();
 void setDefaultClient(std::shared_ptr<HttpClient> client);
