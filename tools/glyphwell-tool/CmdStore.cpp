@@ -132,6 +132,10 @@ int dump(const Options& options) {
     if (auto problem = storedDocument(options, preferences, document)) return glwtool::fail(kName, *problem);
     if (document.empty()) document = StorageProvider::DEFAULT_STORE_JSON;
     std::cout << nlohmann::ordered_json::parse(document).dump(2) << "\n";
+    if (preferences.has(LocalStorageProvider::unreadableEntryName()))
+        std::cerr << "glyphwell-tool: store: note: an earlier entry that could not be read is kept in the "
+                     "preferences file as \""
+                  << LocalStorageProvider::unreadableEntryName() << "\" (try store decrypt --package-id)\n";
     return 0;
 }
 
