@@ -61,7 +61,8 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             std::string v;
             if (!takeValue(v)) return "--size needs a value WxH, for example --size 540x960";
             if (!parseSize(v, out.width, out.height))
-                return "--size " + v + ": expected WxH with whole numbers from 1 to " + std::to_string(kMaxSide);
+                return "--size " + v + ": expected WxH with whole numbers from 1 to " +
+                       std::to_string(kMaxSide);
         } else if (arg == "--frames") {
             std::string v;
             std::int64_t n = 0;
@@ -74,6 +75,15 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             if (!takeValue(out.dataDir)) return "--data-dir needs a folder";
         } else if (arg == "--scene") {
             if (!takeValue(out.scene)) return "--scene needs a scene name";
+        } else if (arg == "--level") {
+            std::string v;
+            std::int64_t n = 0;
+            if (!takeValue(v)) return "--level needs a level number";
+            if (!parseInt(v, n) || n < 1 || n > 2147483647)
+                return "--level " + v + ": expected a level number from 1";
+            out.level = static_cast<std::int32_t>(n);
+        } else if (arg == "--autoplay" && noValue()) {
+            out.autoplay = true;
         } else {
             return "unknown option " + args[i];
         }

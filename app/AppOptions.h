@@ -14,8 +14,10 @@ struct AppOptions {
     int height = 960;
     std::int64_t frames = 0;  // 0 = until quit
     std::string screenshot;
-    std::string dataDir;  // empty = the usual place ($XDG_DATA_HOME/glyphwell, ~/.local/share/glyphwell)
-    std::string scene;    // empty = the default scene
+    std::string dataDir;     // empty = the usual place ($XDG_DATA_HOME/glyphwell, ~/.local/share/glyphwell)
+    std::string scene;       // empty = the default scene
+    std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
+    bool autoplay = false;   // --autoplay: the bot plays the level
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "LevelScene.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -27,13 +28,19 @@ using glyphwell::app::AppOptions;
 struct SceneEntry {
     const char* name;
     const char* summary;
-    std::function<void(engine::Engine&, const AppOptions&)> build;
+    // Returns an error line, or an empty string when the scene is up.
+    std::function<std::string(engine::Engine&, const AppOptions&)> build;
 };
 
 const std::vector<SceneEntry>& sceneTable() {
     static const std::vector<SceneEntry> table = {
         {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
-         [](engine::Engine& e, const AppOptions&) { engine::sdl::WidgetGallery::build(e); }},
+         [](engine::Engine& e, const AppOptions&) {
+             engine::sdl::WidgetGallery::build(e);
+             return std::string();
+         }},
+        {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
+         glyphwell::app::buildLevelScene},
     };
     return table;
 }
@@ -49,26 +56,32 @@ void printUsage() {
               << "  --data-dir DIR     where progress and settings are kept\n"
               << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
               << "  --headless         no window and no sound (frames of 1/60 s)\n"
+              << "  --level N          open the in-game screen on level N (the level scene)\n"
+              << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
+              << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
-    for (const SceneEntry& s : sceneTable()) std::cout << "                       " << s.name << ": " << s.summary << "\n";
+    for (const SceneEntry& s : sceneTable())
+        std::cout << "                       " << s.name << ": " << s.summary << "\n";
     std::cout << "  --help             this text\n"
               << "Without a display, run with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy).\n";
 }
 
 std::atomic<bool> g_stop{false};
 
-void onSignal(int) { g_stop = true; }
+void onSignal(int) {
+    g_stop = true;
+}
 
 // Frames of a fixed 1/60 s with the headless backends. Unbounded runs keep real-time pace so the
 // game behaves as it would in a window; a bounded run goes as fast as it can.
-void runHeadless(engine::Engine& engine, std::int64_t frames) {
+void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     constexpr double kFrame = 1.0 / 60.0;
     for (std::int64_t n = 0; !g_stop && (frames == 0 || n < frames); ++n) {
         engine.step(kFrame);
         if (engine.application().quitRequested()) break;
-        if (frames == 0) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        if (frames == 0 && !asFastAsPossible) std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.notifyApplicationPause(true);
     engine.notifyApplicationQuit();
@@ -87,7 +100,10 @@ int main(int argc, char** argv) {
         printUsage();
         return 0;
     }
-    const std::string sceneName = options.scene.empty() ? kDefaultScene : options.scene;
+    const bool levelAsked = options.level > 0 || options.autoplay;
+    const std::string sceneName = !options.scene.empty() ? options.scene
+                                  : levelAsked           ? "level"
+                                                         : kDefaultScene;
     const SceneEntry* scene = nullptr;
     for (const SceneEntry& s : sceneTable())
         if (sceneName == s.name) scene = &s;
@@ -113,10 +129,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto buildScene = [&]() {
+        std::string problem = scene->build(engine, options);
+        if (!problem.empty()) std::cerr << "glyphwell: " << problem << "\n";
+        return problem.empty();
+    };
     if (options.headless) {
-        scene->build(engine, options);
-        runHeadless(engine, options.frames);
-        return 0;
+        if (!buildScene()) return 2;
+        runHeadless(engine, options.frames, options.autoplay);
+        return sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     }
 
     engine::sdl::DesktopBackend::Options backendOptions;
@@ -130,9 +151,11 @@ int main(int argc, char** argv) {
             std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
         return 1;
     }
-    scene->build(engine, options);
+    if (!buildScene()) return 2;
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
-    return backend->run(run);
+    const int result = backend->run(run);
+    const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
+    return result != 0 ? result : level;
 }

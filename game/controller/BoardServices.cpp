@@ -1,0 +1,79 @@
+#include "game/controller/BoardServices.h"
+
+#include "game/controller/GameBehaviour.h"
+#include "game/seams/ControllerSeams.h"
+
+namespace Quenlit::Glyphwell {
+
+using Seams::ControllerSeams;
+
+void BoardServices::Install() {
+    UI::BoardSeams::Install(this);
+    _installed = true;
+}
+
+BoardServices::~BoardServices() {
+    if (_installed && &UI::BoardSeams::Get() == this) UI::BoardSeams::Install(nullptr);
+}
+
+void BoardServices::PlaySound(std::string_view key, bool loop) {
+    // The controller is the one gateway: it knows the Sounds switch and the sound manager.
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->PlaySound(key, loop);
+}
+
+std::int64_t BoardServices::GetPlayerCoinBalance() {
+    return GameBehaviour::HasInstance() ? GameBehaviour::Instance()->GetPlayerCoinBalance()
+                                        : ControllerSeams::CoinAccount().GetCoins();
+}
+
+void BoardServices::addCoinsToPlayerBalance(std::int64_t amount) {
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->addCoinsToPlayerBalance(amount);
+    else if (amount >= 0) ControllerSeams::CoinAccount().AddCoins(amount);
+}
+
+void BoardServices::subtractCoinsFromPlayerBalance(std::int64_t amount) {
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->subtractCoinsFromPlayerBalance(amount);
+    else ControllerSeams::CoinAccount().SubtractCoins(amount);
+}
+
+void BoardServices::OnWordDetected(const std::string& word) {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnWordDetected(word);
+}
+
+void BoardServices::OnHintCompletedWord(const std::string& word) {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnHintCompletedWord(word);
+}
+
+void BoardServices::OnLevelClear() {
+    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnLevelClear();
+}
+
+void BoardServices::LoadBonusWords(const std::vector<std::string>& alreadyFound) {
+    if (auto* box = ControllerSeams::BonusWordBox()) box->Load(alreadyFound);
+}
+
+void BoardServices::ProcessBonusWord(const std::string& word) {
+    // The box records the word with the level flow itself.
+    if (auto* box = ControllerSeams::BonusWordBox()) box->ProcessWord(word);
+}
+
+void BoardServices::ReportEvent(std::string_view name) {
+    if (auto* analytics = ControllerSeams::Analytics()) analytics->ReportEvent(name);
+}
+
+void BoardServices::ShowToast(const std::string& text) {
+    if (_display != nullptr) _display->ShowToast(text);
+}
+
+void BoardServices::SetBalanceDisplay(std::int64_t balance) {
+    if (_display != nullptr) _display->SetBalanceDisplay(balance);
+}
+
+void BoardServices::ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount, std::function<void()> onLanded) {
+    if (_display != nullptr) _display->ShowCoinFlyToBalance(worldFrom, amount, std::move(onLanded));
+    else if (onLanded) onLanded();
+}
+
+bool BoardServices::IsInGameInputBlocked() { return _display != nullptr && _display->IsInputBlocked(); }
+
+}  // namespace Quenlit::Glyphwell

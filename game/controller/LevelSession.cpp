@@ -1,0 +1,102 @@
+#include "game/controller/LevelSession.h"
+
+#include <algorithm>
+
+#include "anvil/common/logger/Log.h"
+#include "engine/Engine.h"
+#include "game/board/InputBoardUI.h"
+#include "game/config/GameConfig.h"
+#include "game/config/GameConfigDocument.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/level/GameLevelLoader.h"
+#include "game/scene/InGameHud.h"
+
+namespace Quenlit::Glyphwell {
+
+using Anvil::Common::Utilities::Logger::Log;
+using Seams::ControllerSeams;
+
+void LevelSession::awake() {
+    _services.SetDisplay(_screen.hud);
+    _services.Install();
+    ControllerSeams::SetLevelFlow(this);
+    ControllerSeams::SetBonusWordBox(this);
+}
+
+void LevelSession::onDestroy() {
+    if (ControllerSeams::LevelFlow() == this) ControllerSeams::SetLevelFlow(nullptr);
+    if (ControllerSeams::BonusWordBox() == this) ControllerSeams::SetBonusWordBox(nullptr);
+}
+
+bool LevelSession::EnsureConfiguration() {
+    if (GameConfig::Config() != nullptr) return true;
+    auto text = engine::Engine::instance().resources().loadText(GameConfig::CONFIG_RESOURCE);
+    if (!text) return false;
+    std::string error;
+    auto config = ParseGameConfigText(*text, error);
+    if (!config) {
+        Log::Error("GAME: Built-in configuration unreadable => {0}", error);
+        return false;
+    }
+    GameConfig::SetConfig(std::make_shared<const GameConfig>(std::move(*config)));
+    return true;
+}
+
+bool LevelSession::Open(std::int32_t level, std::string& error) {
+    GameLevelLoader* levels = GameLevelLoader::Instance();
+    const GameLevelLoader::Puzzle* puzzle = levels->GetPuzzle(level);
+    if (puzzle == nullptr) {
+        error = "level " + std::to_string(level) + " has no readable level file";
+        return false;
+    }
+    _level = level;
+    _clearReports = 0;
+    _found.clear();
+    _bonusFound.clear();
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->m_iCurrentLevel = level;
+
+    const auto config = GameConfig::Config();
+    const std::int64_t hintCoins = config && config->GamePlayConfigData ? config->GamePlayConfigData->HintCoins
+                                                                        : GameConfig::GamePlayConfig{}.HintCoins;
+    if (_screen.hud != nullptr) {
+        _screen.hud->LevelText("Level " + std::to_string(level));
+        _screen.hud->HintText(std::to_string(hintCoins));
+        _screen.hud->CoinBalance(_services.GetPlayerCoinBalance());
+    }
+
+    // As for the frontier level: the star line only when the level pays a star bonus.
+    const std::int64_t bonus = levels->GetBonus(level);
+    const bool star = bonus > 0;
+    const int starLine = star ? levels->GetBonusLetterLine(level) : -1;
+    const int starCells = star ? levels->GetBonusLetters(level) : 0;
+    if (_screen.wheel != nullptr)
+        _screen.wheel->Load(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, starLine, starCells,
+                            star ? bonus : 0);
+    Log::Debug("GAME: Level {0} opened: {1} words, {2} letters", level, static_cast<std::int64_t>(puzzle->answersMain.size()),
+               static_cast<std::int64_t>(puzzle->lettersUsed.size()));
+    return true;
+}
+
+void LevelSession::OnWordDetected(const std::string& word) { _found.push_back(word); }
+
+void LevelSession::OnHintCompletedWord(const std::string& word) {
+    if (std::find(_found.begin(), _found.end(), word) == _found.end()) _found.push_back(word);
+}
+
+void LevelSession::OnBonusWordDetected(const std::string& word) { _bonusFound.push_back(word); }
+
+void LevelSession::ProcessWord(const std::string& word) {
+    if (std::find(_bonusFound.begin(), _bonusFound.end(), word) != _bonusFound.end()) {
+        _services.PlaySound("word-already-found", false);
+        return;
+    }
+    _services.PlaySound("hidden-word-found", false);
+    OnBonusWordDetected(word);
+}
+
+void LevelSession::OnLevelClear() {
+    ++_clearReports;
+    if (_clearReports == 1) Log::Debug("GAME: Level {0} cleared", _level);
+}
+
+}  // namespace Quenlit::Glyphwell

@@ -1,0 +1,392 @@
+#include "game/scene/InGameScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Line.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/Text.h"
+#include "game/board/Cell.h"
+#include "game/board/Compliment.h"
+#include "game/board/ComplimentUI.h"
+#include "game/board/InputBoardUI.h"
+#include "game/board/LetterUI.h"
+#include "game/board/LineDrawer.h"
+#include "game/board/LineWord.h"
+#include "game/board/TextPreViewUI.h"
+#include "game/board/WordRegion.h"
+#include "game/scene/InGameHud.h"
+
+namespace Quenlit::Glyphwell::Scene {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAlignment;
+using engine::Vector2;
+using engine::ui::Image;
+using engine::ui::Text;
+
+// An object placed by its centre at a canvas point of its parent's rectangle (bottom-left origin).
+GameObject* at(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 centre, Vector2 size) {
+    GameObject* o = scene.createObject(name, parent);
+    o->transform().setRect({0, 0}, {0.5f, 0.5f}, centre, size);
+    return o;
+}
+
+// An object centred in its parent.
+GameObject* centred(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 size,
+                    Vector2 offset = {}) {
+    GameObject* o = scene.createObject(name, parent);
+    o->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+    return o;
+}
+
+GameObject* stretched(engine::Scene& scene, GameObject* parent, const std::string& name) {
+    GameObject* o = scene.createObject(name, parent);
+    o->transform().stretch();
+    return o;
+}
+
+Image* rounded(GameObject* o, Color c, float radius, float outline = 0, bool catchesTouches = false) {
+    auto* img = o->addComponent<Image>(c);
+    img->setCornerRadius(radius);
+    img->setOutlineWidth(outline);
+    img->setRaycastTarget(catchesTouches);
+    return img;
+}
+
+Image* ellipse(GameObject* o, Color c, float outline = 0, bool catchesTouches = false) {
+    auto* img = rounded(o, c, 0, outline, catchesTouches);
+    img->setShape(Image::Shape::Ellipse);
+    return img;
+}
+
+Text* label(GameObject* o, const std::string& text, float size, Color c, const char* font = "bold",
+            TextAlignment align = TextAlignment::MiddleCenter) {
+    auto* t = o->addComponent<Text>(text, size);
+    t->setColor(c);
+    t->setFont(font);
+    t->setAlignment(align);
+    return t;
+}
+
+void buildBackground(engine::Scene& scene, GameObject* root, const InGameLook& look, Vector2 canvas) {
+    GameObject* sky = stretched(scene, root, "Background");
+    // The renderer has no gradients: the sky is a stack of thin bands from top to bottom colour.
+    const int bands = look.skyBands > 1 ? look.skyBands : 2;
+    const float h = canvas.y / float(bands);
+    for (int i = 0; i < bands; ++i) {
+        const float t = float(i) / float(bands - 1);
+        GameObject* band = at(scene, sky, "Band", {canvas.x * 0.5f, canvas.y - h * (float(i) + 0.5f)}, {canvas.x, h + 1});
+        rounded(band, Color::lerp(look.skyTop, look.skyBottom, t), 0);
+    }
+    // Soft glows: large faint discs, as light through a window.
+    struct Glow { Vector2 centre; float size; };
+    for (const Glow& g : {Glow{{160, 1500}, 620}, Glow{{960, 1180}, 520}, Glow{{540, 560}, 900}, Glow{{980, 260}, 420}}) {
+        ellipse(at(scene, sky, "Glow", g.centre, {g.size, g.size}), look.glow);
+        ellipse(at(scene, sky, "Glow", g.centre, {g.size * 0.6f, g.size * 0.6f}), look.glow);
+    }
+}
+
+UI::Cell* buildCellTemplate(engine::Scene& scene, GameObject* templates, const InGameLook& look) {
+    const float design = UI::Cell::LETTER_DESIGN_SIZE;
+    GameObject* o = centred(scene, templates, "Cell", {design, design});
+    GameObject* backdrop = stretched(scene, o, "Backdrop");
+    Image* backdropImage = rounded(backdrop, look.cellEmpty, design * look.cellCornerRatio);
+    GameObject* hint = stretched(scene, o, "Hint");
+    auto* hintGroup = hint->addComponent<engine::ui::CanvasGroup>();
+    hintGroup->setAlpha(0);
+    rounded(stretched(scene, hint, "Tint"), look.hintTint, design * look.cellCornerRatio);
+    // A star cell wears a gold frame until its letter lands (the board switches the image off).
+    GameObject* star = stretched(scene, o, "Star");
+    Image* starImage = rounded(star, look.starMark, design * look.cellCornerRatio, 6);
+    GameObject* letter = centred(scene, o, "Letter", {design, design});
+    Text* letterText = label(letter, "", look.cellLetterSize, look.cellLetter);
+    GameObject* sparkle = centred(scene, o, "Sparkle", {0, 0});
+    auto* particles = sparkle->addComponent<engine::ui::ParticleEffect>();
+    particles->settings.duration = 0.05f;
+    particles->settings.rate = 0;
+    particles->settings.burst = 16;
+    particles->settings.lifetime = 0.55f;
+    particles->settings.speedMin = 90;
+    particles->settings.speedMax = 260;
+    particles->settings.sizeStart = 16;
+    particles->settings.sizeEnd = 2;
+    particles->settings.colorStart = look.gold;
+    particles->settings.colorEnd = look.gold.withAlpha(0);
+    particles->settings.gravity = {0, -240};
+
+    auto* cell = o->addComponent<UI::Cell>();
+    cell->m_LetterText = letterText;
+    cell->m_StarImage = starImage;
+    cell->m_BonusParticle = particles;
+    cell->m_HintOverlay = hintGroup;
+    cell->m_Backdrop = backdropImage;
+    cell->m_HintFadeTime = look.hintFadeSeconds;
+    cell->emptyColor = look.cellEmpty;
+    cell->filledColor = look.cellFilled;
+    o->setActive(false);
+    return cell;
+}
+
+UI::LetterUI* buildLetterTemplate(engine::Scene& scene, GameObject* templates, const InGameLook& look) {
+    GameObject* o = centred(scene, templates, "Letter", {look.tileSize, look.tileSize});
+    GameObject* panel = stretched(scene, o, "Panel");
+    Image* backdrop = ellipse(stretched(scene, panel, "Backdrop"), look.accent.withAlpha(0));
+    Text* text = label(stretched(scene, panel, "Value"), "", look.tileTextSize, look.ink);
+    auto* tile = o->addComponent<UI::LetterUI>();
+    tile->m_MainPanel = panel;
+    tile->m_ValueText = text;
+    tile->m_Backdrop = backdrop;
+    tile->look.backdrop = look.accent.withAlpha(0);
+    tile->look.backdropSelected = look.accent;
+    tile->look.text = look.ink;
+    tile->look.textSelected = look.textLight;
+    tile->m_fShuffleDuration = look.shuffleSeconds;
+    tile->m_vScaleBig = {look.selectScale, look.selectScale, 1};
+    tile->m_fScaleDuration = look.scaleSeconds;
+    tile->m_fCorrectInputPunchDuration = look.correctPunchSeconds;
+    tile->m_vCorrectInputPunchStrength = look.correctPunch;
+    tile->m_fWrongInputPunchDuration = look.wrongPunchSeconds;
+    tile->m_vWrongInputPunchStrength = look.wrongPunch;
+    o->setActive(false);
+    return tile;
+}
+
+UI::TextPreViewUI* buildPreview(engine::Scene& scene, GameObject* root, const InGameLook& look) {
+    GameObject* o = at(scene, root, "Preview", look.previewCentre, {900, look.previewHeight});
+    GameObject* content = stretched(scene, o, "Content");
+    auto* group = content->addComponent<engine::ui::CanvasGroup>();
+    GameObject* plate = centred(scene, content, "Plate", {200, look.previewHeight});
+    Image* plateImage = rounded(plate, look.previewDefault, look.previewHeight * 0.5f);
+    GameObject* text = centred(scene, content, "Text", {860, look.previewHeight});
+    Text* word = label(text, "", look.previewTextSize, look.textLight);
+
+    auto* preview = o->addComponent<UI::TextPreViewUI>();
+    preview->content = content;
+    preview->contentGroup = group;
+    preview->backgroundRT = &plate->transform();
+    preview->backgroundImage = plateImage;
+    preview->textRT = &text->transform();
+    preview->m_Text = word;
+    preview->m_BG = plate;
+    preview->defaultColor = look.previewDefault;
+    preview->answerColor = look.previewAnswer;
+    preview->validColor = look.previewValid;
+    preview->wrongColor = look.previewWrong;
+    preview->existColor = look.previewExist;
+    preview->plateExtraWidth = 70;
+    preview->SetText("");
+    preview->SetActive(false);
+    return preview;
+}
+
+UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const InGameLook& look, Vector2 canvas) {
+    GameObject* holder = stretched(scene, root, "Compliment");
+    GameObject* blocker = stretched(scene, holder, "Blocker");
+    Image* blockerImage = rounded(blocker, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
+    GameObject* panel = at(scene, holder, "Panel", look.complimentCentre, {canvas.x, 400});
+
+    // Light behind the plates: a glow with thin rays crossing at its centre; the banner turns it.
+    GameObject* lights = centred(scene, panel, "Lights", {320, 320});
+    Image* lightsImage = ellipse(lights, look.lights.withAlpha(0.5f));
+    for (int k = 0; k < 6; ++k) {
+        GameObject* ray = centred(scene, lights, "Ray", {640, 40});
+        ray->transform().setLocalRotation(30.0f * float(k));
+        rounded(ray, look.lights.withAlpha(0.3f), 20);
+    }
+
+    GameObject* textHolder = centred(scene, panel, "TextHolder", {780, 150});
+    textHolder->addComponent<engine::ui::RectMask>();
+    Image* outer = rounded(centred(scene, textHolder, "PlateMain", {780, 150}), look.plateOuter, 75);
+    Image* middle = rounded(centred(scene, textHolder, "PlateMid", {650, 150}), look.plateMiddle, 75);
+    Image* inner = rounded(centred(scene, textHolder, "PlateExtreme", {520, 150}), look.plateInner, 75);
+    Image* shine = rounded(centred(scene, textHolder, "Shine", {70, 190}), Color(1, 1, 1, 0.35f), 20);
+    shine->gameObject().transform().setLocalRotation(18);
+    Text* text = label(centred(scene, textHolder, "Label", {760, 150}), "", look.complimentLabelSize, look.textLight);
+
+    holder->addComponent<UI::Compliment>();
+    auto* ui = holder->addComponent<UI::ComplimentUI>();
+    ui->m_BlockerImage = blockerImage;
+    ui->m_MainPanel = panel;
+    ui->m_TextHolderPanel = &textHolder->transform();
+    ui->m_TextMain = outer;
+    ui->m_TextMid = middle;
+    ui->m_TextExtreme = inner;
+    ui->m_LabelText = text;
+    ui->m_ShineImage = shine;
+    ui->m_RotatingLightsImage = lightsImage;
+    ui->shineTravel = look.shineTravel;
+    ui->m_ScaleCurveUp = engine::Easing(engine::Ease::OutBack);
+    ui->m_ScaleCurveDown = engine::Easing(engine::Ease::InQuad);
+    ui->m_EaseInEaseOutCurve = engine::Easing(engine::Ease::InOutSine);
+    holder->getComponent<UI::Compliment>()->complimentUI = ui;
+    panel->setActive(false);
+    blocker->setActive(false);
+    return ui;
+}
+
+engine::ui::Button* roundButton(engine::Scene& scene, GameObject* root, const std::string& name, Vector2 centre,
+                                const InGameLook& look, const std::string& caption) {
+    GameObject* o = at(scene, root, name, centre, {look.buttonSize, look.buttonSize});
+    ellipse(o, look.buttonFace, 0, /*catchesTouches=*/true);
+    ellipse(centred(scene, o, "Ring", {look.buttonSize, look.buttonSize}), look.textLight.withAlpha(0.55f), 5);
+    label(centred(scene, o, "Caption", {look.buttonSize * 1.6f, 50}, {0, -look.buttonSize * 0.5f - 34}), caption, 34,
+          look.textLight, "bold");
+    return o->addComponent<engine::ui::Button>();
+}
+
+// Two arrows chasing each other round a circle, drawn with lines.
+void shuffleIcon(engine::Scene& scene, GameObject* button, const InGameLook& look) {
+    GameObject* icon = centred(scene, button, "Icon", {80, 80});
+    auto* line = icon->addComponent<engine::ui::Line>();
+    line->setWidth(9);
+    line->setColor(look.textLight);
+    std::vector<Vector2> arc;
+    for (int k = 0; k <= 16; ++k) {
+        const float a = (20.0f + 140.0f * float(k) / 16.0f) * engine::kDeg2Rad;
+        arc.push_back({32 * std::cos(a), 32 * std::sin(a)});
+    }
+    line->setPoints(arc);
+    GameObject* icon2 = centred(scene, button, "Icon2", {80, 80});
+    icon2->transform().setLocalRotation(180);
+    auto* line2 = icon2->addComponent<engine::ui::Line>(*line);
+    (void)line2;
+    for (int side = 0; side < 2; ++side) {
+        GameObject* head = centred(scene, side == 0 ? icon : icon2, "Head", {80, 80});
+        auto* h = head->addComponent<engine::ui::Line>();
+        h->setWidth(9);
+        h->setColor(look.textLight);
+        const Vector2 tip{32 * std::cos(20 * engine::kDeg2Rad), 32 * std::sin(20 * engine::kDeg2Rad)};
+        h->setPoints({tip + Vector2{-16, 6}, tip, tip + Vector2{6, 16}});
+    }
+}
+
+}  // namespace
+
+InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& look) {
+    engine::Scene& scene = engine.scene();
+    const Vector2 canvas = engine.canvas().referenceResolution();
+    InGameSceneObjects out;
+
+    GameObject* root = scene.createObject("InGame");
+    root->transform().stretch();
+    out.root = root;
+    buildBackground(scene, root, look, canvas);
+
+    // Templates of the pools: kept inactive, cloned by the grid, the lines and the wheel.
+    GameObject* templates = stretched(scene, root, "Templates");
+    templates->setActive(false);
+    UI::Cell* cellTemplate = buildCellTemplate(scene, templates, look);
+    GameObject* lineObject = at(scene, templates, "LineWord", {0, 0}, {100, 100});
+    auto* lineTemplate = lineObject->addComponent<UI::LineWord>();
+    lineTemplate->cellTemplate = cellTemplate;
+    lineObject->setActive(false);
+    UI::LetterUI* letterTemplate = buildLetterTemplate(scene, templates, look);
+
+    // Top bar: caption in the middle, the balance on the right.
+    const float barY = canvas.y - look.topBarHeight * 0.5f - 20;
+    GameObject* bar = at(scene, root, "TopBar", {canvas.x * 0.5f, barY}, {canvas.x, look.topBarHeight});
+    Text* caption = label(centred(scene, bar, "Caption", {600, look.topBarHeight}), "", look.captionSize,
+                          look.textLight);
+    GameObject* coins = centred(scene, bar, "Coins", {250, 84}, {canvas.x * 0.5f - 175, 0});
+    rounded(coins, Color(0, 0, 0, 0.28f), 42);
+    GameObject* coin = centred(scene, coins, "Coin", {64, 64}, {-125 + 42, 0});
+    ellipse(coin, look.gold);
+    ellipse(centred(scene, coin, "Rim", {46, 46}), Color::hex(0xE0A100FF), 4);
+    Text* coinsText = label(centred(scene, coins, "Amount", {160, 84}, {30, 0}), "0", 46, look.textLight);
+
+    // Grid on a soft panel.
+    rounded(at(scene, root, "GridPanel", look.gridOrigin + look.gridSize * 0.5f, look.gridSize + Vector2{40, 40}),
+            look.gridPanel, 36);
+    GameObject* gridObject = scene.createObject("Grid", root);
+    gridObject->transform().setRect({0, 0}, {0, 0}, look.gridOrigin, look.gridSize);
+    auto* grid = gridObject->addComponent<UI::WordRegion>();
+    grid->rt = &gridObject->transform();
+    grid->lineWordTemplate = lineTemplate;
+
+    // Toast between the grid and the preview.
+    GameObject* toast = at(scene, root, "Toast", {canvas.x * 0.5f, look.gridOrigin.y - 36}, {canvas.x, 60});
+    auto* toastGroup = toast->addComponent<engine::ui::CanvasGroup>();
+    toastGroup->setAlpha(0);
+    Text* toastText = label(toast, "", 40, look.textLight, "medium");
+
+    // Wheel: a disc, the drawn line, the tiles around the centre.
+    const float discSize = look.wheelDiscRadius * 2;
+    GameObject* wheelObject = at(scene, root, "Wheel", look.wheelCentre, {discSize, discSize});
+    ellipse(centred(scene, wheelObject, "Shadow", {discSize + 24, discSize + 24}, {0, -10}), Color(0, 0, 0, 0.18f));
+    ellipse(centred(scene, wheelObject, "Disc", {discSize, discSize}), look.disc);
+    ellipse(centred(scene, wheelObject, "Ring", {discSize - 40, discSize - 40}), look.discRing, 6);
+    GameObject* lineHolder = stretched(scene, wheelObject, "DragLine");
+    auto* line = lineHolder->addComponent<engine::ui::Line>();
+    line->setWidth(look.lineWidth);
+    line->setColor(look.lineColor);
+    line->setUseWorldSpace(true);
+    GameObject* centre = centred(scene, wheelObject, "Centre", {0, 0});
+
+    UI::TextPreViewUI* preview = buildPreview(scene, root, look);
+
+    auto* wheel = wheelObject->addComponent<UI::InputBoardUI>();
+    auto* drawer = wheelObject->addComponent<UI::LineDrawer>();
+    wheel->m_CenterAnchor = centre;
+    wheel->m_Letter = letterTemplate;
+    wheel->m_Radius = look.letterRadius;
+    wheel->textPreview = preview;
+    wheel->wordRegion = grid;
+    wheel->lineDrawer = drawer;
+    drawer->textPreview = preview;
+    drawer->m_InputBoard = wheel;
+    drawer->m_InputBoardRT = &wheelObject->transform();
+    drawer->lineRenderer = line;
+    drawer->wordRegion = grid;
+    drawer->RADIUS = look.touchRadius;
+
+    // Buttons.
+    out.shuffleButton = roundButton(scene, root, "Shuffle", look.shuffleCentre, look, "SHUFFLE");
+    shuffleIcon(scene, &out.shuffleButton->gameObject(), look);
+    out.hintButton = roundButton(scene, root, "Hint", look.hintCentre, look, "HINT");
+    GameObject* hintBulb = centred(scene, &out.hintButton->gameObject(), "Bulb", {70, 70}, {0, 12});
+    ellipse(hintBulb, look.gold);
+    label(centred(scene, hintBulb, "Mark", {70, 70}), "?", 54, look.ink);
+    GameObject* price = centred(scene, &out.hintButton->gameObject(), "Price", {110, 40}, {0, -40});
+    rounded(price, Color(0, 0, 0, 0.3f), 20);
+    Text* priceText = label(price, "", 30, look.textLight);
+    out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
+    out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
+
+    // Letters fly on a layer above the board and below the banner.
+    GameObject* flyLayer = stretched(scene, root, "FlyLayer");
+    cellTemplate->textFlyTransform = flyLayer;
+
+    UI::ComplimentUI* complimentUI = buildCompliment(scene, root, look, canvas);
+    auto* compliment = complimentUI->gameObject().getComponent<UI::Compliment>();
+    drawer->complimentUI = complimentUI;
+    grid->m_InputBoard = wheel;
+    grid->textPreview = preview;
+    grid->compliment = compliment;
+
+    auto* hud = root->addComponent<InGameHud>();
+    hud->m_LevelText = caption;
+    hud->m_CoinsText = coinsText;
+    hud->m_HintText = priceText;
+    hud->m_ToastText = toastText;
+    hud->m_ToastGroup = toastGroup;
+    hud->m_MainPanel = root;
+
+    out.grid = grid;
+    out.wheel = wheel;
+    out.lineDrawer = drawer;
+    out.preview = preview;
+    out.compliment = compliment;
+    out.complimentUI = complimentUI;
+    out.hud = hud;
+    return out;
+}
+
+}  // namespace Quenlit::Glyphwell::Scene
