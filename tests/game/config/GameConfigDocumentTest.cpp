@@ -189,6 +189,7 @@ struct RejectCase {
     const char* name;
     std::string text;
     const char* reasonPart;  // the reason names what is wrong
+    friend void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameConfigRejectTest : public ::testing::TestWithParam<RejectCase> {};

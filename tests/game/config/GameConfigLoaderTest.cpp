@@ -72,6 +72,7 @@ struct FallbackCase {
     const char* name;
     std::function<void(platform::http::FakeHttpClient&, const std::string& url)> script;
     bool rejectedDocument;  // the server answered, but with something that is not a configuration
+    friend void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameConfigFallbackTest : public GameConfigLoaderTest,

@@ -156,6 +156,7 @@ struct StatusCase {
     int status;
     const char* message;
     bool success;
+    friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.status; }
 };
 
 class CurlHttpClientStatusTest : public CurlHttpClientTest,

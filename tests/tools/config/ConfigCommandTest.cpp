@@ -47,6 +47,7 @@ struct Case {
     std::string base;  // appended to the server address; "" for an unreachable server
     const char* source;
     std::int64_t hintCoins;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConfigCommandTest : public ::testing::TestWithParam<Case> {

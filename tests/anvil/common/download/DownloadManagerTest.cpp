@@ -151,6 +151,7 @@ struct EndCase {
     bool success;
     std::string message;  // the error message, or the body on success
     const char* finalState;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DownloadEndTest : public DownloadManagerTest, public ::testing::WithParamInterface<EndCase> {};
