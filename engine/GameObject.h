@@ -49,7 +49,7 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself and every ancestor active (and not destroyed).
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInHierarchy() const { return activeInHierarchy_ && !destroyQueued_; }
   // Runs onEnable/onDisable of the components whose state changes, parents before children.
   void setActive(bool active);
   bool isDestroyed() const { return destroyQueued_; }

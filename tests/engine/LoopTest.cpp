@@ -172,6 +172,7 @@ TEST(Lifecycle, DestroyRunsDisableParentsFirstAndDestroyChildrenFirst) {
   e.scene().destroy(p);
   EXPECT_TRUE(p->isDestroyed());
   EXPECT_TRUE(c->isDestroyed());
+  EXPECT_FALSE(c->activeInHierarchy());
   EXPECT_EQ(e.scene().find("p"), nullptr);  // gone from lookups at once
   e.step(0.01);
   EXPECT_EQ(log, (std::vector<std::string>{"p.onDisable", "c.onDisable", "c.onDestroy", "p.onDestroy"}));
