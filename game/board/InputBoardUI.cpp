@@ -47,7 +47,7 @@ void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList, const std
     if (m_Letter == nullptr || m_CenterAnchor == nullptr)
         throw std::logic_error("InputBoardUI: the tile template and the centre are set with the scene");
     const std::int32_t key = m_Letter->gameObject().instanceId();
-    if (!m_bInited) {
+    if (!m_bInited || !LetterPool::ContainsKey(key)) {
         LetterPool::SetBaseObject(key, m_Letter);
         m_bInited = true;
     }
@@ -77,7 +77,12 @@ void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList, const std
         m_letterPositions.push_back(engine::Vector3(centre.transformPoint(local.xy()), 0));
     }
     LineDrawer* drawer = lineDrawer != nullptr ? lineDrawer : LineDrawer::instance;
-    if (drawer != nullptr) drawer->letterPositions = m_letterPositions;
+    if (drawer != nullptr) {
+        // A selection made on the old slots means nothing on the new ones (and may name slots the new
+        // wheel does not have).
+        drawer->CancelDrag();
+        drawer->letterPositions = m_letterPositions;
+    }
 
     auto& rng = Quenlit::Anvil::Common::Utilities::Helpers::getRNG();
     for (std::size_t i = 0; i < n; ++i) {

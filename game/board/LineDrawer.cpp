@@ -60,6 +60,12 @@ std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::V
     return out;
 }
 
+void LineDrawer::CancelDrag() {
+    isDragging = false;
+    currentIndexes.clear();
+    clearLine();
+}
+
 void LineDrawer::BuildPoints() {
     points.clear();
     for (int s : currentIndexes) points.push_back(letterPositions[static_cast<std::size_t>(s)]);

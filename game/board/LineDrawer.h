@@ -43,6 +43,9 @@ public:
 
     // Whether input is taken this frame (no overlay, compliment not shown).
     bool AcceptsInput() const;
+    // Drops the selection in progress without submitting it (a new level replaces the slots under
+    // the finger); a finger still held goes on selecting from the new slots.
+    void CancelDrag();
 
     std::string_view typeName() const override { return "LineDrawer"; }
 

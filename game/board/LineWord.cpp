@@ -39,8 +39,8 @@ void LineWord::Build(int a_iBonusLetters) {
     _filling = false;
     if (cellTemplate == nullptr) throw std::logic_error("LineWord: no cell template set with the scene");
     const std::int32_t key = cellTemplate->gameObject().instanceId();
-    if (!m_bInited) {
-        // Every line shares the one pool of the template; the first line to build registers it.
+    // Every line shares the one pool of the template; the first line to build registers it.
+    if (!m_bInited || !CellPool::ContainsKey(key)) {
         if (!CellPool::ContainsKey(key)) CellPool::SetBaseObject(key, cellTemplate);
         m_bInited = true;
     }

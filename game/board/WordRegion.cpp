@@ -50,7 +50,7 @@ void WordRegion::Load(const std::vector<std::string>& a_lstWordList, const std::
     if (a_lstWordList.empty()) return;
     if (lineWordTemplate == nullptr) throw std::logic_error("WordRegion: no word-line template set with the scene");
     const std::int32_t key = lineWordTemplate->gameObject().instanceId();
-    if (!m_bInited) {
+    if (!m_bInited || !LinePool::ContainsKey(key)) {
         LinePool::SetBaseObject(key, lineWordTemplate);
         m_bInited = true;
     }

@@ -172,6 +172,19 @@ TEST_F(WheelTest, WhatIsAndIsNotSubmitted) {
     EXPECT_EQ(services.words, std::vector<std::string>{"ACT"});
 }
 
+TEST_F(WheelTest, NewLevelUnderAHeldFingerDropsTheOldSelection) {
+    load({{"CRANE"}, {'C', 'R', 'A', 'N', 'E'}});
+    h.press(slot(4));
+    h.moveTo(slot(3));
+    ASSERT_EQ(drawer->currentIndexes.size(), 2u);
+    load({{"CAT"}, {'C', 'A', 'T'}});
+    EXPECT_TRUE(drawer->currentIndexes.empty());
+    h.moveTo(slot(slotOf('A')));
+    h.moveTo(slot(slotOf('C')));
+    h.release();
+    EXPECT_EQ(services.count(services.sounds, "wrong-word"), 1) << "AC, from the new wheel only";
+}
+
 TEST_F(WheelTest, NoSelectionWhileAnOverlayIsUp) {
     services.blocked = true;
     dragWord("CAT");
