@@ -21,6 +21,8 @@
 // Coroutines started on a component stop when the component is destroyed or its object becomes
 // inactive (not when the component is merely disabled), or with stopCoroutine/stopAllCoroutines.
 // An exception escaping a coroutine ends it and is written to the console as an error.
+// Write coroutines as member or free functions taking what they need as parameters: a lambda
+// coroutine must not capture anything, since its captures die with the lambda object.
 // Main thread only.
 #pragma once
 

@@ -70,7 +70,8 @@ class Engine {
 
   // Runs one frame of realDt seconds (negative counts as 0).
   void step(double realDt);
-  // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe.
+  // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe. The engine
+  // must outlive every thread that posts to it; work still queued when it is destroyed is dropped.
   void post(std::function<void()> work);
 
   // Destroys every root object not marked dontDestroyOnLoad and renames the scene.

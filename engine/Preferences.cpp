@@ -140,7 +140,26 @@ std::string Preferences::getString(std::string_view key, std::string_view fallba
   return it == entries_.end() ? std::string(fallback) : it->second;
 }
 
+namespace {
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+}  // namespace
+
 void Preferences::set(std::string_view key, std::string_view value) {
+  // The file is JSON: say so when bytes will not survive the trip (the key only; never the value).
+  if (!validUtf8(key) || !validUtf8(value))
+    Console::warning("ENGINE: PREFERENCES: entry \"" + std::string(validUtf8(key) ? key : "?") +
+                     "\" is not UTF-8 text; invalid bytes are stored as U+FFFD");
   auto it = entries_.find(key);
   if (it != entries_.end() && it->second == value) return;
   if (it == entries_.end()) entries_.emplace(std::string(key), std::string(value));

@@ -250,3 +250,16 @@ TEST(Restart, PreferencesSurviveQuitAndStartOnTheSameDataFolder) {
   EXPECT_NE(h.find("Saver"), nullptr);  // the scene builder ran again
   EXPECT_TRUE(std::filesystem::exists(folder / "preferences.json"));
 }
+
+TEST(Preferences, TextThatIsNotUtf8IsReportedWithoutItsValue) {
+  TempDir dir;
+  Preferences p(dir.path() / "preferences.json");
+  ConsoleCapture capture;
+  p.set("blob", std::string("secret\xFF\xFE", 8));
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].level, ConsoleLevel::Warning);
+  EXPECT_NE(capture.lines()[0].text.find("\"blob\""), std::string::npos);
+  EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);  // no stored value in a log line
+  EXPECT_TRUE(p.save());
+  EXPECT_TRUE(Preferences(dir.path() / "preferences.json").has("blob"));
+}
