@@ -32,7 +32,8 @@ struct Gallery {
                 return false;
             }
             fonts = std::make_unique<engine::sdl::FontLibrary>(eng->resources().root() / "fonts");
-            renderer = std::make_unique<engine::sdl::SdlRenderer>(video->renderer(), *fonts, eng->resources());
+            renderer =
+                std::make_unique<engine::sdl::SdlRenderer>(video->renderer(), *fonts, eng->resources());
             eng->setRenderer(renderer.get());
             eng->setFontMetrics(&renderer->fontMetrics());
         }
@@ -57,8 +58,8 @@ void run(benchmark::State& state, bool draw) {
         // Include what presenting costs on the software renderer: the frame is complete here.
         if (g.video) g.video->present();
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (g.renderer) {
         const auto s = g.renderer->stats();
         state.counters["texts_rasterised"] = static_cast<double>(s.textRasterised);
@@ -66,8 +67,12 @@ void run(benchmark::State& state, bool draw) {
     }
 }
 
-void BM_GalleryFrameSoftware1080x1920(benchmark::State& state) { run(state, true); }
-void BM_GalleryFrameHeadless(benchmark::State& state) { run(state, false); }
+void BM_GalleryFrameSoftware1080x1920(benchmark::State& state) {
+    run(state, true);
+}
+void BM_GalleryFrameHeadless(benchmark::State& state) {
+    run(state, false);
+}
 
 BENCHMARK(BM_GalleryFrameSoftware1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GalleryFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -18,8 +18,12 @@ HeadlessFrameReader& headlessFrameReader() {
     return reader;
 }
 
-FrameReader& frameReader() { return g_installed ? *g_installed : headlessFrameReader(); }
+FrameReader& frameReader() {
+    return g_installed ? *g_installed : headlessFrameReader();
+}
 
-void setFrameReader(FrameReader* reader) { g_installed = reader; }
+void setFrameReader(FrameReader* reader) {
+    g_installed = reader;
+}
 
 }  // namespace engine::imaging

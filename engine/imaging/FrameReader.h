@@ -8,7 +8,7 @@
 namespace engine::imaging {
 
 class FrameReader {
-public:
+  public:
     virtual ~FrameReader() = default;
     // The whole screen as drawn in the current frame (call it at the end of the frame, after
     // drawing): RGB, width x height of the screen in pixels. Empty when it cannot be read.
@@ -17,7 +17,7 @@ public:
 
 // A reader that draws nothing: a mid-grey RGB picture of the given size.
 class HeadlessFrameReader final : public FrameReader {
-public:
+  public:
     HeadlessFrameReader(int width = 1080, int height = 1920) : m_width(width), m_height(height) {}
     void setSize(int width, int height) {
         m_width = width;
@@ -25,7 +25,7 @@ public:
     }
     Picture readFrame() override;
 
-private:
+  private:
     int m_width, m_height;
 };
 

@@ -22,9 +22,13 @@ struct Picture {
     static Picture blank(int width, int height, int channels);
 
     bool empty() const { return width <= 0 || height <= 0; }
-    std::size_t stride() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels); }
+    std::size_t stride() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    }
     // The first byte of pixel (x, y). No bounds check: callers iterate within width and height.
-    std::uint8_t* at(int x, int y) { return pixels.data() + static_cast<std::size_t>(y) * stride() + x * channels; }
+    std::uint8_t* at(int x, int y) {
+        return pixels.data() + static_cast<std::size_t>(y) * stride() + x * channels;
+    }
     const std::uint8_t* at(int x, int y) const {
         return pixels.data() + static_cast<std::size_t>(y) * stride() + x * channels;
     }
@@ -35,7 +39,7 @@ struct Picture {
 // The outcome of an operation on outside data: a value, or a one-line reason why there is none.
 template <typename T>
 class Result {
-public:
+  public:
     Result(T value) : m_state(std::move(value)) {}  // NOLINT(google-explicit-constructor): reads as return x;
     static Result failure(std::string message) { return Result(Error{std::move(message)}); }
 
@@ -50,7 +54,7 @@ public:
         return ok() ? none : std::get<Error>(m_state).message;
     }
 
-private:
+  private:
     struct Error {
         std::string message;
     };

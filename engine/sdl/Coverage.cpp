@@ -6,9 +6,13 @@
 namespace engine::sdl {
 namespace {
 
-float coverageFromDistance(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float coverageFromDistance(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
-std::uint8_t toAlpha(float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); }
+std::uint8_t toAlpha(float c) {
+    return static_cast<std::uint8_t>(std::lround(c * 255.0f));
+}
 
 // Signed distance from (px, py) to a rounded box centred at the origin with half extents (hx, hy)
 // and corner radius r: negative inside.
@@ -20,7 +24,8 @@ float roundedBoxDistance(float px, float py, float hx, float hy, float r) {
 }
 
 template <typename DistanceFn>
-CoverageMask rasterise(int width, int height, int pad, float thickness, float maxThickness, DistanceFn distance) {
+CoverageMask rasterise(int width, int height, int pad, float thickness, float maxThickness,
+                       DistanceFn distance) {
     CoverageMask mask;
     pad = std::max(pad, 0);
     mask.width = std::max(width, 0) + 2 * pad;
@@ -54,14 +59,16 @@ float ellipseDistance(float px, float py, float a, float b) {
 
 }  // namespace
 
-CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness, float degrees) {
+CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness,
+                            float degrees) {
     const float hx = std::max(width, 0.0f) * 0.5f, hy = std::max(height, 0.0f) * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
     const float rad = degrees * 3.14159265358979f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float bx = std::fabs(cs) * hx + std::fabs(sn) * hy, by = std::fabs(sn) * hx + std::fabs(cs) * hy;
     // (Less a hair before rounding up: at a quarter turn cos() is not quite 0.)
-    const int w = static_cast<int>(std::ceil(2 * bx - 1e-3f)) + 2, h = static_cast<int>(std::ceil(2 * by - 1e-3f)) + 2;
+    const int w = static_cast<int>(std::ceil(2 * bx - 1e-3f)) + 2,
+              h = static_cast<int>(std::ceil(2 * by - 1e-3f)) + 2;
     CoverageMask mask;
     mask.width = w;
     mask.height = h;

@@ -31,6 +31,7 @@ CoverageMask ellipseCoverage(int width, int height, float thickness = 0, int pad
 // centre (positive turns the shape's x axis towards the mask's y axis, which points down), filled
 // or outlined as above. The mask is the turned shape's bounding box plus one clear pixel on each
 // side, with the shape's centre at the mask's centre.
-CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness, float degrees);
+CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness,
+                            float degrees);
 
 }  // namespace engine::sdl

@@ -12,7 +12,8 @@ namespace engine::sdl {
 
 DesktopBackend::DesktopBackend(Engine& engine) : m_engine(engine) {}
 
-std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Options& options, std::string& error) {
+std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Options& options,
+                                                       std::string& error) {
     std::unique_ptr<DesktopBackend> b(new DesktopBackend(engine));
     b->m_video = SdlVideo::openWindow(options.window, error);
     if (!b->m_video) return nullptr;
@@ -39,7 +40,9 @@ DesktopBackend::~DesktopBackend() {
     m_engine.setAudioBackend(nullptr);
 }
 
-bool DesktopBackend::hasAudio() const { return m_audio && m_audio->hasDevice(); }
+bool DesktopBackend::hasAudio() const {
+    return m_audio && m_audio->hasDevice();
+}
 
 void DesktopBackend::syncScreenSize() {
     int w = 0, h = 0;
@@ -66,7 +69,8 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as synthetic mouse events; the finger events below handle them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_finger >= 0) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_finger >= 0)
+                break;
             m_mouseDown = true;
             input.queuePointerDown(toCanvas(e.button.x * ratio, e.button.y * ratio));
             break;
@@ -75,7 +79,8 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             input.queuePointerMove(toCanvas(e.motion.x * ratio, e.motion.y * ratio));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                break;
             m_mouseDown = false;
             input.queuePointerUp(toCanvas(e.button.x * ratio, e.button.y * ratio));
             break;
@@ -106,7 +111,8 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
                 syncScreenSize();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 setPaused(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                 setPaused(false);
             }
             break;
@@ -122,7 +128,9 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
     return true;
 }
 
-imaging::Picture DesktopBackend::readFrame() { return m_renderer->readPixels(); }
+imaging::Picture DesktopBackend::readFrame() {
+    return m_renderer->readPixels();
+}
 
 int DesktopBackend::run(const RunOptions& options) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -150,8 +158,8 @@ int DesktopBackend::run(const RunOptions& options) {
         last = now;
         m_engine.step(dt);
         ++frames;
-        const bool lastFrame = (options.maxFrames > 0 && frames >= options.maxFrames) ||
-                               m_engine.application().quitRequested();
+        const bool lastFrame =
+            (options.maxFrames > 0 && frames >= options.maxFrames) || m_engine.application().quitRequested();
         if (lastFrame && !options.screenshot.empty()) {
             const std::string problem = savePng(readFrame(), options.screenshot);
             if (!problem.empty()) {

@@ -21,13 +21,13 @@ class SdlRenderer;
 class SdlAudio;
 
 struct RunOptions {
-    std::int64_t maxFrames = 0;         // 0 = until the player quits
-    std::filesystem::path screenshot;   // written (PNG) from the last frame, before quitting
-    int targetFps = 60;                 // frame pacing when the renderer has no vsync
+    std::int64_t maxFrames = 0;        // 0 = until the player quits
+    std::filesystem::path screenshot;  // written (PNG) from the last frame, before quitting
+    int targetFps = 60;                // frame pacing when the renderer has no vsync
 };
 
 class DesktopBackend final : public imaging::FrameReader {
-public:
+  public:
     struct Options {
         WindowOptions window;
         bool audio = true;  // false: no audio device is opened (silence)
@@ -58,7 +58,7 @@ public:
     SdlVideo& video() { return *m_video; }
     bool hasAudio() const;
 
-private:
+  private:
     explicit DesktopBackend(Engine& engine);
     void syncScreenSize();
     Vector2 toCanvas(float pixelX, float pixelY) const;

@@ -16,7 +16,7 @@ struct _TTF_Font;
 namespace engine::sdl {
 
 class FontLibrary {
-public:
+  public:
     // The standard names ("default", "medium", "regular", "bold") map to the bundled files in
     // `fontsDir`. Needs TTF_Init to have succeeded (the backend's context does it).
     explicit FontLibrary(std::filesystem::path fontsDir);
@@ -37,7 +37,7 @@ public:
 
     const std::filesystem::path& fontsDir() const { return m_dir; }
 
-private:
+  private:
     struct FileData {
         std::vector<std::uint8_t> bytes;
         bool failed = false;

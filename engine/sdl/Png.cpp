@@ -12,7 +12,8 @@ std::string savePng(const imaging::Picture& picture, const std::filesystem::path
     if (!picture.valid() || picture.empty()) return "png: nothing to write (empty picture)";
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, picture.channels * 8,
-        static_cast<int>(picture.stride()), picture.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+        static_cast<int>(picture.stride()),
+        picture.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) return std::string("png: ") + SDL_GetError();
     std::filesystem::path temp = path;
     temp += ".tmp";

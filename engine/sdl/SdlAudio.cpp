@@ -37,12 +37,14 @@ std::string generatedKey(const AudioClip& clip) {
 
 SdlAudio::SdlAudio(const Resources& resources) : m_resources(resources) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Console::warning(std::string("AUDIO: no audio device (") + SDL_GetError() + "): the game goes on without sound");
+        Console::warning(std::string("AUDIO: no audio device (") + SDL_GetError() +
+                         "): the game goes on without sound");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Console::warning(std::string("AUDIO: no audio device (") + Mix_GetError() + "): the game goes on without sound");
+        Console::warning(std::string("AUDIO: no audio device (") + Mix_GetError() +
+                         "): the game goes on without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -74,7 +76,9 @@ SdlAudio::~SdlAudio() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool SdlAudio::isMusic(const AudioClip& clip) { return clip.path.rfind("music/", 0) == 0; }
+bool SdlAudio::isMusic(const AudioClip& clip) {
+    return clip.path.rfind("music/", 0) == 0;
+}
 
 const SdlAudio::Loaded* SdlAudio::load(const AudioClip& clip) {
     const bool generated = clip.path.empty();

@@ -23,7 +23,7 @@ struct _Mix_Music;
 namespace engine::sdl {
 
 class SdlAudio final : public AudioBackend {
-public:
+  public:
     // `resources` must outlive the backend.
     explicit SdlAudio(const Resources& resources);
     ~SdlAudio() override;
@@ -42,7 +42,7 @@ public:
     // Pauses or resumes everything (the app going to the background).
     void pauseAll(bool paused);
 
-private:
+  private:
     struct Loaded {
         Mix_Chunk* chunk = nullptr;
         _Mix_Music* music = nullptr;

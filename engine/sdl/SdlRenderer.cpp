@@ -47,8 +47,8 @@ struct ShapeKey {
     int radiusQ;          // quarter pixels
     int thicknessQ;       // quarter pixels, 0 = filled
     int pad;
-    int angleQ;           // eighths of a degree, 0 = axis-aligned
-    std::uint32_t rgba;   // the colour baked into the texture (0 for the bare mask)
+    int angleQ;          // eighths of a degree, 0 = axis-aligned
+    std::uint32_t rgba;  // the colour baked into the texture (0 for the bare mask)
     bool operator==(const ShapeKey&) const = default;
 };
 struct ShapeKeyHash {
@@ -69,9 +69,10 @@ struct TextKey {
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return hashCombine(hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
-                                       std::hash<std::string>()(k.text)),
-                           std::hash<std::uint32_t>()(k.rgba));
+        return hashCombine(
+            hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
+                        std::hash<std::string>()(k.text)),
+            std::hash<std::uint32_t>()(k.rgba));
     }
 };
 
@@ -83,8 +84,9 @@ struct PictureKey {
 };
 struct PictureKeyHash {
     std::size_t operator()(const PictureKey& k) const {
-        return hashCombine(hashCombine(std::hash<const void*>()(k.picture), std::hash<std::uint64_t>()(k.generation)),
-                           std::hash<std::uint64_t>()(k.revision));
+        return hashCombine(
+            hashCombine(std::hash<const void*>()(k.picture), std::hash<std::uint64_t>()(k.generation)),
+            std::hash<std::uint64_t>()(k.revision));
     }
 };
 struct PictureOwner {
@@ -101,20 +103,27 @@ struct LayoutKey {
 };
 struct LayoutKeyHash {
     std::size_t operator()(const LayoutKey& k) const {
-        return hashCombine(TextKeyHash()(TextKey{k.font, k.pixelSize, k.text, 0}), std::hash<int>()(k.wrapWidth));
+        return hashCombine(TextKeyHash()(TextKey{k.font, k.pixelSize, k.text, 0}),
+                           std::hash<int>()(k.wrapWidth));
     }
 };
 
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color toSdl(Color c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color toSdl(Color c) {
+    return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 std::uint32_t packRgba(Color c) {
     const SDL_Color s = toSdl(c);
     return (std::uint32_t(s.r) << 24) | (std::uint32_t(s.g) << 16) | (std::uint32_t(s.b) << 8) | s.a;
 }
 
-int quarter(float v) { return static_cast<int>(std::lround(v * 4)); }
+int quarter(float v) {
+    return static_cast<int>(std::lround(v * 4));
+}
 
 // The transform keeps rectangles axis-aligned on screen (no rotation or shear, screen y flipped).
 bool axisAligned(const Affine2D& t) {
@@ -132,7 +141,8 @@ SDL_Rect roundRect(const Rect& r) {
 SDL_Texture* tintedTexture(SDL_Renderer* renderer, const std::uint8_t* base, int width, int height, int pitch,
                            int bytesPerPixel, int alphaOffset, std::uint32_t rgba) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex) return nullptr;
     const std::uint32_t rgb = rgba >> 8, a = rgba & 0xFF;
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
@@ -153,7 +163,8 @@ std::vector<std::string> layoutLines(TTF_Font* font, std::string_view text, int 
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (wrapWidth < 0) {
             lines.emplace_back(para);
@@ -188,7 +199,7 @@ std::vector<std::string> layoutLines(TTF_Font* font, std::string_view text, int 
 }  // namespace
 
 class SdlFontMetrics final : public FontMetrics {
-public:
+  public:
     explicit SdlFontMetrics(FontLibrary& fonts) : m_fonts(fonts) {}
     void setPixelsPerUnit(float ppu) { m_ppu = ppu > 0 ? ppu : 1; }
 
@@ -202,7 +213,8 @@ public:
         std::size_t start = 0;
         while (true) {
             const std::size_t nl = text.find('\n', start);
-            std::string line(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+            std::string line(
+                text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
             int w = 0, h = 0;
             TTF_SizeUTF8(f, line.c_str(), &w, &h);
             widest = std::max(widest, static_cast<float>(w));
@@ -221,7 +233,7 @@ public:
         return TTF_FontLineSkip(f) * size / static_cast<float>(px);
     }
 
-private:
+  private:
     int pixelSize(float size) const { return std::max(1, static_cast<int>(std::lround(size * m_ppu))); }
     FontLibrary& m_fonts;
     float m_ppu = 1;
@@ -229,7 +241,8 @@ private:
 };
 
 struct SdlRenderer::Impl {
-    Impl(SDL_Renderer* r, FontLibrary& f, const Resources& res) : renderer(r), fonts(f), resources(res), metrics(f) {}
+    Impl(SDL_Renderer* r, FontLibrary& f, const Resources& res)
+        : renderer(r), fonts(f), resources(res), metrics(f) {}
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
@@ -287,13 +300,19 @@ struct SdlRenderer::Impl {
 
     // The texture of a shape in colour c: w x h pixels (quarter-pixel steps), turned by `degrees`
     // when that is not 0 (the texture is then the turned shape's bounding box plus a clear pixel).
-    const CachedTexture& shape(ShapeKind kind, float w, float h, float radius, float thickness, int pad, Color c,
-                               float degrees = 0) {
+    const CachedTexture& shape(ShapeKind kind, float w, float h, float radius, float thickness, int pad,
+                               Color c, float degrees = 0) {
         // Small shapes whose colour keeps changing (particles, fading dots) would make a texture a
         // frame; for them a white mask tinted at draw time is cheaper. CachedTexture::extra marks it.
         const bool tintAtDraw = w * h <= kSmallShapePixels;
-        ShapeKey key{kind, quarter(w), quarter(h), quarter(radius), thickness > 0 ? std::max(1, quarter(thickness)) : 0,
-                     pad, static_cast<int>(std::lround(degrees * 8)), tintAtDraw ? 0xFFFFFFFFu : packRgba(c)};
+        ShapeKey key{kind,
+                     quarter(w),
+                     quarter(h),
+                     quarter(radius),
+                     thickness > 0 ? std::max(1, quarter(thickness)) : 0,
+                     pad,
+                     static_cast<int>(std::lround(degrees * 8)),
+                     tintAtDraw ? 0xFFFFFFFFu : packRgba(c)};
         return shapes.get(key, [&] {
             ShapeKey bare = key;
             bare.rgba = 0;
@@ -306,10 +325,11 @@ struct SdlRenderer::Impl {
                 if (key.angleQ != 0) {
                     mask = turnedCoverage(kind == ShapeKind::Ellipse, wq, hq, rq, tq, key.angleQ / 8.0f);
                 } else if (kind == ShapeKind::Ellipse) {
-                    mask = ellipseCoverage(static_cast<int>(std::lround(wq)), static_cast<int>(std::lround(hq)), tq, pad);
+                    mask = ellipseCoverage(static_cast<int>(std::lround(wq)),
+                                           static_cast<int>(std::lround(hq)), tq, pad);
                 } else {
-                    mask = roundedRectCoverage(static_cast<int>(std::lround(wq)), static_cast<int>(std::lround(hq)), rq,
-                                               tq, pad);
+                    mask = roundedRectCoverage(static_cast<int>(std::lround(wq)),
+                                               static_cast<int>(std::lround(hq)), rq, tq, pad);
                 }
                 if (maskBytes > kShapeBudget / 2) {
                     masks.clear();
@@ -319,8 +339,9 @@ struct SdlRenderer::Impl {
                 it = masks.emplace(bare, std::move(mask)).first;
             }
             const CoverageMask& m = it->second;
-            return CachedTexture{tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0, key.rgba),
-                                 m.width, m.height, tintAtDraw ? 1 : 0};
+            return CachedTexture{
+                tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0, key.rgba), m.width,
+                m.height, tintAtDraw ? 1 : 0};
         });
     }
 
@@ -353,8 +374,10 @@ struct SdlRenderer::Impl {
               Color c) {
         if (!tex || texW <= 0 || texH <= 0) return;
         const SDL_Color col = toSdl(c);
-        const Vector2 corners[4] = {{local.xMin(), local.yMax()}, {local.xMax(), local.yMax()},
-                                    {local.xMax(), local.yMin()}, {local.xMin(), local.yMin()}};
+        const Vector2 corners[4] = {{local.xMin(), local.yMax()},
+                                    {local.xMax(), local.yMax()},
+                                    {local.xMax(), local.yMin()},
+                                    {local.xMin(), local.yMin()}};
         const float u0 = uv.x / texW, v0 = uv.y / texH, u1 = (uv.x + uv.w) / texW, v1 = (uv.y + uv.h) / texH;
         const SDL_FPoint tc[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         SDL_Vertex v[4];
@@ -370,7 +393,8 @@ struct SdlRenderer::Impl {
 
     // A shape under a turning transform: a mask of the turned shape at its on-screen size, blitted
     // upright (SDL's fast path). Sheared or mirrored transforms, rare in a UI, map a mask onto a quad.
-    void transformedShape(ShapeKind kind, const Affine2D& t, const Rect& r, float radius, float thickness, Color c) {
+    void transformedShape(ShapeKind kind, const Affine2D& t, const Rect& r, float radius, float thickness,
+                          Color c) {
         const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
         if (sx <= 0 || sy <= 0 || r.width <= 0 || r.height <= 0) return;
         const float w = r.width * sx, h = r.height * sy;
@@ -382,16 +406,19 @@ struct SdlRenderer::Impl {
             const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 0, c, degrees);
             if (!tex.texture) return;
             const Vector2 centre = t.apply(r.center());
-            blitShape(tex, nullptr,
-                      SDL_Rect{static_cast<int>(std::lround(centre.x - tex.width * 0.5f)),
-                               static_cast<int>(std::lround(centre.y - tex.height * 0.5f)), tex.width, tex.height},
-                      c);
+            blitShape(
+                tex, nullptr,
+                SDL_Rect{static_cast<int>(std::lround(centre.x - tex.width * 0.5f)),
+                         static_cast<int>(std::lround(centre.y - tex.height * 0.5f)), tex.width, tex.height},
+                c);
             return;
         }
-        const CachedTexture& tex = shape(kind, std::round(w), std::round(h), radius * ppu, thickness * ppu, 1, c);
-        const Rect padded = Rect::minMax(r.xMin() - 1 / sx, r.yMin() - 1 / sy, r.xMax() + 1 / sx, r.yMax() + 1 / sy);
-        quad(tex.texture, t, padded, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width, tex.height,
-             tex.extra ? c : Color::white());
+        const CachedTexture& tex =
+            shape(kind, std::round(w), std::round(h), radius * ppu, thickness * ppu, 1, c);
+        const Rect padded =
+            Rect::minMax(r.xMin() - 1 / sx, r.yMin() - 1 / sy, r.xMax() + 1 / sx, r.yMax() + 1 / sy);
+        quad(tex.texture, t, padded, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
+             tex.height, tex.extra ? c : Color::white());
     }
 
     // Axis-aligned rounded rectangle, filled (thickness 0) or outlined, from corner quarters of a
@@ -408,8 +435,9 @@ struct SdlRenderer::Impl {
         const bool translucent = toSdl(c).a < 255 && d.w * d.h <= kTranslucentTexturePixels;
         if ((outline && T > R) || translucent) {
             // (For outlines: the inner corner is square and the pieces would overlap.)
-            const CachedTexture& tex = shape(ShapeKind::RoundedRect, static_cast<float>(d.w), static_cast<float>(d.h),
-                                             static_cast<float>(R), static_cast<float>(T), 0, c);
+            const CachedTexture& tex =
+                shape(ShapeKind::RoundedRect, static_cast<float>(d.w), static_cast<float>(d.h),
+                      static_cast<float>(R), static_cast<float>(T), 0, c);
             blitShape(tex, nullptr, d, c);
             return;
         }
@@ -424,8 +452,9 @@ struct SdlRenderer::Impl {
             }
             return;
         }
-        const CachedTexture& corner = shape(ShapeKind::RoundedRect, static_cast<float>(2 * R),
-                                            static_cast<float>(2 * R), static_cast<float>(R), static_cast<float>(T), 0, c);
+        const CachedTexture& corner =
+            shape(ShapeKind::RoundedRect, static_cast<float>(2 * R), static_cast<float>(2 * R),
+                  static_cast<float>(R), static_cast<float>(T), 0, c);
         const int x1 = d.x + d.w - R, y1 = d.y + d.h - R;
         const SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
         blitShape(corner, &tl, {d.x, d.y, R, R}, c);
@@ -444,7 +473,8 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void shapeCall(ShapeKind kind, const Affine2D& xf, const Rect& r, float radius, float thickness, Color c) {
+    void shapeCall(ShapeKind kind, const Affine2D& xf, const Rect& r, float radius, float thickness,
+                   Color c) {
         if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
         const Affine2D t = screen * xf;
         if (!axisAligned(t)) {
@@ -474,7 +504,8 @@ struct SdlRenderer::Impl {
         // A new picture at the address of a freed one must not reuse the old texture.
         PictureOwner& owner = pictureOwners[image.get()];
         const std::weak_ptr<const Image>& known = owner.image;
-        if (owner.generation == 0 || known.expired() || known.owner_before(image) || image.owner_before(known)) {
+        if (owner.generation == 0 || known.expired() || known.owner_before(image) ||
+            image.owner_before(known)) {
             owner.image = image;
             owner.generation = nextGeneration++;
         }
@@ -503,7 +534,8 @@ struct SdlRenderer::Impl {
             SDL_Surface* surface = nullptr;
             if (!bytes) {
                 Console::error("SPRITE: missing sprite file " + path);
-            } else if (!(surface = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
+            } else if (!(surface = IMG_Load_RW(
+                             SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
                 Console::error("SPRITE: cannot decode " + path + ": " + IMG_GetError());
             } else {
                 ct.texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -538,12 +570,13 @@ struct SdlRenderer::Impl {
         quad(tex.texture, t, r, src, tex.width, tex.height, c);
     }
 
-    const std::vector<std::string>& lines(TTF_Font* font, const std::string& fontName, int px, std::string_view text,
-                                          int wrapWidth) {
+    const std::vector<std::string>& lines(TTF_Font* font, const std::string& fontName, int px,
+                                          std::string_view text, int wrapWidth) {
         if (layouts.size() > 2048) layouts.clear();
         LayoutKey key{fontName, px, wrapWidth, std::string(text)};
         auto it = layouts.find(key);
-        if (it == layouts.end()) it = layouts.emplace(std::move(key), layoutLines(font, text, wrapWidth)).first;
+        if (it == layouts.end())
+            it = layouts.emplace(std::move(key), layoutLines(font, text, wrapWidth)).first;
         return it->second;
     }
 
@@ -566,10 +599,14 @@ struct SdlRenderer::Impl {
         const float blockH = lineH + skip * static_cast<float>(ls.size() - 1);
         float top;
         switch (run.alignment) {
-            case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight:
+            case TextAlignment::UpperLeft:
+            case TextAlignment::UpperCenter:
+            case TextAlignment::UpperRight:
                 top = r.yMax();
                 break;
-            case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight:
+            case TextAlignment::LowerLeft:
+            case TextAlignment::LowerCenter:
+            case TextAlignment::LowerRight:
                 top = r.yMin() + blockH;
                 break;
             default:
@@ -584,8 +621,8 @@ struct SdlRenderer::Impl {
                 if (s) {
                     ct.width = s->w;
                     ct.height = s->h;
-                    ct.texture = tintedTexture(renderer, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
-                                               s->pitch, 4, kArgbAlphaByte, packRgba(run.color));
+                    ct.texture = tintedTexture(renderer, static_cast<const std::uint8_t*>(s->pixels), s->w,
+                                               s->h, s->pitch, 4, kArgbAlphaByte, packRgba(run.color));
                 }
                 return ct;
             });
@@ -593,10 +630,14 @@ struct SdlRenderer::Impl {
             const float w = tex.width / ppu;
             float left;
             switch (run.alignment) {
-                case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft:
+                case TextAlignment::UpperLeft:
+                case TextAlignment::MiddleLeft:
+                case TextAlignment::LowerLeft:
                     left = r.xMin();
                     break;
-                case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight:
+                case TextAlignment::UpperRight:
+                case TextAlignment::MiddleRight:
+                case TextAlignment::LowerRight:
                     left = r.xMax() - w;
                     break;
                 default:
@@ -607,8 +648,8 @@ struct SdlRenderer::Impl {
                 // Native size at a whole pixel: crisp glyphs, no resampling.
                 const Vector2 p = t.apply({local.xMin(), local.yMax()});
                 blit(tex.texture, nullptr,
-                     SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), tex.width,
-                              tex.height});
+                     SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                              tex.width, tex.height});
             } else {
                 quad(tex.texture, t, local, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
                      tex.height, Color::white());
@@ -644,7 +685,8 @@ struct SdlRenderer::Impl {
             for (const Vector2& p : {a, b}) {
                 for (int k = 0; k < 4; ++k) {
                     const Vector2 q = p + nrm * offs[k];
-                    vertices.push_back(SDL_Vertex{SDL_FPoint{q.x, q.y}, (k == 0 || k == 3) ? clear : solid, {0, 0}});
+                    vertices.push_back(
+                        SDL_Vertex{SDL_FPoint{q.x, q.y}, (k == 0 || k == 3) ? clear : solid, {0, 0}});
                 }
             }
             for (int k = 0; k < 3; ++k) {
@@ -655,8 +697,8 @@ struct SdlRenderer::Impl {
         if (!indices.empty()) {
             // Untextured geometry blends by the renderer's draw mode, which fills may have left off.
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
         }
         if (w < 2) return;
         // Round joins and caps.
@@ -666,10 +708,11 @@ struct SdlRenderer::Impl {
         const CachedTexture& disc = shape(ShapeKind::Ellipse, d, d, 0, 0, 1, jc);
         for (std::size_t i = 0; i < n; ++i) {
             const Vector2 p = t.apply(points[i]);
-            blitShape(disc, nullptr,
-                      SDL_Rect{static_cast<int>(std::lround(p.x - disc.width * 0.5f)),
-                               static_cast<int>(std::lround(p.y - disc.height * 0.5f)), disc.width, disc.height},
-                      jc);
+            blitShape(
+                disc, nullptr,
+                SDL_Rect{static_cast<int>(std::lround(p.x - disc.width * 0.5f)),
+                         static_cast<int>(std::lround(p.y - disc.height * 0.5f)), disc.width, disc.height},
+                jc);
         }
     }
 
@@ -703,7 +746,9 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
     m.applyClip();
 }
 
-void SdlRenderer::endFrame() { SDL_RenderSetClipRect(m_impl->renderer, nullptr); }
+void SdlRenderer::endFrame() {
+    SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+}
 
 void SdlRenderer::fillRoundedRect(const Affine2D& xf, const Rect& r, float radius, Color c) {
     m_impl->shapeCall(ShapeKind::RoundedRect, xf, r, radius, 0, c);
@@ -724,19 +769,24 @@ void SdlRenderer::strokeEllipse(const Affine2D& xf, const Rect& r, float width, 
 }
 
 void SdlRenderer::drawSprite(const Affine2D& xf, const Rect& r, const Sprite& sprite, Color c) {
-    const CachedTexture* tex = sprite.image ? m_impl->pictureTexture(sprite.image, 0)
-                                            : (sprite.texturePath.empty() ? nullptr : m_impl->spriteTexture(sprite.texturePath));
+    const CachedTexture* tex =
+        sprite.image ? m_impl->pictureTexture(sprite.image, 0)
+                     : (sprite.texturePath.empty() ? nullptr : m_impl->spriteTexture(sprite.texturePath));
     if (tex) m_impl->picture(*tex, xf, r, Rect{0, 0, 1, 1}, c);
 }
 
 void SdlRenderer::drawImage(const Affine2D& xf, const Rect& r, const std::shared_ptr<const Image>& image,
                             std::uint64_t revision, const Rect& uv, Color c) {
-    if (const CachedTexture* tex = m_impl->pictureTexture(image, revision)) m_impl->picture(*tex, xf, r, uv, c);
+    if (const CachedTexture* tex = m_impl->pictureTexture(image, revision))
+        m_impl->picture(*tex, xf, r, uv, c);
 }
 
-void SdlRenderer::drawText(const Affine2D& xf, const Rect& r, const TextRun& run) { m_impl->text(xf, r, run); }
+void SdlRenderer::drawText(const Affine2D& xf, const Rect& r, const TextRun& run) {
+    m_impl->text(xf, r, run);
+}
 
-void SdlRenderer::drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c, bool closed) {
+void SdlRenderer::drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c,
+                           bool closed) {
     m_impl->line(xf, points, width, c, closed);
 }
 
@@ -772,7 +822,9 @@ void SdlRenderer::popClip() {
     }
 }
 
-const FontMetrics& SdlRenderer::fontMetrics() const { return m_impl->metrics; }
+const FontMetrics& SdlRenderer::fontMetrics() const {
+    return m_impl->metrics;
+}
 
 imaging::Picture SdlRenderer::readPixels() const {
     int w = 0, h = 0;

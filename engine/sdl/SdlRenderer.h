@@ -26,7 +26,7 @@ namespace engine::sdl {
 class FontLibrary;
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     // `renderer`, `fonts` and `resources` must outlive this object. Sprite files load through
     // `resources` (paths below the assets root only).
     SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const Resources& resources);
@@ -47,7 +47,8 @@ public:
     void drawImage(const Affine2D& xf, const Rect& r, const std::shared_ptr<const Image>& image,
                    std::uint64_t revision, const Rect& uv, Color c) override;
     void drawText(const Affine2D& xf, const Rect& r, const TextRun& run) override;
-    void drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c, bool closed) override;
+    void drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c,
+                  bool closed) override;
     void pushClip(const Rect& canvasRect) override;
     void popClip() override;
 
@@ -59,14 +60,14 @@ public:
     imaging::Picture readPixels() const;
 
     struct Stats {
-        std::uint64_t textRasterised = 0;   // text lines turned into textures
-        std::uint64_t shapesRasterised = 0; // coverage masks made
-        std::uint64_t picturesUploaded = 0; // RGBA pictures and sprite files made into textures
-        std::size_t textureBytes = 0;       // held by the caches now
+        std::uint64_t textRasterised = 0;    // text lines turned into textures
+        std::uint64_t shapesRasterised = 0;  // coverage masks made
+        std::uint64_t picturesUploaded = 0;  // RGBA pictures and sprite files made into textures
+        std::size_t textureBytes = 0;        // held by the caches now
     };
     Stats stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Color m_background{0.96f, 0.94f, 0.90f, 1};

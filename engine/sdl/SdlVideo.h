@@ -19,7 +19,7 @@ struct WindowOptions {
 };
 
 class SdlVideo {
-public:
+  public:
     // Starts SDL's video and the font library and opens a resizable, high-DPI-aware window. Under
     // SDL's "offscreen" driver (no display) the renderer is the software one; elsewhere an
     // accelerated renderer with vsync when there is one, else software. Returns null and sets
@@ -43,7 +43,7 @@ public:
     // Whether presenting waits for the display's refresh (else the loop paces frames itself).
     bool hasVsync() const { return m_vsync; }
 
-private:
+  private:
     SdlVideo() = default;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;

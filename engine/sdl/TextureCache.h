@@ -26,7 +26,7 @@ struct CachedTexture {
 
 template <typename Key, typename Hash = std::hash<Key>>
 class TextureCache {
-public:
+  public:
     explicit TextureCache(std::size_t budgetBytes) : m_budget(budgetBytes) {}
     ~TextureCache() { clear(); }
     TextureCache(const TextureCache&) = delete;
@@ -61,7 +61,7 @@ public:
     std::uint64_t hits() const { return m_hits; }
     std::uint64_t misses() const { return m_misses; }
 
-private:
+  private:
     static std::size_t bytesOf(const CachedTexture& t) {
         return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
     }

@@ -34,7 +34,8 @@ constexpr Color kTrack = Color::hex(0xE3DED3FF);
 using engine::TextAlignment;
 
 // A child placed from its parent's top-left corner: x to the right, yTop downwards.
-GameObject* box(Scene& scene, GameObject* parent, const std::string& name, float x, float yTop, float w, float h) {
+GameObject* box(Scene& scene, GameObject* parent, const std::string& name, float x, float yTop, float w,
+                float h) {
     GameObject* o = scene.createObject(name, parent);
     o->transform().setRect({0, 1}, {0, 1}, {x, -yTop}, {w, h});
     return o;
@@ -61,8 +62,8 @@ ui::Text* label(GameObject* o, const std::string& text, float size, Color c, Tex
 
 // A card: a soft shadow and a white rounded panel with a heading. The shadow is only the band that
 // shows below the panel: a translucent fill costs per pixel even where the panel covers it.
-GameObject* card(Scene& scene, GameObject* parent, const std::string& name, const std::string& heading, float x,
-                 float yTop, float w, float h) {
+GameObject* card(Scene& scene, GameObject* parent, const std::string& name, const std::string& heading,
+                 float x, float yTop, float w, float h) {
     GameObject* shadow = box(scene, parent, name + "Shadow", x + 4, yTop + h - 72 + 10, w, 72);
     shape(shadow, kShadow, 36);
     GameObject* c = box(scene, parent, name, x, yTop, w, h);
@@ -81,7 +82,8 @@ std::shared_ptr<const Image> coinPicture(int size) {
             const float d = std::sqrt(dx * dx + dy * dy);
             const float edge = std::clamp(c - 1 - d + 0.5f, 0.0f, 1.0f);
             const bool rim = d > c * 0.72f;
-            const float shine = std::clamp(1.0f - std::hypot(dx + c * 0.3f, dy + c * 0.3f) / (c * 0.6f), 0.0f, 1.0f);
+            const float shine =
+                std::clamp(1.0f - std::hypot(dx + c * 0.3f, dy + c * 0.3f) / (c * 0.6f), 0.0f, 1.0f);
             std::uint8_t* p = img->pixel(x, y);
             p[0] = static_cast<std::uint8_t>(std::min(255.0f, (rim ? 214 : 240) + shine * 15));
             p[1] = static_cast<std::uint8_t>(std::min(255.0f, (rim ? 150 : 190) + shine * 50));
@@ -117,22 +119,22 @@ std::shared_ptr<const Image> sunsetPicture(int w, int h) {
 
 // Turns its object at a steady speed: shows rotation working frame after frame.
 class Spinner : public Cloneable<Spinner> {
-public:
+  public:
     explicit Spinner(float degreesPerSecond = 30) : m_speed(degreesPerSecond) {}
     std::string_view typeName() const override { return "Spinner"; }
 
-protected:
+  protected:
     void update() override {
         transform().setLocalRotation(transform().localRotation() +
                                      static_cast<float>(m_speed * engine().time().deltaTime()));
     }
 
-private:
+  private:
     float m_speed;
 };
 
-ui::Button* button(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, float x,
-                   float yTop, float w, float h, Color c, bool interactable) {
+ui::Button* button(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
+                   float x, float yTop, float w, float h, Color c, bool interactable) {
     GameObject* o = box(scene, parent, name, x, yTop, w, h);
     ui::Image* bg = shape(o, c, h * 0.5f);
     bg->setRaycastTarget(true);
@@ -145,7 +147,8 @@ ui::Button* button(Scene& scene, GameObject* parent, const std::string& name, co
     return b;
 }
 
-ui::Toggle* toggleSwitch(Scene& scene, GameObject* parent, const std::string& name, float x, float yTop, bool on) {
+ui::Toggle* toggleSwitch(Scene& scene, GameObject* parent, const std::string& name, float x, float yTop,
+                         bool on) {
     const float w = 128, h = 68;
     GameObject* o = box(scene, parent, name, x, yTop, w, h);
     ui::Image* track = shape(o, kTrack, h * 0.5f);
@@ -165,15 +168,18 @@ ui::Toggle* toggleSwitch(Scene& scene, GameObject* parent, const std::string& na
 
 void textCard(Scene& scene, GameObject* root) {
     GameObject* c = card(scene, root, "Text", "Text", 40, 200, 1000, 400);
-    label(box(scene, c, "Bold", 40, 100, 920, 80), "Find every word!", 64, kInk, TextAlignment::MiddleLeft, "bold");
-    label(box(scene, c, "Regular", 40, 180, 920, 50), "Regular 36: drag across the wheel to spell a word.", 36, kMuted,
-          TextAlignment::MiddleLeft, "regular");
+    label(box(scene, c, "Bold", 40, 100, 920, 80), "Find every word!", 64, kInk, TextAlignment::MiddleLeft,
+          "bold");
+    label(box(scene, c, "Regular", 40, 180, 920, 50), "Regular 36: drag across the wheel to spell a word.",
+          36, kMuted, TextAlignment::MiddleLeft, "regular");
     auto* wrapped = label(box(scene, c, "Wrapped", 40, 240, 600, 140),
-                          "Wrapped text flows onto the next line when it reaches the edge of its box.", 34, kInk,
-                          TextAlignment::UpperLeft);
+                          "Wrapped text flows onto the next line when it reaches the edge of its box.", 34,
+                          kInk, TextAlignment::UpperLeft);
     wrapped->setWrap(true);
-    label(box(scene, c, "Right", 660, 250, 300, 60), "right aligned", 34, kRed, TextAlignment::MiddleRight, "bold");
-    label(box(scene, c, "Centred", 660, 310, 300, 60), "COINS 1,250", 38, kOrange, TextAlignment::MiddleCenter, "bold");
+    label(box(scene, c, "Right", 660, 250, 300, 60), "right aligned", 34, kRed, TextAlignment::MiddleRight,
+          "bold");
+    label(box(scene, c, "Centred", 660, 310, 300, 60), "COINS 1,250", 38, kOrange,
+          TextAlignment::MiddleCenter, "bold");
 }
 
 void shapesCard(Scene& scene, GameObject* root) {
@@ -239,8 +245,8 @@ void scrollCard(Scene& scene, GameObject* root) {
         label(t, "Level " + std::to_string(i), 34, kInk, TextAlignment::MiddleLeft, "bold");
         GameObject* stars = scene.createObject("Stars", row);
         stars->transform().stretch(24, 0, 24, 0);
-        label(stars, std::string(static_cast<std::size_t>(1 + i % 3), '*'), 40, kOrange, TextAlignment::MiddleRight,
-              "bold");
+        label(stars, std::string(static_cast<std::size_t>(1 + i % 3), '*'), 40, kOrange,
+              TextAlignment::MiddleRight, "bold");
     }
     auto* scroll = viewport->addComponent<ui::ScrollView>();
     scroll->setContent(content);

@@ -8,7 +8,7 @@
 namespace engine::sdl {
 
 class WidgetGallery {
-public:
+  public:
     // Builds the gallery under a new root object "Gallery" in the engine's scene and returns it.
     static GameObject* build(Engine& engine);
 

@@ -102,15 +102,15 @@ TEST(Jpeg, DecoderRefusesCorruptData) {
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
     std::vector<std::uint8_t> garbledBody = good;
     // Overwrite the middle of the entropy-coded data with markers that cannot appear there.
-    for (std::size_t i = good.size() / 2; i < good.size() / 2 + 64; ++i) garbledBody[i] = (i % 2) ? 0xFF : 0xD9;
+    for (std::size_t i = good.size() / 2; i < good.size() / 2 + 64; ++i)
+        garbledBody[i] = (i % 2) ? 0xFF : 0xD9;
     std::vector<std::uint8_t> noEnd(good.begin(), good.end() - 2);  // missing end-of-image marker
 
     struct Case {
         const char* what;
         const std::vector<std::uint8_t>* bytes;
-    } cases[] = {{"empty", nullptr},         {"truncated", &truncated}, {"header only", &headerOnly},
-                 {"a PNG", &png},            {"garbled body", &garbledBody},
-                 {"no end marker", &noEnd}};
+    } cases[] = {{"empty", nullptr}, {"truncated", &truncated},      {"header only", &headerOnly},
+                 {"a PNG", &png},    {"garbled body", &garbledBody}, {"no end marker", &noEnd}};
     for (const Case& c : cases) {
         auto r = c.bytes ? decodeJpeg(*c.bytes) : decodeJpeg({});
         EXPECT_FALSE(r.ok()) << c.what;

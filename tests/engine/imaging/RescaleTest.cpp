@@ -17,10 +17,14 @@ namespace {
 double rampValue(double cx, double cy, int w, int h, int channel) {
     const double u = cx / w, v = cy / h;
     switch (channel) {
-        case 0: return 10.0 + 230.0 * u;              // red grows to the right
-        case 1: return 20.0 + 200.0 * v;              // green grows downwards
-        case 2: return 240.0 - 120.0 * u - 100.0 * v;  // blue falls along the diagonal
-        default: return 250.0 - 180.0 * v;
+        case 0:
+            return 10.0 + 230.0 * u;  // red grows to the right
+        case 1:
+            return 20.0 + 200.0 * v;  // green grows downwards
+        case 2:
+            return 240.0 - 120.0 * u - 100.0 * v;  // blue falls along the diagonal
+        default:
+            return 250.0 - 180.0 * v;
     }
 }
 
@@ -77,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RescaleGradient,
 
 TEST(Rescale, SameSizeIsAnExactCopy) {
     Picture src = Picture::blank(17, 9, 4);
-    for (std::size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    for (std::size_t i = 0; i < src.pixels.size(); ++i)
+        src.pixels[i] = static_cast<std::uint8_t>(i * 37 % 251);
     auto out = rescaleBilinear(src, 17, 9);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out.value().pixels, src.pixels);
@@ -91,8 +96,8 @@ TEST(Rescale, DownscalingByTwoAveragesEachTwoByTwoBlock) {
         for (int x = 0; x < 4; ++x) src.at(x, y)[0] = src.at(x, y)[1] = src.at(x, y)[2] = values[y][x];
     auto out = rescaleBilinear(src, 2, 1);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(out.value().at(0, 0)[0], 75);   // (0 + 100 + 50 + 150) / 4
-    EXPECT_EQ(out.value().at(1, 0)[0], 75);   // (200 + 40 + 0 + 60) / 4
+    EXPECT_EQ(out.value().at(0, 0)[0], 75);  // (0 + 100 + 50 + 150) / 4
+    EXPECT_EQ(out.value().at(1, 0)[0], 75);  // (200 + 40 + 0 + 60) / 4
 }
 
 TEST(Rescale, RefusesBadArguments) {

@@ -24,7 +24,9 @@ int partialPixels(const CoverageMask& m) {
     return n;
 }
 
-double roundedRectArea(double w, double h, double r) { return w * h - (4 - kPi) * r * r; }
+double roundedRectArea(double w, double h, double r) {
+    return w * h - (4 - kPi) * r * r;
+}
 
 struct ShapeCase {
     const char* name;
@@ -40,7 +42,8 @@ class CoverageArea : public testing::TestWithParam<ShapeCase> {};
 // that the shape covers, which is what makes the edges smooth rather than stair-stepped.
 TEST_P(CoverageArea, MatchesTheGeometricAreaWithSoftEdges) {
     const ShapeCase c = GetParam();
-    const CoverageMask m = c.ellipse ? ellipseCoverage(c.w, c.h, c.thickness) : roundedRectCoverage(c.w, c.h, c.radius, c.thickness);
+    const CoverageMask m = c.ellipse ? ellipseCoverage(c.w, c.h, c.thickness)
+                                     : roundedRectCoverage(c.w, c.h, c.radius, c.thickness);
     ASSERT_EQ(m.width, c.w);
     ASSERT_EQ(m.height, c.h);
     ASSERT_EQ(m.alpha.size(), static_cast<std::size_t>(c.w * c.h));
@@ -62,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"ellipse", 160, 90, 0, 0, true, kPi * 80 * 45},
                     ShapeCase{"rounded outline", 120, 80, 20, 6, false,
                               roundedRectArea(120, 80, 20) - roundedRectArea(108, 68, 14)},
-                    ShapeCase{"ring", 100, 100, 0, 10, true, kPi * (50 * 50 - 40 * 40)},
-                    ShapeCase{"outline thicker than half fills", 50, 40, 8, 30, false, roundedRectArea(50, 40, 8)}),
+                    ShapeCase{"ring", 100, 100, 0, 10, true, kPi*(50 * 50 - 40 * 40)},
+                    ShapeCase{"outline thicker than half fills", 50, 40, 8, 30, false,
+                              roundedRectArea(50, 40, 8)}),
     [](const testing::TestParamInfo<ShapeCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -110,19 +114,23 @@ TEST(Coverage, TurnedShapesKeepTheirAreaAndFitTheirBoundingBox) {
     struct Case {
         bool ellipse;
         float w, h, radius, thickness;
-    } cases[] = {{false, 120, 60, 16, 0}, {false, 120, 60, 16, 8}, {true, 90, 50, 0, 0}, {true, 80, 80, 0, 10}};
+    } cases[] = {
+        {false, 120, 60, 16, 0}, {false, 120, 60, 16, 8}, {true, 90, 50, 0, 0}, {true, 80, 80, 0, 10}};
     for (const Case& c : cases) {
-        const CoverageMask upright = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 0);
+        const CoverageMask upright =
+            engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 0);
         EXPECT_EQ(upright.width, static_cast<int>(c.w) + 2);
         EXPECT_EQ(upright.height, static_cast<int>(c.h) + 2);
         for (float degrees : {15.0f, 30.0f, 45.0f, 90.0f, -60.0f}) {
-            const CoverageMask turned = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, degrees);
+            const CoverageMask turned =
+                engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, degrees);
             EXPECT_NEAR(area(turned), area(upright), 0.01 * area(upright) + 4) << degrees << " degrees";
             const float rad = degrees * static_cast<float>(kPi) / 180;
             const float bw = std::fabs(std::cos(rad)) * c.w + std::fabs(std::sin(rad)) * c.h;
             EXPECT_NEAR(turned.width, bw + 2, 1.5) << degrees << " degrees";
         }
-        const CoverageMask quarter = engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 90);
+        const CoverageMask quarter =
+            engine::sdl::turnedCoverage(c.ellipse, c.w, c.h, c.radius, c.thickness, 90);
         EXPECT_EQ(quarter.width, upright.height);
         EXPECT_EQ(quarter.height, upright.width);
     }

@@ -1,9 +1,8 @@
 // The desktop backend in a real (offscreen) window: input wiring, the loop's notifications and
 // screenshots, frame read-back, and sound through SDL_mixer's dummy device.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +27,7 @@ using engine::sdl::DesktopBackend;
 constexpr int kWinW = 270, kWinH = 480;  // a quarter of the 1080 x 1920 canvas
 
 class BackendTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -122,21 +121,24 @@ TEST_F(BackendTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
         SDL_Keycode sym;
         bool repeat;
         bool back;
-    } cases[] = {{SDLK_ESCAPE, false, true}, {SDLK_AC_BACK, false, true}, {SDLK_ESCAPE, true, false},
+    } cases[] = {{SDLK_ESCAPE, false, true},
+                 {SDLK_AC_BACK, false, true},
+                 {SDLK_ESCAPE, true, false},
                  {SDLK_SPACE, false, false}};
     for (const Case& c : cases) {
         send(key(c.sym, c.repeat));
         eng->step(1.0 / 60);
-        EXPECT_EQ(eng->input().backPressed(), c.back) << SDL_GetKeyName(c.sym) << (c.repeat ? " (repeat)" : "");
+        EXPECT_EQ(eng->input().backPressed(), c.back)
+            << SDL_GetKeyName(c.sym) << (c.repeat ? " (repeat)" : "");
     }
 }
 
 // Records the application notifications a component receives.
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
 
-protected:
+  protected:
     void onApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
     void onApplicationQuit() override { log->push_back("quit"); }
     void update() override { log->push_back("frame"); }
@@ -156,7 +158,8 @@ TEST_F(BackendTest, ClosingTheWindowPausesThenQuits) {
 TEST_F(BackendTest, RunsTheAskedFramesAndWritesTheLastOneAsPng) {
     std::vector<std::string> log;
     eng->scene().createObject("Recorder")->addComponent<Recorder>()->log = &log;
-    const auto file = std::filesystem::temp_directory_path() / ("glw-backend-" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("glw-backend-" + std::to_string(::getpid()) + ".png");
     engine::sdl::RunOptions run;
     run.maxFrames = 4;
     run.screenshot = file;

@@ -1,7 +1,6 @@
 // The glyphwell executable from the outside: its options, exit codes and the gallery screenshot
 // that CI takes without a display.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -30,8 +29,9 @@ std::filesystem::path scratch(const std::string& name) {
 
 Outcome run(const std::string& args) {
     const auto log = scratch("output.txt");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " + args +
-                            " --data-dir '" + scratch("data").string() + "' > '" + log.string() + "' 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " +
+                            args + " --data-dir '" + scratch("data").string() + "' > '" + log.string() +
+                            "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -40,7 +40,7 @@ Outcome run(const std::string& args) {
 }
 
 class AppTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(scratch("").parent_path(), ec);
@@ -72,7 +72,8 @@ TEST_F(AppTest, HeadlessRunsItsFramesWithoutWindowOrSound) {
 TEST_F(AppTest, HelpListsTheOptionsAndTheScenes) {
     const Outcome o = run("--help");
     EXPECT_EQ(o.code, 0);
-    for (const char* word : {"--headless", "--size", "--frames", "--screenshot", "--data-dir", "--scene", "gallery"})
+    for (const char* word :
+         {"--headless", "--size", "--frames", "--screenshot", "--data-dir", "--scene", "gallery"})
         EXPECT_NE(o.output.find(word), std::string::npos) << word;
 }
 
@@ -106,7 +107,8 @@ TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 TEST_F(AppTest, NoDisplayIsAClearErrorNamingTheWayOut) {
     const auto log = scratch("nodisplay.txt");
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + kExe.string() +
-                            "' --frames 1 --data-dir '" + scratch("data").string() + "' > '" + log.string() + "' 2>&1";
+                            "' --frames 1 --data-dir '" + scratch("data").string() + "' > '" + log.string() +
+                            "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream text;

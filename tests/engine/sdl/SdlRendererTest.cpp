@@ -39,7 +39,7 @@ Rgb rgb(Color c) {
 }
 
 class RendererTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         video = engine::sdl::SdlVideo::openSurface(kW, kH, error);
@@ -71,7 +71,9 @@ protected:
     }
     // Strictly between the two colours on every channel that differs: an anti-aliased edge pixel.
     static bool between(Rgb p, Rgb a, Rgb b) {
-        auto in = [](int v, int x, int y) { return x == y ? std::abs(v - x) <= 2 : v > std::min(x, y) + 8 && v < std::max(x, y) - 8; };
+        auto in = [](int v, int x, int y) {
+            return x == y ? std::abs(v - x) <= 2 : v > std::min(x, y) + 8 && v < std::max(x, y) - 8;
+        };
         return in(p.r, a.r, b.r) && in(p.g, a.g, b.g) && in(p.b, a.b, b.b);
     }
     engine::imaging::Picture frame(const std::function<void(SdlRenderer&)>& draw) {
@@ -92,31 +94,43 @@ protected:
 struct ShapeCase {
     const char* name;
     void (*draw)(SdlRenderer&, const Rect&, Color);
-    Vector2 inside;   // a point the shape covers fully
-    Vector2 outside;  // a point inside the box that the shape leaves alone
+    Vector2 inside;         // a point the shape covers fully
+    Vector2 outside;        // a point inside the box that the shape leaves alone
     bool softEdges = true;  // a plain rectangle on whole pixels has none
 };
 
 // Every shape is drawn in the box (100, 100, 200, 100) of canvas space.
 const ShapeCase kShapes[] = {
-    {"filled rounded rect", [](SdlRenderer& r, const Rect& b, Color c) { r.fillRoundedRect({}, b, 30, c); },
-     {200, 150}, {101, 101}},
-    {"outlined rounded rect", [](SdlRenderer& r, const Rect& b, Color c) { r.strokeRoundedRect({}, b, 30, 8, c); },
-     {200, 103}, {200, 150}},
-    {"filled ellipse", [](SdlRenderer& r, const Rect& b, Color c) { r.fillEllipse({}, b, c); },
-     {200, 150}, {104, 104}},
-    {"outlined ellipse", [](SdlRenderer& r, const Rect& b, Color c) { r.strokeEllipse({}, b, 10, c); },
-     {104, 150}, {200, 150}},
-    {"plain rect", [](SdlRenderer& r, const Rect& b, Color c) { r.fillRoundedRect({}, b, 0, c); },
-     {100.5f, 100.5f}, {90, 150}, false},
+    {"filled rounded rect",
+     [](SdlRenderer& r, const Rect& b, Color c) { r.fillRoundedRect({}, b, 30, c); },
+     {200, 150},
+     {101, 101}},
+    {"outlined rounded rect",
+     [](SdlRenderer& r, const Rect& b, Color c) { r.strokeRoundedRect({}, b, 30, 8, c); },
+     {200, 103},
+     {200, 150}},
+    {"filled ellipse",
+     [](SdlRenderer& r, const Rect& b, Color c) { r.fillEllipse({}, b, c); },
+     {200, 150},
+     {104, 104}},
+    {"outlined ellipse",
+     [](SdlRenderer& r, const Rect& b, Color c) { r.strokeEllipse({}, b, 10, c); },
+     {104, 150},
+     {200, 150}},
+    {"plain rect",
+     [](SdlRenderer& r, const Rect& b, Color c) { r.fillRoundedRect({}, b, 0, c); },
+     {100.5f, 100.5f},
+     {90, 150},
+     false},
     {"rotated rounded rect",
      [](SdlRenderer& r, const Rect& b, Color c) {
          // Turned 30 degrees about the box centre.
-         const Affine2D xf = Affine2D::translation(b.center()) * Affine2D::rotation(30) *
-                             Affine2D::translation(-b.center());
+         const Affine2D xf =
+             Affine2D::translation(b.center()) * Affine2D::rotation(30) * Affine2D::translation(-b.center());
          r.fillRoundedRect(xf, b, 20, c);
      },
-     {200, 150}, {105, 105}},
+     {200, 150},
+     {105, 105}},
 };
 
 TEST_F(RendererTest, ShapesCoverTheirAreaInTheirColourWithSoftEdges) {
@@ -131,7 +145,8 @@ TEST_F(RendererTest, ShapesCoverTheirAreaInTheirColourWithSoftEdges) {
         // Somewhere in the box an edge pixel is a blend of the two.
         int blended = 0;
         for (int y = 95; y < 205; ++y)
-            for (int x = 95; x < 305; ++x) blended += between(at(pic, {x + 0.5f, y + 0.5f}), rgb(kRed), rgb(kWhite));
+            for (int x = 95; x < 305; ++x)
+                blended += between(at(pic, {x + 0.5f, y + 0.5f}), rgb(kRed), rgb(kWhite));
         if (s.softEdges) {
             EXPECT_GT(blended, 20);
         } else {
@@ -204,7 +219,8 @@ TEST_F(RendererTest, TextIsAntiAliasedAndRasterisedOncePerFontSizeAndString) {
     pic = draw("Glyphwell", kRed);
     bool reddish = false;
     for (int y = 0; y < kH && !reddish; ++y)
-        for (int x = 0; x < kW && !reddish; ++x) reddish = near(Rgb{pic.at(x, y)[0], pic.at(x, y)[1], pic.at(x, y)[2]}, rgb(kRed), 3);
+        for (int x = 0; x < kW && !reddish; ++x)
+            reddish = near(Rgb{pic.at(x, y)[0], pic.at(x, y)[1], pic.at(x, y)[2]}, rgb(kRed), 3);
     EXPECT_TRUE(reddish);
     draw("Wordsmith", Color::black());
     EXPECT_EQ(renderer->stats().textRasterised, first + 1);
@@ -244,11 +260,11 @@ TEST_F(RendererTest, TextFollowsItsAlignmentAndWrapsInsideItsBox) {
     auto [l3, r3] = inkColumns(engine::TextAlignment::MiddleCenter, false, "Mid", top, bottom);
     EXPECT_LT(std::abs((l3 + r3) / 2 - 200), 6);
     int oneTop = 0, oneBottom = 0, wrapTop = 0, wrapBottom = 0;
-    inkColumns(engine::TextAlignment::UpperLeft, false, "several words that need more room than one line", oneTop,
-               oneBottom);
+    inkColumns(engine::TextAlignment::UpperLeft, false, "several words that need more room than one line",
+               oneTop, oneBottom);
     auto [lw, rw] = inkColumns(engine::TextAlignment::UpperLeft, true,
                                "several words that need more room than one line", wrapTop, wrapBottom);
-    EXPECT_LE(rw, 352);                                       // kept inside the box
+    EXPECT_LE(rw, 352);                                         // kept inside the box
     EXPECT_GT(wrapBottom - wrapTop, 2 * (oneBottom - oneTop));  // on several lines
 }
 

@@ -34,7 +34,7 @@ bool near(Rgb a, Rgb b, int tol = 2) {
 }
 
 class GalleryTest : public testing::TestWithParam<Vector2> {
-protected:
+  protected:
     void SetUp() override {
         const Vector2 size = GetParam();
         std::string error;
@@ -89,10 +89,12 @@ TEST_P(GalleryTest, KnownWidgetsShowTheirColoursWhereTheyAre) {
     EXPECT_TRUE(near(pixel(swatch.xMin() + 1, swatch.yMin() + 1), rgb(Color::white()), 12));
 
     const Rect header = screenRect("Gallery/Header");
-    EXPECT_TRUE(near(pixel(header.xMin() + header.width * 0.02f + 2, header.center().y), rgb(WidgetGallery::kHeader)));
+    EXPECT_TRUE(near(pixel(header.xMin() + header.width * 0.02f + 2, header.center().y),
+                     rgb(WidgetGallery::kHeader)));
     // The page background between the header and the first card.
     const Rect text = screenRect("Gallery/Text");
-    EXPECT_TRUE(near(pixel(text.center().x, (header.yMax() + text.yMin()) * 0.5f), rgb(WidgetGallery::kBackground)));
+    EXPECT_TRUE(
+        near(pixel(text.center().x, (header.yMax() + text.yMin()) * 0.5f), rgb(WidgetGallery::kBackground)));
     // Letterbox bars (black here) only outside the canvas viewport.
     const Rect vp = eng->canvas().screenViewport();
     if (vp.xMin() >= 1) {
@@ -129,8 +131,9 @@ TEST_P(GalleryTest, ShowsEveryWidgetKind) {
     EXPECT_TRUE(has(root->getComponentInChildren<engine::ui::Button>()));
     EXPECT_TRUE(has(root->getComponentInChildren<engine::ui::Toggle>()));
     EXPECT_TRUE(has(root->getComponentInChildren<engine::ui::Slider>()));
-    for (const char* path : {"Gallery/Scroll/Viewport", "Gallery/Motion/Wheel", "Gallery/Motion/PictureFrame/Picture",
-                             "Gallery/Motion/Faded", "Gallery/Motion/Sparkles", "Gallery/Shapes/Sprite"}) {
+    for (const char* path :
+         {"Gallery/Scroll/Viewport", "Gallery/Motion/Wheel", "Gallery/Motion/PictureFrame/Picture",
+          "Gallery/Motion/Faded", "Gallery/Motion/Sparkles", "Gallery/Shapes/Sprite"}) {
         EXPECT_NE(eng->scene().find(path), nullptr) << path;
     }
     // Each of them left its mark: the coin sprite is gold, the raw picture not a flat colour.
@@ -139,7 +142,8 @@ TEST_P(GalleryTest, ShowsEveryWidgetKind) {
     EXPECT_GT(gold.r, 200);
     EXPECT_LT(gold.b, 200);
     const Rect raw = screenRect("Gallery/Motion/PictureFrame/Picture");
-    EXPECT_FALSE(near(pixel(raw.center().x, raw.yMin() + raw.height * 0.15f), pixel(raw.center().x, raw.yMax() - 3), 20));
+    EXPECT_FALSE(near(pixel(raw.center().x, raw.yMin() + raw.height * 0.15f),
+                      pixel(raw.center().x, raw.yMax() - 3), 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTest,
