@@ -1,0 +1,172 @@
+// The in-game screen as its scene builder makes it: the level on the board with caption, price and
+// balance, the wheel's geometry and touch radius from the look, the star line, and the board driven
+// through the real pointer and the screen's buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/board/Cell.h"
+#include "game/board/InputBoardUI.h"
+#include "game/board/LetterUI.h"
+#include "game/board/LineDrawer.h"
+#include "game/board/LineWord.h"
+#include "game/board/TextPreViewUI.h"
+#include "game/board/WordRegion.h"
+#include "game/scene/InGameHud.h"
+#include "tests/game/scene/InGameTestSupport.h"
+
+using namespace Quenlit::Glyphwell;
+using engine::Vector2;
+
+namespace {
+
+class InGameSceneTest : public glwtest::InGameFixture {
+protected:
+    // World centres of the slots that spell `word` on the wheel.
+    std::vector<Vector2> slotsFor(const std::string& word) {
+        std::vector<int> used;
+        std::vector<Vector2> out;
+        for (char c : word) {
+            const int s = screen.wheel->SlotOfLetter(c, used);
+            EXPECT_GE(s, 0) << c;
+            if (s < 0) return out;
+            used.push_back(s);
+            out.push_back(screen.wheel->m_letterPositions[std::size_t(s)].xy());
+        }
+        return out;
+    }
+    std::string hudText(const char* path) { return harness->text(std::string("InGame/") + path).value_or("<none>"); }
+};
+
+TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
+    open(120);
+    EXPECT_EQ(hudText("TopBar/Caption"), "Level 120");
+    EXPECT_EQ(hudText("Hint/Price"), "120");
+    EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
+    ASSERT_EQ(screen.grid->lines.size(), 3u);
+    EXPECT_EQ(screen.grid->lines[0]->Answer(), "FRY");
+    EXPECT_EQ(screen.grid->lines[2]->Answer(), "FURRY");
+    for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
+}
+
+TEST_F(InGameSceneTest, WheelGeometryAndTouchRadiusComeFromTheLook) {
+    open(1999);  // seven letters
+    ASSERT_EQ(screen.wheel->m_letterPositions.size(), 7u);
+    const Vector2 centre = screen.wheel->m_CenterAnchor->transform().position();
+    EXPECT_NEAR(centre.x, look.wheelCentre.x, 0.01);
+    EXPECT_NEAR(centre.y, look.wheelCentre.y, 0.01);
+    for (const auto& p : screen.wheel->m_letterPositions)
+        EXPECT_NEAR((p.xy() - centre).length(), look.letterRadius, 0.01);
+    // Slot 0 at the top.
+    EXPECT_NEAR(screen.wheel->m_letterPositions[0].x, centre.x, 0.01);
+    EXPECT_GT(screen.wheel->m_letterPositions[0].y, centre.y);
+    EXPECT_EQ(screen.lineDrawer->RADIUS, look.touchRadius);
+    // Touch circles of neighbouring slots do not overlap, so a finger never means two letters.
+    const float between = (screen.wheel->m_letterPositions[0] - screen.wheel->m_letterPositions[1]).xy().length();
+    EXPECT_GT(between, 2 * look.touchRadius);
+    // Every slot lies inside the area where dragging counts.
+    for (const auto& p : screen.wheel->m_letterPositions)
+        EXPECT_TRUE(screen.lineDrawer->m_InputBoardRT->containsWorldPoint(p.xy()));
+}
+
+struct StarCase {
+    int level;
+    bool star;
+};
+class StarLineTest : public InGameSceneTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarLineTest, OddLevelsFrameTheLastLinesCells) {
+    open(GetParam().level);
+    const auto& lines = screen.grid->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool starLine = GetParam().star && i + 1 == lines.size();
+        EXPECT_EQ(lines[i]->IsBonusLine(), starLine) << "line " << i;
+        for (auto* cell : lines[i]->Cells()) EXPECT_EQ(cell->IsBonusLetter(), starLine) << "line " << i;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Levels, StarLineTest, ::testing::Values(StarCase{121, true}, StarCase{120, false}));
+
+TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour) {
+    open(120);
+    harness->drag(slotsFor("FRY"), 4);
+    EXPECT_TRUE(screen.grid->lines[0]->IsShown());
+    EXPECT_EQ(screen.preview->CurrentColor(), look.previewAnswer);
+    harness->advance(1.0);
+    std::string shown;
+    for (auto* cell : screen.grid->lines[0]->Cells()) shown += cell->Text();
+    EXPECT_EQ(shown, "FRY");
+    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"FRY"});
+
+    harness->drag(slotsFor("RUF"), 4);  // not a word
+    EXPECT_EQ(screen.preview->CurrentColor(), look.previewWrong);
+    harness->advance(1.0);
+    harness->drag(slotsFor("FRY"), 4);  // again
+    EXPECT_EQ(screen.preview->CurrentColor(), look.previewExist);
+}
+
+TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
+    open(120);
+    ASSERT_TRUE(harness->tap("InGame/Hint"));
+    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_EQ(hudText("TopBar/Coins/Amount"), "80");
+    EXPECT_TRUE(screen.grid->lines[0]->Cells()[0]->IsShown);
+    EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
+
+    ASSERT_TRUE(harness->tap("InGame/Hint"));  // 80 < 120
+    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
+}
+
+TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
+    open(1999);
+    const std::vector<int> before = screen.wheel->indexes;
+    ASSERT_TRUE(harness->tap("InGame/Shuffle"));
+    EXPECT_NE(screen.wheel->indexes, before);
+    harness->advance(look.shuffleSeconds + 0.1);
+    const Vector2 centre = screen.wheel->m_CenterAnchor->transform().position();
+    for (std::size_t s = 0; s < screen.wheel->indexes.size(); ++s) {
+        const Vector2 tile = screen.wheel->TileInSlot(int(s))->transform().position();
+        EXPECT_NEAR((tile - screen.wheel->m_letterPositions[s].xy()).length(), 0, 0.5) << "slot " << s;
+        EXPECT_NEAR((tile - centre).length(), look.letterRadius, 0.5);
+    }
+}
+
+TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
+    open(1999);
+    const engine::Rect canvas = harness->engine().canvas().rect();
+    struct Part {
+        const char* path;
+        engine::Rect rect;
+    };
+    std::vector<Part> parts;
+    for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
+                             "InGame/Hint"}) {
+        auto* o = harness->find(path);
+        ASSERT_NE(o, nullptr) << path;
+        parts.push_back({path, o->transform().worldRect()});
+    }
+    for (const Part& p : parts) {
+        EXPECT_GE(p.rect.xMin(), canvas.xMin()) << p.path;
+        EXPECT_LE(p.rect.xMax(), canvas.xMax()) << p.path;
+        EXPECT_GE(p.rect.yMin(), canvas.yMin()) << p.path;
+        EXPECT_LE(p.rect.yMax(), canvas.yMax()) << p.path;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            const engine::Rect& a = parts[i].rect;
+            const engine::Rect& b = parts[j].rect;
+            const bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+            EXPECT_FALSE(overlap) << parts[i].path << " and " << parts[j].path;
+        }
+    // Every line of a full three-column level sits inside the grid.
+    const engine::Rect grid = harness->find("InGame/Grid")->transform().worldRect();
+    for (auto* line : screen.grid->lines) {
+        const engine::Rect r = line->transform().worldRect();
+        EXPECT_GE(r.xMin(), grid.xMin() - 0.5f);
+        EXPECT_LE(r.xMax(), grid.xMax() + 0.5f) << line->Answer();
+        EXPECT_GE(r.yMin(), grid.yMin() - 0.5f);
+        EXPECT_LE(r.yMax(), grid.yMax() + 0.5f) << line->Answer();
+    }
+}
+
+}  // namespace
