@@ -1,0 +1,84 @@
+// One frame of the whole in-game screen (the scene builder's screen: background, grid, wheel, line,
+// preview, banner, caption, balance, buttons) while the autoplay bot drags a word across a 7-letter
+// wheel (level 1999: fourteen grid words in three columns): input, the line drawer, tiles' tweens,
+// letters flying in, timers, coroutines and the draw walk through the headless renderer. Goal: under
+// 100 microseconds a frame. The peer is the same screen standing idle between words.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "anvil/common/core/ProcessState.h"
+#include "engine/Engine.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/controller/LevelSession.h"
+#include "game/scene/InGameScene.h"
+#include "game/seams/ControllerSeams.h"
+
+namespace {
+
+using namespace Quenlit::Glyphwell;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLevel = 1999;
+
+struct Screen {
+    engine::Engine engine;
+    Scene::InGameSceneObjects objects;
+    LevelSession* session = nullptr;
+    Autoplay::AutoplayDriver* driver = nullptr;
+
+    Screen() {
+        if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
+        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(200);
+        objects = Scene::InGameScene::Build(engine);
+        session = objects.root->addComponent<LevelSession>(objects);
+        reopen();
+    }
+    // The level afresh with a new bot (after a clear, or to start).
+    void reopen() {
+        std::string error;
+        if (!session->Open(kLevel, error)) throw std::runtime_error(error);
+        if (driver != nullptr) engine.scene().destroy(driver);
+        driver = objects.root->addComponent<Autoplay::AutoplayDriver>(session);
+        engine.step(kFrame);
+    }
+    // Steps until the bot's finger is down (dragging) or up (between words), as asked.
+    void stepUntilDragging(bool dragging) {
+        for (int guard = 0; driver->Dragging() != dragging; ++guard) {
+            if (driver->Finished() || guard > 100000) reopen();
+            engine.step(kFrame);
+        }
+    }
+};
+
+void BM_InGameFrameDuringAutoplayDrag(benchmark::State& state) {
+    Quenlit::Anvil::Common::Core::resetProcessState();
+    {
+        Screen screen;
+        screen.stepUntilDragging(true);
+        for (auto _ : state) {
+            if (!screen.driver->Dragging()) {
+                state.PauseTiming();
+                screen.stepUntilDragging(true);
+                state.ResumeTiming();
+            }
+            screen.engine.step(kFrame);
+        }
+    }
+    Quenlit::Anvil::Common::Core::resetProcessState();
+}
+BENCHMARK(BM_InGameFrameDuringAutoplayDrag)->Unit(benchmark::kMicrosecond);
+
+void BM_InGameFrameIdle(benchmark::State& state) {
+    Quenlit::Anvil::Common::Core::resetProcessState();
+    {
+        Screen screen;
+        // No bot: the opened level standing still after its letters settled.
+        screen.engine.scene().destroy(screen.driver);
+        for (int i = 0; i < 120; ++i) screen.engine.step(kFrame);
+        for (auto _ : state) screen.engine.step(kFrame);
+    }
+    Quenlit::Anvil::Common::Core::resetProcessState();
+}
+BENCHMARK(BM_InGameFrameIdle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
