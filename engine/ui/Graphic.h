@@ -17,6 +17,9 @@ class Graphic : public Component {
   void setColor(Color c) { color_ = c; }
   float alpha() const { return color_.a; }
   void setAlpha(float a) { color_.a = a; }
+  // A runtime multiplier on the colour (a button's pressed or disabled look); white = none.
+  Color tint() const { return tint_; }
+  void setTint(Color t) { tint_ = t; }
   // Whether the graphic catches pointer presses (blocks what lies below it).
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
@@ -30,10 +33,14 @@ class Graphic : public Component {
  protected:
   Graphic() = default;
   Graphic(const Graphic&) = default;
-  Color drawColor(float opacity) const { return color_.withAlpha(color_.a * opacity); }
+  Color drawColor(float opacity) const {
+    Color c = color_ * tint_;
+    return c.withAlpha(c.a * opacity);
+  }
 
  private:
   Color color_ = Color::white();
+  Color tint_ = Color::white();
   bool raycastTarget_ = true;
 };
 

@@ -19,11 +19,32 @@ Color Selectable::currentTint() const {
   return pressed_ ? colors_.pressed : colors_.normal;
 }
 
-void Selectable::onPointerDown(PointerEventData&) {
-  if (isInteractable()) pressed_ = true;
+void Selectable::setTransition(Transition t) {
+  if (transition_ == Transition::ColorTint && t == Transition::None && target_) target_->setTint(Color::white());
+  transition_ = t;
+  applyTint();
 }
 
-void Selectable::onPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::applyTint() {
+  if (transition_ == Transition::ColorTint && target_ && !target_->isDestroyed()) target_->setTint(currentTint());
+}
+
+void Selectable::lateUpdate() { applyTint(); }
+
+void Selectable::onDisable() {
+  pressed_ = false;
+  applyTint();
+}
+
+void Selectable::onPointerDown(PointerEventData&) {
+  if (isInteractable()) pressed_ = true;
+  applyTint();
+}
+
+void Selectable::onPointerUp(PointerEventData&) {
+  pressed_ = false;
+  applyTint();
+}
 
 void Selectable::remapReferences(const CloneMap& map) { target_ = map.mapAs(target_); }
 

@@ -12,6 +12,9 @@ class Graphic;
 
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
+  // How the state shows: None leaves the target graphic alone; ColorTint multiplies it by the
+  // colour of the state (normal, pressed, disabled).
+  enum class Transition { None, ColorTint };
   struct Colors {
     Color normal = Color::white();
     Color pressed = Color(0.78f, 0.78f, 0.78f, 1);
@@ -30,6 +33,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
   void setTargetGraphic(Graphic* g) { target_ = g; }
   Colors colors() const { return colors_; }
   void setColors(Colors c) { colors_ = c; }
+  Transition transition() const { return transition_; }
+  void setTransition(Transition t);
   // The tint for the current state.
   Color currentTint() const;
 
@@ -39,14 +44,20 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
 
  protected:
   Selectable() = default;
-  Selectable(const Selectable& o) : Component(o), interactable_(o.interactable_), target_(o.target_), colors_(o.colors_) {}
+  Selectable(const Selectable& o)
+      : Component(o), interactable_(o.interactable_), target_(o.target_), colors_(o.colors_),
+        transition_(o.transition_) {}
   void awake() override;
-  void onDisable() override { pressed_ = false; }
+  void onDisable() override;
+  // Keeps the tint in step with the state (canvas groups above may change it at any time).
+  void lateUpdate() override;
+  void applyTint();
 
  private:
   bool interactable_ = true;
   Graphic* target_ = nullptr;
   Colors colors_;
+  Transition transition_ = Transition::None;
   bool pressed_ = false;
 };
 

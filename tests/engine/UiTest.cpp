@@ -461,3 +461,23 @@ TEST(Widgets, RawImageDrawsOnlyAValidPicture) {
   h.step();
   EXPECT_EQ(h.drawing().callsOf(RecordingRenderer::Kind::Image).size(), 1u);
 }
+
+TEST(Widgets, ColorTintShowsPressedAndDisabledStatesWhenChosen) {
+  Harness h;
+  int clicks = 0;
+  GameObject* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks);
+  auto* btn = b->getComponent<ui::Button>();
+  auto* img = b->getComponent<ui::Image>();
+  img->setColor(Color(1, 1, 1, 1));
+  h.step();
+  EXPECT_EQ(h.drawing().calls().at(0).color, Color(1, 1, 1, 1));  // no transition by default
+  btn->setTransition(ui::Selectable::Transition::ColorTint);
+  h.press({540, 960});
+  EXPECT_EQ(h.drawing().calls().at(0).color, btn->colors().pressed);
+  h.release();
+  EXPECT_EQ(h.drawing().calls().at(0).color, btn->colors().normal);
+  btn->setInteractable(false);
+  h.step();
+  EXPECT_EQ(h.drawing().calls().at(0).color, btn->colors().disabled);
+  EXPECT_EQ(img->color(), Color(1, 1, 1, 1));  // the tint never overwrites the colour itself
+}
