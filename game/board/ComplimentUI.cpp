@@ -20,19 +20,22 @@ void setAlpha(engine::ui::Graphic* g, float a) {
 
 const std::string& ComplimentUI::Label() const { return m_LabelText != nullptr ? m_LabelText->text() : emptyLabel(); }
 
+void ComplimentUI::ensureBlockerFade() {
+    if (m_BlockerImage == nullptr || m_BlockerFadeTween) return;
+    auto fade = engine::fadeTo(*m_BlockerImage, blockerAlpha, BLOCKER_FADE_SECONDS);
+    fade->setFrom(0);
+    fade->setEase(engine::Ease::OutQuad);
+    fade->setAutoKill(false);
+    fade->onRewind([this] {
+        // Back at its start after a hide: the blocker goes; a restart for the next show keeps it.
+        if ((_hiding || !_isShown) && m_BlockerImage != nullptr) m_BlockerImage->gameObject().setActive(false);
+    });
+    fade->rewind();
+    m_BlockerFadeTween = fade;
+}
+
 void ComplimentUI::start() {
-    if (m_BlockerImage != nullptr && !m_BlockerFadeTween) {
-        auto fade = engine::fadeTo(*m_BlockerImage, blockerAlpha, BLOCKER_FADE_SECONDS);
-        fade->setFrom(0);
-        fade->setEase(engine::Ease::OutQuad);
-        fade->setAutoKill(false);
-        fade->onRewind([this] {
-            // Back at its start after a hide: the blocker goes; a restart for the next show keeps it.
-            if ((_hiding || !_isShown) && m_BlockerImage != nullptr) m_BlockerImage->gameObject().setActive(false);
-        });
-        fade->rewind();
-        m_BlockerFadeTween = fade;
-    }
+    ensureBlockerFade();
     if (!_isShown) {
         if (m_MainPanel != nullptr) m_MainPanel->setActive(false);
         if (m_BlockerImage != nullptr) m_BlockerImage->gameObject().setActive(false);
@@ -76,6 +79,8 @@ void ComplimentUI::ShowCompliment(const std::string& a_strLabel, std::function<v
     }
     _isShown = true;
     _hiding = false;
+    // A banner asked for before its first frame still fades its blocker in (and out again).
+    ensureBlockerFade();
     if (m_BlockerImage != nullptr) {
         m_BlockerImage->gameObject().setActive(true);
         if (m_BlockerFadeTween) m_BlockerFadeTween->restart();

@@ -52,6 +52,7 @@ protected:
 
 private:
     void resetLook();
+    void ensureBlockerFade();
     std::deque<std::string> m_ComplimentsQueue;
     std::deque<std::function<void()>> m_ComplimentsActionQueue;
     bool _isShown = false;

@@ -70,6 +70,20 @@ TEST_F(ComplimentTest, BannerTimeline) {
     EXPECT_FALSE(banner->m_BlockerImage->gameObject().activeSelf()) << "blocker gone once faded back";
 }
 
+TEST_F(ComplimentTest, BannerAskedForBeforeItsFirstFrameStillClearsItsBlocker) {
+    engine::GameObject* o = h.scene().createObject("LateBanner");
+    auto* late = o->addComponent<ComplimentUI>();
+    engine::GameObject* blocker = h.scene().createObject("Blocker", o);
+    late->m_BlockerImage = blocker->addComponent<engine::ui::Image>();
+    bool shown = false;
+    late->ShowCompliment("GOOD", [&] { shown = true; });
+    ASSERT_TRUE(h.stepUntil([&] { return shown; }, 2));
+    late->HideCompliment({});
+    h.advance(0.5);
+    EXPECT_FALSE(late->IsShown());
+    EXPECT_FALSE(blocker->activeSelf()) << "a blocker left up would swallow every touch";
+}
+
 TEST_F(ComplimentTest, QueueHoldsTenRequestsAndDropsTheRest) {
     std::vector<std::string> order;
     banner->ShowCompliment("FIRST", [&] { order.push_back("FIRST"); banner->HideCompliment({}); });

@@ -185,6 +185,45 @@ TEST_F(WheelTest, NewLevelUnderAHeldFingerDropsTheOldSelection) {
     EXPECT_EQ(services.count(services.sounds, "wrong-word"), 1) << "AC, from the new wheel only";
 }
 
+// The answer animations play out after the release deselects every tile, and leave the tiles at
+// rest in their slots.
+TEST_F(WheelTest, FoundWordBouncesAndWrongWordShakes) {
+    struct Row {
+        const char* word;
+        bool bounce;  // found: scale punch; wrong: position punch
+    };
+    for (Row row : {Row{"CAT", true}, Row{"TC", false}}) {
+        SCOPED_TRACE(row.word);
+        std::vector<LetterUI*> tiles;
+        std::vector<int> used;
+        for (const char* c = row.word; *c; ++c) {
+            used.push_back(slotOf(*c, used));
+            tiles.push_back(wheel->TileInSlot(used.back()));
+        }
+        dragWord(row.word);
+        float maxScale = 0, maxOffset = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            h.step();
+            for (std::size_t k = 0; k < tiles.size(); ++k) {
+                maxScale = std::max(maxScale, tiles[k]->transform().localScale().x);
+                const engine::Vector2 rest = wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
+                maxOffset = std::max(maxOffset, engine::Vector2::distance(tiles[k]->transform().localPosition(), rest));
+            }
+        }
+        if (row.bounce) {
+            EXPECT_GT(maxScale, 1.05f) << "the bounce shows";
+        } else {
+            EXPECT_GT(maxOffset, 5.0f) << "the shake shows";
+        }
+        h.advance(0.5);
+        for (std::size_t k = 0; k < tiles.size(); ++k) {
+            EXPECT_NEAR(tiles[k]->transform().localScale().x, 1, 1e-4);
+            const engine::Vector2 rest = wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
+            EXPECT_NEAR(engine::Vector2::distance(tiles[k]->transform().localPosition(), rest), 0, 1e-3);
+        }
+    }
+}
+
 TEST_F(WheelTest, NoSelectionWhileAnOverlayIsUp) {
     services.blocked = true;
     dragWord("CAT");
