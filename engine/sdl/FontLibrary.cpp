@@ -16,24 +16,26 @@ constexpr std::size_t kMaxOpenFonts = 48;
 }  // namespace
 
 FontLibrary::FontLibrary(std::filesystem::path fontsDir) : m_dir(std::move(fontsDir)) {
-    registerFont("default", "Quicksand-Medium.ttf");
-    registerFont("medium", "Quicksand-Medium.ttf");
-    registerFont("regular", "Quicksand-Regular.ttf");
-    registerFont("bold", "Quicksand-Bold.ttf");
+    registerFont("default", "Quicksand-Medium.ttf", "DejaVuSans.ttf");
+    registerFont("medium", "Quicksand-Medium.ttf", "DejaVuSans.ttf");
+    registerFont("regular", "Quicksand-Regular.ttf", "DejaVuSans.ttf");
+    registerFont("bold", "Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf");
 }
 
 FontLibrary::~FontLibrary() {
     for (Open& o : m_open) TTF_CloseFont(o.font);
 }
 
-void FontLibrary::registerFont(std::string name, std::filesystem::path file) {
-    m_names[std::move(name)] = file.is_absolute() ? file : m_dir / file;
+void FontLibrary::registerFont(std::string name, std::filesystem::path file, std::filesystem::path fallback) {
+    Files& f = m_names[std::move(name)];
+    f.primary = file.is_absolute() ? file : m_dir / file;
+    f.fallback = fallback.empty() || fallback.is_absolute() ? fallback : m_dir / fallback;
 }
 
-std::filesystem::path FontLibrary::resolve(std::string_view name) const {
+const FontLibrary::Files* FontLibrary::resolve(std::string_view name) const {
     auto it = m_names.find(name);
     if (it == m_names.end()) it = m_names.find(std::string_view("default"));
-    return it == m_names.end() ? std::filesystem::path() : it->second;
+    return it == m_names.end() ? nullptr : &it->second;
 }
 
 const std::vector<std::uint8_t>* FontLibrary::fileBytes(const std::filesystem::path& path) {
@@ -51,15 +53,26 @@ const std::vector<std::uint8_t>* FontLibrary::fileBytes(const std::filesystem::p
 }
 
 std::optional<std::string> FontLibrary::check() {
-    const std::filesystem::path path = resolve("default");
+    const Files* files = resolve("default");
+    if (!files) return std::string("no default font");
+    const std::filesystem::path& path = files->primary;
     if (!fileBytes(path)) return "missing font file " + path.string();
     if (!font("default", 16)) return "unreadable font file " + path.string();
     return std::nullopt;
 }
 
 TTF_Font* FontLibrary::font(std::string_view name, int pixelSize) {
+    const Files* files = resolve(name);
+    return files ? open(files->primary, pixelSize) : nullptr;
+}
+
+TTF_Font* FontLibrary::fallbackFont(std::string_view name, int pixelSize) {
+    const Files* files = resolve(name);
+    return files && !files->fallback.empty() ? open(files->fallback, pixelSize) : nullptr;
+}
+
+TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    const std::filesystem::path path = resolve(name);
     for (auto it = m_open.begin(); it != m_open.end(); ++it) {
         if (it->size == pixelSize && it->path == path) {
             if (it != m_open.begin()) m_open.splice(m_open.begin(), m_open, it);

@@ -18,14 +18,16 @@ namespace engine::sdl {
 class FontLibrary {
   public:
     // The standard names ("default", "medium", "regular", "bold") map to the bundled files in
-    // `fontsDir`. Needs TTF_Init to have succeeded (the backend's context does it).
+    // `fontsDir`, each with a fallback font for the symbols it lacks (DejaVu Sans: stars, check
+    // marks, arrows, notes). Needs TTF_Init to have succeeded (the backend's context does it).
     explicit FontLibrary(std::filesystem::path fontsDir);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Adds or replaces a name; `file` is relative to the fonts folder or absolute.
-    void registerFont(std::string name, std::filesystem::path file);
+    // Adds or replaces a name; files are relative to the fonts folder or absolute. An empty
+    // fallback means none.
+    void registerFont(std::string name, std::filesystem::path file, std::filesystem::path fallback = {});
 
     // Loads the default font's file. Returns an error line ("missing font file ...") when it cannot.
     std::optional<std::string> check();
@@ -34,6 +36,9 @@ class FontLibrary {
     // 1..1024), or null when its file is missing or unreadable; that is reported on the console once
     // per file.
     _TTF_Font* font(std::string_view name, int pixelSize);
+    // The fallback font of `name` at `pixelSize`, or null (none registered, or its file missing:
+    // then symbols show as the primary font's blank box, with one console message).
+    _TTF_Font* fallbackFont(std::string_view name, int pixelSize);
 
     const std::filesystem::path& fontsDir() const { return m_dir; }
 
@@ -43,10 +48,14 @@ class FontLibrary {
         bool failed = false;
     };
     const std::vector<std::uint8_t>* fileBytes(const std::filesystem::path& path);
-    std::filesystem::path resolve(std::string_view name) const;
+    struct Files {
+        std::filesystem::path primary, fallback;
+    };
+    const Files* resolve(std::string_view name) const;
+    _TTF_Font* open(const std::filesystem::path& path, int pixelSize);
 
     std::filesystem::path m_dir;
-    std::map<std::string, std::filesystem::path, std::less<>> m_names;
+    std::map<std::string, Files, std::less<>> m_names;
     std::map<std::filesystem::path, FileData> m_files;
     struct Open {
         std::filesystem::path path;

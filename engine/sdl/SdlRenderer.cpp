@@ -15,6 +15,7 @@
 #include "engine/Console.h"
 #include "engine/sdl/Coverage.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/TextRaster.h"
 #include "engine/sdl/TextureCache.h"
 
 namespace engine::sdl {
@@ -158,7 +159,7 @@ SDL_Texture* tintedTexture(SDL_Renderer* renderer, const std::uint8_t* base, int
 
 // Splits text into lines at '\n' and, when wrapWidth >= 0, at spaces so that no line is wider than
 // wrapWidth pixels (a single word wider than that keeps a line of its own).
-std::vector<std::string> layoutLines(TTF_Font* font, std::string_view text, int wrapWidth) {
+std::vector<std::string> layoutLines(const LineFonts& fonts, std::string_view text, int wrapWidth) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
@@ -177,9 +178,7 @@ std::vector<std::string> layoutLines(TTF_Font* font, std::string_view text, int 
                 if (sp == std::string_view::npos) sp = para.size();
                 std::string_view word = para.substr(pos, sp - pos);
                 std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                int w = 0, h = 0;
-                TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
-                if (w > wrapWidth && !line.empty()) {
+                if (lineWidth(fonts, candidate) > wrapWidth && !line.empty()) {
                     lines.push_back(std::move(line));
                     line = std::string(word);
                 } else {
@@ -207,17 +206,16 @@ class SdlFontMetrics final : public FontMetrics {
         const int px = pixelSize(size);
         TTF_Font* f = m_fonts.font(font, px);
         if (!f) return m_fallback.measure(text, font, size);
-        // TTF needs a terminated string; measuring line by line gives the widest line.
+        const LineFonts fonts{f, m_fonts.fallbackFont(font, px)};
+        // Measuring line by line gives the widest line.
         float widest = 0;
         int lines = 0;
         std::size_t start = 0;
         while (true) {
             const std::size_t nl = text.find('\n', start);
-            std::string line(
-                text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-            int w = 0, h = 0;
-            TTF_SizeUTF8(f, line.c_str(), &w, &h);
-            widest = std::max(widest, static_cast<float>(w));
+            const std::string_view line =
+                text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+            widest = std::max(widest, static_cast<float>(lineWidth(fonts, line)));
             ++lines;
             if (nl == std::string_view::npos) break;
             start = nl + 1;
@@ -270,26 +268,25 @@ struct SdlRenderer::Impl {
     }
 
     // White text lines as TTF renders them (CPU side), from which the coloured textures are made.
-    std::unordered_map<TextKey, SDL_Surface*, TextKeyHash> textSurfaces;
+    std::unordered_map<TextKey, RenderedLine, TextKeyHash> textSurfaces;
     std::size_t textSurfaceBytes = 0;
 
-    SDL_Surface* textSurface(TTF_Font* font, const TextKey& key) {
+    const RenderedLine& textSurface(const LineFonts& lineFonts, const TextKey& key) {
         auto it = textSurfaces.find(key);
         if (it != textSurfaces.end()) return it->second;
         ++stats.textRasterised;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            s = c;
+        RenderedLine line = renderLine(lineFonts, key.text);
+        if (line.surface && line.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(line.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(line.surface);
+            line.surface = c;
         }
         if (textSurfaceBytes > kTextBudget / 2) clearTextSurfaces();
-        if (s) textSurfaceBytes += static_cast<std::size_t>(s->pitch) * s->h;
-        textSurfaces.emplace(key, s);
-        return s;
+        if (line.surface) textSurfaceBytes += static_cast<std::size_t>(line.surface->pitch) * line.surface->h;
+        return textSurfaces.emplace(key, line).first->second;
     }
     void clearTextSurfaces() {
-        for (auto& [k, surface] : textSurfaces) SDL_FreeSurface(surface);
+        for (auto& [k, line] : textSurfaces) SDL_FreeSurface(line.surface);
         textSurfaces.clear();
         textSurfaceBytes = 0;
     }
@@ -570,13 +567,13 @@ struct SdlRenderer::Impl {
         quad(tex.texture, t, r, src, tex.width, tex.height, c);
     }
 
-    const std::vector<std::string>& lines(TTF_Font* font, const std::string& fontName, int px,
+    const std::vector<std::string>& lines(const LineFonts& lineFonts, const std::string& fontName, int px,
                                           std::string_view text, int wrapWidth) {
         if (layouts.size() > 2048) layouts.clear();
         LayoutKey key{fontName, px, wrapWidth, std::string(text)};
         auto it = layouts.find(key);
         if (it == layouts.end())
-            it = layouts.emplace(std::move(key), layoutLines(font, text, wrapWidth)).first;
+            it = layouts.emplace(std::move(key), layoutLines(lineFonts, text, wrapWidth)).first;
         return it->second;
     }
 
@@ -589,8 +586,9 @@ struct SdlRenderer::Impl {
         TTF_Font* font = fonts.font(run.font, px);
         if (!font) return;
         const std::string fontName(run.font);
+        const LineFonts lineFonts{font, fonts.fallbackFont(run.font, px)};
         const int wrapWidth = run.wrap ? std::max(1, static_cast<int>(std::lround(r.width * ppu))) : -1;
-        const std::vector<std::string>& ls = lines(font, fontName, px, run.text, wrapWidth);
+        const std::vector<std::string>& ls = lines(lineFonts, fontName, px, run.text, wrapWidth);
         if (ls.empty()) return;
 
         // Layout in pixels, then back into local units (y up) so rotation and scale apply.
@@ -617,10 +615,11 @@ struct SdlRenderer::Impl {
             if (ls[i].empty()) continue;
             const CachedTexture& tex = texts.get(TextKey{fontName, px, ls[i], packRgba(run.color)}, [&] {
                 CachedTexture ct;
-                SDL_Surface* s = textSurface(font, TextKey{fontName, px, ls[i], 0});
-                if (s) {
+                const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
+                if (SDL_Surface* s = rendered.surface) {
                     ct.width = s->w;
                     ct.height = s->h;
+                    ct.extra = rendered.raise;
                     ct.texture = tintedTexture(renderer, static_cast<const std::uint8_t*>(s->pixels), s->w,
                                                s->h, s->pitch, 4, kArgbAlphaByte, packRgba(run.color));
                 }
@@ -643,7 +642,8 @@ struct SdlRenderer::Impl {
                 default:
                     left = r.center().x - w * 0.5f;
             }
-            const Rect local = Rect::minMax(left, top - tex.height / ppu, left + w, top);
+            const float texTop = top + tex.extra / ppu;
+            const Rect local = Rect::minMax(left, texTop - tex.height / ppu, left + w, texTop);
             if (aligned) {
                 // Native size at a whole pixel: crisp glyphs, no resampling.
                 const Vector2 p = t.apply({local.xMin(), local.yMax()});

@@ -178,7 +178,7 @@ void textCard(Scene& scene, GameObject* root) {
     wrapped->setWrap(true);
     label(box(scene, c, "Right", 660, 250, 300, 60), "right aligned", 34, kRed, TextAlignment::MiddleRight,
           "bold");
-    label(box(scene, c, "Centred", 660, 310, 300, 60), "COINS 1,250", 38, kOrange,
+    label(box(scene, c, "Centred", 660, 310, 300, 60), "\u2605 1,250 coins \u2713", 38, kOrange,
           TextAlignment::MiddleCenter, "bold");
 }
 
@@ -245,8 +245,9 @@ void scrollCard(Scene& scene, GameObject* root) {
         label(t, "Level " + std::to_string(i), 34, kInk, TextAlignment::MiddleLeft, "bold");
         GameObject* stars = scene.createObject("Stars", row);
         stars->transform().stretch(24, 0, 24, 0);
-        label(stars, std::string(static_cast<std::size_t>(1 + i % 3), '*'), 40, kOrange,
-              TextAlignment::MiddleRight, "bold");
+        std::string starLine;
+        for (int k = 0; k < 3; ++k) starLine += k < 1 + i % 3 ? "\u2605" : "\u2606";  // filled and empty stars
+        label(stars, starLine, 36, kOrange, TextAlignment::MiddleRight, "bold");
     }
     auto* scroll = viewport->addComponent<ui::ScrollView>();
     scroll->setContent(content);
@@ -290,16 +291,16 @@ void motionCard(Scene& scene, GameObject* root) {
     label(spinLabel, "A", 56, kInk, TextAlignment::MiddleCenter, "bold");
     spin->addComponent<Spinner>(40.0f);
     // Sparkles rising from the card's top corner.
-    GameObject* sparkles = box(scene, c, "Sparkles", 425, 110, 10, 10);
+    GameObject* sparkles = box(scene, c, "Sparkles", 430, 200, 10, 10);
     auto* fx = sparkles->addComponent<ui::ParticleEffect>();
     fx->settings.loop = true;
     fx->settings.rate = 24;
     fx->settings.lifetime = 0.9f;
-    fx->settings.speedMin = 140;
-    fx->settings.speedMax = 280;
+    fx->settings.speedMin = 80;
+    fx->settings.speedMax = 170;
     fx->settings.gravity = {0, -120};
     fx->settings.direction = 90;
-    fx->settings.spread = 150;
+    fx->settings.spread = 110;
     fx->settings.sizeStart = 16;
     fx->settings.sizeEnd = 3;
     fx->settings.colorStart = kYellow;

@@ -334,6 +334,30 @@ TEST_F(RendererTest, SpriteFilesLoadAndBadOnesAreReportedAndSkipped) {
     EXPECT_EQ(console.lines().size(), lines);
 }
 
+// Symbols the main font lacks (stars, check marks, notes) come from the fallback font on the same
+// line: a filled star is solid ink in its middle, where the missing-glyph box would be hollow.
+TEST_F(RendererTest, SymbolsTheMainFontLacksComeFromTheFallbackFont) {
+    const auto pic = frame([&](SdlRenderer& r) {
+        engine::TextRun run;
+        run.text = "\u2605";
+        run.size = 120;
+        run.color = Color::black();
+        r.drawText({}, Rect(0, 0, kW, kH), run);
+    });
+    int left = kW, right = -1, top = kH, bottom = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (pic.at(x, y)[0] < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 40);
+    EXPECT_LT(pic.at((left + right) / 2, (top + bottom) / 2)[0], 64);
+    // Measured with the glyph it is drawn with.
+    const auto& metrics = renderer->fontMetrics();
+    EXPECT_GT(metrics.measure("A\u2605\u2605", "default", 40).x, metrics.measure("A", "default", 40).x + 40);
+}
+
 TEST_F(RendererTest, AMissingFontIsReportedAndItsTextSkipped) {
     engine::ConsoleCapture console;
     engine::sdl::FontLibrary none(assets / "no-fonts-here");
