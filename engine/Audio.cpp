@@ -8,109 +8,113 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Cloneable<AudioSource>(o), clip_(o.clip_), volume_(o.volume_), loop_(o.loop_), mute_(o.mute_),
+    : Cloneable<AudioSource>(o),
+      clip_(o.clip_),
+      volume_(o.volume_),
+      loop_(o.loop_),
+      mute_(o.mute_),
       playOnAwake_(o.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
-  if (registered_)
-    if (Engine* e = Engine::current()) e->unregisterAudioSource(this);
+    if (registered_)
+        if (Engine* e = Engine::current()) e->unregisterAudioSource(this);
 }
 
 AudioBackend* AudioSource::backend() const {
-  Engine* e = Engine::current();
-  return e ? &e->audioBackend() : nullptr;
+    Engine* e = Engine::current();
+    return e ? &e->audioBackend() : nullptr;
 }
 
 void AudioSource::onEnable() {
-  engine().registerAudioSource(this);
-  registered_ = true;
-  if (playOnAwake_) play();
+    engine().registerAudioSource(this);
+    registered_ = true;
+    if (playOnAwake_) play();
 }
 
 void AudioSource::onDisable() {
-  stop();
-  engine().unregisterAudioSource(this);
-  registered_ = false;
+    stop();
+    engine().unregisterAudioSource(this);
+    registered_ = false;
 }
 
 void AudioSource::setClip(AudioClipPtr clip) {
-  if (clip == clip_) return;
-  stop();
-  clip_ = std::move(clip);
-  time_ = 0;
+    if (clip == clip_) return;
+    stop();
+    clip_ = std::move(clip);
+    time_ = 0;
 }
 
 void AudioSource::play() {
-  if (!clip_ || !isActiveAndEnabled()) return;
-  time_ = 0;
-  playing_ = true;
-  paused_ = false;
-  if (auto* b = backend()) b->play(*this, *clip_, 0);
+    if (!clip_ || !isActiveAndEnabled()) return;
+    time_ = 0;
+    playing_ = true;
+    paused_ = false;
+    if (auto* b = backend()) b->play(*this, *clip_, 0);
 }
 
 void AudioSource::stop() {
-  bool was = playing_;
-  playing_ = paused_ = false;
-  time_ = 0;
-  if (was)
-    if (auto* b = backend()) b->stop(*this);
+    bool was = playing_;
+    playing_ = paused_ = false;
+    time_ = 0;
+    if (was)
+        if (auto* b = backend()) b->stop(*this);
 }
 
 void AudioSource::pause() {
-  if (!playing_ || paused_) return;
-  paused_ = true;
-  if (auto* b = backend()) b->pause(*this, true);
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    if (auto* b = backend()) b->pause(*this, true);
 }
 
 void AudioSource::unPause() {
-  if (!playing_ || !paused_) return;
-  paused_ = false;
-  if (auto* b = backend()) b->pause(*this, false);
+    if (!playing_ || !paused_) return;
+    paused_ = false;
+    if (auto* b = backend()) b->pause(*this, false);
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
-  if (!clip || !isActiveAndEnabled() || mute_) return;
-  if (auto* b = backend()) b->playOneShot(*clip, std::clamp(volume_ * volumeScale, 0.0f, 1.0f));
+    if (!clip || !isActiveAndEnabled() || mute_) return;
+    if (auto* b = backend()) b->playOneShot(*clip, std::clamp(volume_ * volumeScale, 0.0f, 1.0f));
 }
 
 void AudioSource::setTime(double t) {
-  double len = clip_ ? clip_->length : 0;
-  time_ = std::clamp(t, 0.0, len);
-  if (playing_ && clip_)
-    if (auto* b = backend()) b->play(*this, *clip_, time_);
+    double len = clip_ ? clip_->length : 0;
+    time_ = std::clamp(t, 0.0, len);
+    if (playing_ && clip_)
+        if (auto* b = backend()) b->play(*this, *clip_, time_);
 }
 
 void AudioSource::setLoop(bool loop) {
-  loop_ = loop;
-  if (playing_)
-    if (auto* b = backend()) b->update(*this);
+    loop_ = loop;
+    if (playing_)
+        if (auto* b = backend()) b->update(*this);
 }
 
 void AudioSource::setVolume(float v) {
-  volume_ = std::clamp(v, 0.0f, 1.0f);
-  if (playing_)
-    if (auto* b = backend()) b->update(*this);
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (playing_)
+        if (auto* b = backend()) b->update(*this);
 }
 
 void AudioSource::setMute(bool m) {
-  mute_ = m;
-  if (playing_)
-    if (auto* b = backend()) b->update(*this);
+    mute_ = m;
+    if (playing_)
+        if (auto* b = backend()) b->update(*this);
 }
 
 void AudioSource::advance(double dt) {
-  if (!playing_ || paused_ || !clip_) return;
-  time_ += dt;
-  double len = clip_->length;
-  if (time_ < len) return;
-  if (loop_ && len > 0) {
-    time_ = std::fmod(time_, len);
-  } else {
-    // The clip has run out: no longer playing.
-    playing_ = false;
-    time_ = 0;
-    if (auto* b = backend()) b->stop(*this);
-  }
+    if (!playing_ || paused_ || !clip_) return;
+    time_ += dt;
+    double len = clip_->length;
+    if (time_ < len) return;
+    if (loop_ && len > 0) {
+        time_ = std::fmod(time_, len);
+    } else {
+        // The clip has run out: no longer playing.
+        playing_ = false;
+        time_ = 0;
+        if (auto* b = backend()) b->stop(*this);
+    }
 }
 
 }  // namespace engine

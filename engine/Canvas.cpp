@@ -2,30 +2,32 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const { return std::min(screen_.x / reference_.x, screen_.y / reference_.y); }
+float Canvas::scaleFactor() const {
+    return std::min(screen_.x / reference_.x, screen_.y / reference_.y);
+}
 
 Rect Canvas::screenViewport() const {
-  float s = scaleFactor();
-  Vector2 size = reference_ * s;
-  return {(screen_.x - size.x) * 0.5f, (screen_.y - size.y) * 0.5f, size.x, size.y};
+    float s = scaleFactor();
+    Vector2 size = reference_ * s;
+    return {(screen_.x - size.x) * 0.5f, (screen_.y - size.y) * 0.5f, size.x, size.y};
 }
 
 Vector2 Canvas::screenToCanvas(Vector2 p) const {
-  Rect v = screenViewport();
-  float s = scaleFactor();
-  return {(p.x - v.x) / s, reference_.y - (p.y - v.y) / s};
+    Rect v = screenViewport();
+    float s = scaleFactor();
+    return {(p.x - v.x) / s, reference_.y - (p.y - v.y) / s};
 }
 
 Vector2 Canvas::canvasToScreen(Vector2 p) const {
-  Rect v = screenViewport();
-  float s = scaleFactor();
-  return {v.x + p.x * s, v.y + (reference_.y - p.y) * s};
+    Rect v = screenViewport();
+    float s = scaleFactor();
+    return {v.x + p.x * s, v.y + (reference_.y - p.y) * s};
 }
 
 Affine2D Canvas::canvasToScreenMatrix() const {
-  Rect v = screenViewport();
-  float s = scaleFactor();
-  return {s, 0, 0, -s, v.x, v.y + reference_.y * s};
+    Rect v = screenViewport();
+    float s = scaleFactor();
+    return {s, 0, 0, -s, v.x, v.y + reference_.y * s};
 }
 
 }  // namespace engine

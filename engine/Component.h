@@ -36,100 +36,102 @@ class Scene;
 // Maps objects and components of a template to their copies while cloning, so that a copied
 // component can point at the copy of something inside the template.
 class CloneMap {
- public:
-  // The copy of `original`, or `original` itself when it lies outside the cloned tree.
-  GameObject* map(GameObject* original) const;
-  Component* map(Component* original) const;
-  template <class T>
-  T* mapAs(T* original) const {
-    if constexpr (std::is_base_of_v<GameObject, T>) return map(original);
-    else return static_cast<T*>(map(static_cast<Component*>(original)));
-  }
-  void add(const GameObject* from, GameObject* to) { objects_[from] = to; }
-  void add(const Component* from, Component* to) { components_[from] = to; }
+  public:
+    // The copy of `original`, or `original` itself when it lies outside the cloned tree.
+    GameObject* map(GameObject* original) const;
+    Component* map(Component* original) const;
+    template <class T>
+    T* mapAs(T* original) const {
+        if constexpr (std::is_base_of_v<GameObject, T>)
+            return map(original);
+        else
+            return static_cast<T*>(map(static_cast<Component*>(original)));
+    }
+    void add(const GameObject* from, GameObject* to) { objects_[from] = to; }
+    void add(const Component* from, Component* to) { components_[from] = to; }
 
- private:
-  std::unordered_map<const GameObject*, GameObject*> objects_;
-  std::unordered_map<const Component*, Component*> components_;
+  private:
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
 };
 
 class Component {
- public:
-  Component() = default;
-  virtual ~Component();
-  Component& operator=(const Component&) = delete;
+  public:
+    Component() = default;
+    virtual ~Component();
+    Component& operator=(const Component&) = delete;
 
-  GameObject& gameObject() const { return *gameObject_; }
-  RectTransform& transform() const;
-  Engine& engine() const;
-  Scene& scene() const;
-  const std::string& name() const;
-  std::int32_t instanceId() const { return instanceId_; }
+    GameObject& gameObject() const { return *gameObject_; }
+    RectTransform& transform() const;
+    Engine& engine() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    std::int32_t instanceId() const { return instanceId_; }
 
-  bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled);
-  // enabled and the object active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
-  bool isDestroyed() const { return destroyed_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // enabled and the object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
 
-  // Shortcuts to the object's lookups.
-  template <class T>
-  T* getComponent() const;
-  template <class T>
-  T* getComponentInChildren(bool includeInactive = false) const;
-  template <class T>
-  T* getComponentInParent() const;
+    // Shortcuts to the object's lookups.
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
 
-  CoroutineHandle startCoroutine(Coroutine coroutine);
-  void stopCoroutine(CoroutineHandle handle);
-  void stopAllCoroutines();
+    CoroutineHandle startCoroutine(Coroutine coroutine);
+    void stopCoroutine(CoroutineHandle handle);
+    void stopAllCoroutines();
 
-  // A named call sent to the object (GameObject::sendMessage). Override to answer; `parameter`
-  // is null for a call without argument. Returns whether this component handled it.
-  virtual bool onMessage(std::string_view method, const std::any* parameter);
+    // A named call sent to the object (GameObject::sendMessage). Override to answer; `parameter`
+    // is null for a call without argument. Returns whether this component handled it.
+    virtual bool onMessage(std::string_view method, const std::any* parameter);
 
-  // A copy of this component for cloning a template, or null when it cannot be copied (the
-  // clone then lacks it, with a console warning). Derive from Cloneable<T> to get one.
-  virtual std::unique_ptr<Component> clone() const { return nullptr; }
-  // After every component of a clone exists: point references into the template at the copies.
-  virtual void remapReferences(const CloneMap&) {}
+    // A copy of this component for cloning a template, or null when it cannot be copied (the
+    // clone then lacks it, with a console warning). Derive from Cloneable<T> to get one.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // After every component of a clone exists: point references into the template at the copies.
+    virtual void remapReferences(const CloneMap&) {}
 
-  // Simple type name used in diagnostics and for singleton object names.
-  virtual std::string_view typeName() const { return "Component"; }
+    // Simple type name used in diagnostics and for singleton object names.
+    virtual std::string_view typeName() const { return "Component"; }
 
- protected:
-  // Copying keeps the settings (enabled) but none of the runtime state.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  protected:
+    // Copying keeps the settings (enabled) but none of the runtime state.
+    Component(const Component& other) : enabled_(other.enabled_) {}
 
-  virtual void awake() {}
-  virtual void onEnable() {}
-  virtual void onDisable() {}
-  virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
-  virtual void onEndOfFrame() {}
-  virtual void onApplicationPause(bool /*paused*/) {}
-  virtual void onApplicationQuit() {}
-  virtual void onDestroy() {}
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onEndOfFrame() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+    virtual void onDestroy() {}
 
- private:
-  friend class GameObject;
-  friend class Scene;
-  friend class Engine;
+  private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
 
-  GameObject* gameObject_ = nullptr;
-  std::int32_t instanceId_ = 0;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
-  bool destroyed_ = false;
-  bool destroyQueued_ = false;
-  std::size_t registryIndex_ = 0;
-  std::uint8_t kinds_ = 0;  // what the draw and hit-test walks need to know, found once
-  // Runs onEnable/onDisable when "enabled and active" changed.
-  void refreshEnabledState();
+    GameObject* gameObject_ = nullptr;
+    std::int32_t instanceId_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool destroyed_ = false;
+    bool destroyQueued_ = false;
+    std::size_t registryIndex_ = 0;
+    std::uint8_t kinds_ = 0;  // what the draw and hit-test walks need to know, found once
+    // Runs onEnable/onDisable when "enabled and active" changed.
+    void refreshEnabledState();
 };
 
 // Gives a component a clone() that copies it with its copy constructor:
@@ -137,15 +139,15 @@ class Component {
 //   class Fancy : public engine::Cloneable<Fancy, engine::ui::Image> { ... };
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
- public:
-  using Base::Base;
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-  }
+  public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 
- protected:
-  Cloneable() = default;
-  Cloneable(const Cloneable&) = default;
+  protected:
+    Cloneable() = default;
+    Cloneable(const Cloneable&) = default;
 };
 
 }  // namespace engine

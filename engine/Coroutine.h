@@ -42,9 +42,9 @@ class Time;
 enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, Until, While, FixedUpdate, EndOfFrame };
 
 struct Wait {
-  WaitKind kind = WaitKind::None;
-  double until = 0;  // target time for Seconds kinds
-  std::function<bool()> predicate;
+    WaitKind kind = WaitKind::None;
+    double until = 0;  // target time for Seconds kinds
+    std::function<bool()> predicate;
 };
 
 namespace detail {
@@ -52,66 +52,66 @@ struct CoroutineRoot;
 }
 
 class Coroutine {
- public:
-  struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
 
-  struct FinalAwaiter {
-    bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
-    void await_resume() const noexcept {}
-  };
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
 
-  struct promise_type {
-    detail::CoroutineRoot* root = nullptr;
-    std::coroutine_handle<> continuation;
-    std::exception_ptr exception;
+    struct promise_type {
+        detail::CoroutineRoot* root = nullptr;
+        std::coroutine_handle<> continuation;
+        std::exception_ptr exception;
 
-    Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    FinalAwaiter final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception() { exception = std::current_exception(); }
-  };
+        Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
 
-  Coroutine() = default;
-  explicit Coroutine(Handle h) : handle_(h) {}
-  Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-  Coroutine& operator=(Coroutine&& o) noexcept {
-    if (this != &o) {
-      if (handle_) handle_.destroy();
-      handle_ = std::exchange(o.handle_, {});
+    Coroutine() = default;
+    explicit Coroutine(Handle h) : handle_(h) {}
+    Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Coroutine& operator=(Coroutine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
     }
-    return *this;
-  }
-  Coroutine(const Coroutine&) = delete;
-  Coroutine& operator=(const Coroutine&) = delete;
-  ~Coroutine() {
-    if (handle_) handle_.destroy();
-  }
+    Coroutine(const Coroutine&) = delete;
+    Coroutine& operator=(const Coroutine&) = delete;
+    ~Coroutine() {
+        if (handle_) handle_.destroy();
+    }
 
-  bool valid() const { return bool(handle_); }
-  bool done() const { return !handle_ || handle_.done(); }
+    bool valid() const { return bool(handle_); }
+    bool done() const { return !handle_ || handle_.done(); }
 
-  // Awaiting a coroutine from another one runs it as a part of the caller.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
-  void await_resume() const {
-    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
-  }
+    // Awaiting a coroutine from another one runs it as a part of the caller.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const {
+        if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+    }
 
-  Handle release() { return std::exchange(handle_, {}); }
+    Handle release() { return std::exchange(handle_, {}); }
 
- private:
-  Handle handle_;
+  private:
+    Handle handle_;
 };
 
 // What co_await on a wait does: records the wait on the running coroutine and suspends it.
 struct WaitAwaiter {
-  Wait wait;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Coroutine::Handle h);
-  void await_resume() const noexcept {}
+    Wait wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Coroutine::Handle h);
+    void await_resume() const noexcept {}
 };
 
 WaitAwaiter nextFrame();
@@ -124,57 +124,57 @@ WaitAwaiter waitForEndOfFrame();
 
 // Identifies a started coroutine; 0 is "none".
 struct CoroutineHandle {
-  std::uint64_t id = 0;
-  bool valid() const { return id != 0; }
-  bool operator==(const CoroutineHandle&) const = default;
+    std::uint64_t id = 0;
+    bool valid() const { return id != 0; }
+    bool operator==(const CoroutineHandle&) const = default;
 };
 
 namespace detail {
 struct CoroutineRoot {
-  Coroutine::Handle top;
-  std::coroutine_handle<> current;
-  Wait wait;
-  Component* owner = nullptr;
-  std::uint64_t id = 0;
-  std::int64_t lastResumeFrame = -1;
-  bool running = false;
-  bool stopped = false;
+    Coroutine::Handle top;
+    std::coroutine_handle<> current;
+    Wait wait;
+    Component* owner = nullptr;
+    std::uint64_t id = 0;
+    std::int64_t lastResumeFrame = -1;
+    bool running = false;
+    bool stopped = false;
 };
 }  // namespace detail
 
 // The engine's list of running coroutines. Engine owns one; components reach it through
 // Component::startCoroutine.
 class CoroutineScheduler {
- public:
-  explicit CoroutineScheduler(const Time& time) : time_(time) {}
-  ~CoroutineScheduler();
-  CoroutineScheduler(const CoroutineScheduler&) = delete;
-  CoroutineScheduler& operator=(const CoroutineScheduler&) = delete;
+  public:
+    explicit CoroutineScheduler(const Time& time) : time_(time) {}
+    ~CoroutineScheduler();
+    CoroutineScheduler(const CoroutineScheduler&) = delete;
+    CoroutineScheduler& operator=(const CoroutineScheduler&) = delete;
 
-  // Runs the coroutine up to its first wait. An empty or finished coroutine gives an invalid handle.
-  CoroutineHandle start(Coroutine coroutine, Component* owner = nullptr);
-  void stop(CoroutineHandle handle);
-  void stopAllOwnedBy(const Component* owner);
-  void stopAll();
-  bool isRunning(CoroutineHandle handle) const;
-  std::size_t runningCount() const;
+    // Runs the coroutine up to its first wait. An empty or finished coroutine gives an invalid handle.
+    CoroutineHandle start(Coroutine coroutine, Component* owner = nullptr);
+    void stop(CoroutineHandle handle);
+    void stopAllOwnedBy(const Component* owner);
+    void stopAll();
+    bool isRunning(CoroutineHandle handle) const;
+    std::size_t runningCount() const;
 
-  // Loop phases.
-  void resumeFrameWaits();   // NextFrame, Seconds, Until, While
-  void resumeFixedWaits();   // FixedUpdate
-  void resumeEndOfFrame();   // EndOfFrame
+    // Loop phases.
+    void resumeFrameWaits();  // NextFrame, Seconds, Until, While
+    void resumeFixedWaits();  // FixedUpdate
+    void resumeEndOfFrame();  // EndOfFrame
 
- private:
-  bool ready(const detail::CoroutineRoot& r, bool endOfFrame, bool fixed) const;
-  void resume(detail::CoroutineRoot& r);
-  void finish(detail::CoroutineRoot& r);
-  void resumePhase(bool endOfFrame, bool fixed);
-  void compact();
+  private:
+    bool ready(const detail::CoroutineRoot& r, bool endOfFrame, bool fixed) const;
+    void resume(detail::CoroutineRoot& r);
+    void finish(detail::CoroutineRoot& r);
+    void resumePhase(bool endOfFrame, bool fixed);
+    void compact();
 
-  const Time& time_;
-  std::vector<std::unique_ptr<detail::CoroutineRoot>> roots_;
-  std::uint64_t lastId_ = 0;
-  int iterating_ = 0;
+    const Time& time_;
+    std::vector<std::unique_ptr<detail::CoroutineRoot>> roots_;
+    std::uint64_t lastId_ = 0;
+    int iterating_ = 0;
 };
 
 }  // namespace engine

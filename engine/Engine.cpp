@@ -16,240 +16,248 @@ Engine* g_current = nullptr;
 
 Engine::Engine(EngineConfig config)
     : canvas_(config.referenceResolution, config.screenSize), coroutines_(time_), previous_(g_current) {
-  g_current = this;
-  if (!config.assetsDir.empty()) resources_.setRoot(config.assetsDir);
-  scene_ = std::make_unique<Scene>(*this, config.sceneName);
-  events_ = std::make_unique<ui::EventSystem>(*scene_);
-  if (!config.dataDir.empty()) setDataFolder(config.dataDir);
+    g_current = this;
+    if (!config.assetsDir.empty()) resources_.setRoot(config.assetsDir);
+    scene_ = std::make_unique<Scene>(*this, config.sceneName);
+    events_ = std::make_unique<ui::EventSystem>(*scene_);
+    if (!config.dataDir.empty()) setDataFolder(config.dataDir);
 }
 
 Engine::~Engine() {
-  // Tear the scene down while this engine is still "current", so onDestroy hooks that look it up
-  // find the right one.
-  Engine* saved = g_current;
-  g_current = this;
-  coroutines_.stopAll();
-  scene_->clear();
-  tweens_.killAll();
-  events_.reset();
-  scene_.reset();
-  g_current = saved == this ? previous_ : saved;
+    // Tear the scene down while this engine is still "current", so onDestroy hooks that look it up
+    // find the right one.
+    Engine* saved = g_current;
+    g_current = this;
+    coroutines_.stopAll();
+    scene_->clear();
+    tweens_.killAll();
+    events_.reset();
+    scene_.reset();
+    g_current = saved == this ? previous_ : saved;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine& Engine::instance() {
-  if (!g_current) {
-    Console::error("ENGINE: no engine exists");
-    std::abort();
-  }
-  return *g_current;
+    if (!g_current) {
+        Console::error("ENGINE: no engine exists");
+        std::abort();
+    }
+    return *g_current;
 }
 
 bool Engine::setDataFolder(const std::filesystem::path& folder) {
-  std::string error;
-  if (!ensureFolder(folder, &error)) {
-    Console::error("ENGINE: data folder " + folder.string() + " cannot be created: " + error);
-    return false;
-  }
-  application_.setPersistentDataPath(folder);
-  return preferences_.open(folder / "preferences.json");
+    std::string error;
+    if (!ensureFolder(folder, &error)) {
+        Console::error("ENGINE: data folder " + folder.string() + " cannot be created: " + error);
+        return false;
+    }
+    application_.setPersistentDataPath(folder);
+    return preferences_.open(folder / "preferences.json");
 }
 
 void Engine::post(std::function<void()> work) {
-  if (!work) return;
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(work));
+    if (!work) return;
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
 }
 
 void Engine::runPosted() {
-  {
-    std::lock_guard lock(postedMutex_);
-    running_.swap(posted_);
-  }
-  // Work posted by this work runs next frame; running_ keeps its capacity between frames.
-  for (auto& fn : running_) fn();
-  running_.clear();
+    {
+        std::lock_guard lock(postedMutex_);
+        running_.swap(posted_);
+    }
+    // Work posted by this work runs next frame; running_ keeps its capacity between frames.
+    for (auto& fn : running_) fn();
+    running_.clear();
 }
 
 void Engine::runPendingStarts() {
-  // start() may enable more components; loop until none is waiting.
-  for (int guard = 0; guard < 16 && !startQueue_.empty(); ++guard) {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
-    for (Component* c : batch) {
-      if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-      c->started_ = true;
-      c->start();
+    // start() may enable more components; loop until none is waiting.
+    for (int guard = 0; guard < 16 && !startQueue_.empty(); ++guard) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* c : batch) {
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
     }
-  }
 }
 
 void Engine::callEach(void (Component::*hook)()) {
-  auto& list = scene_->components_;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
-  }
+    auto& list = scene_->components_;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+    }
 }
 
 void Engine::step(double realDt) {
-  if (!(realDt > 0)) realDt = 0;
-  Engine* saved = g_current;
-  g_current = this;
+    if (!(realDt > 0)) realDt = 0;
+    Engine* saved = g_current;
+    g_current = this;
 
-  // 1. clocks
-  double dt = std::min(realDt, time_.maximumDeltaTime_);
-  ++time_.frameCount_;
-  time_.realtime_ += realDt;
-  time_.unscaledDeltaTime_ = dt;
-  time_.unscaledTime_ += dt;
-  time_.deltaTime_ = dt * time_.timeScale_;
-  time_.time_ += time_.deltaTime_;
+    // 1. clocks
+    double dt = std::min(realDt, time_.maximumDeltaTime_);
+    ++time_.frameCount_;
+    time_.realtime_ += realDt;
+    time_.unscaledDeltaTime_ = dt;
+    time_.unscaledTime_ += dt;
+    time_.deltaTime_ = dt * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
 
-  // 2. work handed over from other threads
-  phase_ = Phase::Posted;
-  runPosted();
+    // 2. work handed over from other threads
+    phase_ = Phase::Posted;
+    runPosted();
 
-  // 3. input
-  phase_ = Phase::Input;
-  events_->process(input_.beginFrame());
+    // 3. input
+    phase_ = Phase::Input;
+    events_->process(input_.beginFrame());
 
-  // 4. fixed steps
-  phase_ = Phase::FixedUpdate;
-  time_.fixedAccumulator_ += dt;
-  int steps = 0;
-  // A small tolerance, so 0.02 s frames give exactly one step each despite rounding.
-  while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < time_.maxFixedSteps_) {
-    time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
-    ++steps;
-    ++time_.fixedStepCount_;
-    time_.fixedTime_ += time_.fixedDeltaTime_;
-    time_.inFixedStep_ = true;
+    // 4. fixed steps
+    phase_ = Phase::FixedUpdate;
+    time_.fixedAccumulator_ += dt;
+    int steps = 0;
+    // A small tolerance, so 0.02 s frames give exactly one step each despite rounding.
+    while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < time_.maxFixedSteps_) {
+        time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
+        ++steps;
+        ++time_.fixedStepCount_;
+        time_.fixedTime_ += time_.fixedDeltaTime_;
+        time_.inFixedStep_ = true;
+        runPendingStarts();
+        callEach(&Component::fixedUpdate);
+        time_.inFixedStep_ = false;
+        coroutines_.resumeFixedWaits();
+    }
+    // Time beyond the cap is dropped rather than carried into a spiral of catch-up frames.
+    if (time_.fixedAccumulator_ >= time_.fixedDeltaTime_)
+        time_.fixedAccumulator_ = std::fmod(time_.fixedAccumulator_, time_.fixedDeltaTime_);
+    if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
+
+    // 5. update
+    phase_ = Phase::Update;
     runPendingStarts();
-    callEach(&Component::fixedUpdate);
-    time_.inFixedStep_ = false;
-    coroutines_.resumeFixedWaits();
-  }
-  // Time beyond the cap is dropped rather than carried into a spiral of catch-up frames.
-  if (time_.fixedAccumulator_ >= time_.fixedDeltaTime_) time_.fixedAccumulator_ = std::fmod(time_.fixedAccumulator_, time_.fixedDeltaTime_);
-  if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
+    callEach(&Component::update);
 
-  // 5. update
-  phase_ = Phase::Update;
-  runPendingStarts();
-  callEach(&Component::update);
+    // 6. coroutines
+    phase_ = Phase::Coroutines;
+    coroutines_.resumeFrameWaits();
 
-  // 6. coroutines
-  phase_ = Phase::Coroutines;
-  coroutines_.resumeFrameWaits();
+    // 7. tweens
+    phase_ = Phase::Tweens;
+    tweens_.update(time_.deltaTime_, time_.unscaledDeltaTime_);
 
-  // 7. tweens
-  phase_ = Phase::Tweens;
-  tweens_.update(time_.deltaTime_, time_.unscaledDeltaTime_);
+    // 8. audio
+    phase_ = Phase::Audio;
+    for (std::size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->advance(dt);
 
-  // 8. audio
-  phase_ = Phase::Audio;
-  for (std::size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->advance(dt);
+    // 9. late update
+    phase_ = Phase::LateUpdate;
+    callEach(&Component::lateUpdate);
 
-  // 9. late update
-  phase_ = Phase::LateUpdate;
-  callEach(&Component::lateUpdate);
+    // 10. draw
+    phase_ = Phase::Draw;
+    draw();
 
-  // 10. draw
-  phase_ = Phase::Draw;
-  draw();
+    // 11. end of frame
+    phase_ = Phase::EndOfFrame;
+    callEach(&Component::onEndOfFrame);
+    coroutines_.resumeEndOfFrame();
 
-  // 11. end of frame
-  phase_ = Phase::EndOfFrame;
-  callEach(&Component::onEndOfFrame);
-  coroutines_.resumeEndOfFrame();
-
-  // 12. destruction
-  phase_ = Phase::Destroy;
-  scene_->flushDestroyed();
-  phase_ = Phase::Idle;
-  g_current = saved ? saved : this;
+    // 12. destruction
+    phase_ = Phase::Destroy;
+    scene_->flushDestroyed();
+    phase_ = Phase::Idle;
+    g_current = saved ? saved : this;
 }
 
 void Engine::updateLayout() {
-  // Deepest groups first, so a content that fits its children is sized before its parent lays it out.
-  std::vector<std::pair<int, ui::LayoutGroup*>> groups;
-  for (Component* c : scene_->components_) {
-    if (!c || !(c->kinds_ & kKindLayout) || !c->isActiveAndEnabled()) continue;
-    if (auto* g = static_cast<ui::LayoutGroup*>(c)) {
-      int depth = 0;
-      for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++depth;
-      groups.emplace_back(depth, g);
+    // Deepest groups first, so a content that fits its children is sized before its parent lays it out.
+    std::vector<std::pair<int, ui::LayoutGroup*>> groups;
+    for (Component* c : scene_->components_) {
+        if (!c || !(c->kinds_ & kKindLayout) || !c->isActiveAndEnabled()) continue;
+        if (auto* g = static_cast<ui::LayoutGroup*>(c)) {
+            int depth = 0;
+            for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++depth;
+            groups.emplace_back(depth, g);
+        }
     }
-  }
-  if (groups.empty()) return;
-  std::stable_sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (auto& [depth, g] : groups) g->applyLayout();
+    if (groups.empty()) return;
+    std::stable_sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [depth, g] : groups) g->applyLayout();
 }
 
 void Engine::draw() {
-  updateLayout();
-  renderer_->beginFrame(canvas_);
-  Rect canvasRect = canvas_.rect();
-  for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
-    GameObject* r = scene_->roots_[i];
-    drawObject(*r, Affine2D::identity(), 1.0f, canvasRect);
-  }
-  renderer_->endFrame();
+    updateLayout();
+    renderer_->beginFrame(canvas_);
+    Rect canvasRect = canvas_.rect();
+    for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
+        GameObject* r = scene_->roots_[i];
+        drawObject(*r, Affine2D::identity(), 1.0f, canvasRect);
+    }
+    renderer_->endFrame();
 }
 
 void Engine::drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect) {
-  if (!o.activeInHierarchy_ || o.destroyQueued_) return;
-  const RectTransform& t = o.transform_;
-  Affine2D m = parent * t.localMatrixIn(parentRect);
-  Rect rect = t.rectIn(parentRect);
-  bool clip = false;
-  for (auto& cp : o.components_) {
-    Component* c = cp.get();
-    if ((c->kinds_ & kKindCanvasGroup) && c->enabled_ && !c->destroyQueued_)
-      opacity *= static_cast<ui::CanvasGroup*>(c)->alpha();
-  }
-  if (opacity <= 0.0f) return;  // nothing below can show
-  for (auto& cp : o.components_) {
-    Component* c = cp.get();
-    if (!c->kinds_ || !c->enabled_ || c->destroyQueued_) continue;
-    if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(*renderer_, m, opacity);
-    if (c->kinds_ & kKindRectMask) clip = true;
-  }
-  if (o.children_.empty()) return;
-  if (clip) renderer_->pushClip(m.applyRect(rect));
-  for (std::size_t i = 0; i < o.children_.size(); ++i) drawObject(*o.children_[i], m, opacity, rect);
-  if (clip) renderer_->popClip();
+    if (!o.activeInHierarchy_ || o.destroyQueued_) return;
+    const RectTransform& t = o.transform_;
+    Affine2D m = parent * t.localMatrixIn(parentRect);
+    Rect rect = t.rectIn(parentRect);
+    bool clip = false;
+    for (auto& cp : o.components_) {
+        Component* c = cp.get();
+        if ((c->kinds_ & kKindCanvasGroup) && c->enabled_ && !c->destroyQueued_)
+            opacity *= static_cast<ui::CanvasGroup*>(c)->alpha();
+    }
+    if (opacity <= 0.0f) return;  // nothing below can show
+    for (auto& cp : o.components_) {
+        Component* c = cp.get();
+        if (!c->kinds_ || !c->enabled_ || c->destroyQueued_) continue;
+        if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(*renderer_, m, opacity);
+        if (c->kinds_ & kKindRectMask) clip = true;
+    }
+    if (o.children_.empty()) return;
+    if (clip) renderer_->pushClip(m.applyRect(rect));
+    for (std::size_t i = 0; i < o.children_.size(); ++i) drawObject(*o.children_[i], m, opacity, rect);
+    if (clip) renderer_->popClip();
 }
 
 void Engine::loadScene(std::string name) {
-  scene_->destroyAllExceptPersistent();
-  scene_->setName(std::move(name));
+    scene_->destroyAllExceptPersistent();
+    scene_->setName(std::move(name));
 }
 
 void Engine::notifyApplicationPause(bool paused) {
-  application_.paused_ = paused;
-  auto& list = scene_->components_;
-  for (std::size_t i = 0, n = list.size(); i < n; ++i)
-    if (Component* c = list[i]; c && c->awoken_ && !c->destroyQueued_ && c->gameObject().activeInHierarchy())
-      c->onApplicationPause(paused);
+    application_.paused_ = paused;
+    auto& list = scene_->components_;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i)
+        if (Component* c = list[i];
+            c && c->awoken_ && !c->destroyQueued_ && c->gameObject().activeInHierarchy())
+            c->onApplicationPause(paused);
 }
 
 void Engine::notifyApplicationQuit() {
-  application_.quitting_ = true;
-  auto& list = scene_->components_;
-  for (std::size_t i = 0, n = list.size(); i < n; ++i)
-    if (Component* c = list[i]; c && c->awoken_ && !c->destroyQueued_ && c->gameObject().activeInHierarchy())
-      c->onApplicationQuit();
-  if (preferences_.dirty()) preferences_.save();
+    application_.quitting_ = true;
+    auto& list = scene_->components_;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i)
+        if (Component* c = list[i];
+            c && c->awoken_ && !c->destroyQueued_ && c->gameObject().activeInHierarchy())
+            c->onApplicationQuit();
+    if (preferences_.dirty()) preferences_.save();
 }
 
 void Engine::registerAudioSource(AudioSource* s) {
-  if (std::find(audioSources_.begin(), audioSources_.end(), s) == audioSources_.end()) audioSources_.push_back(s);
+    if (std::find(audioSources_.begin(), audioSources_.end(), s) == audioSources_.end())
+        audioSources_.push_back(s);
 }
 
-void Engine::unregisterAudioSource(AudioSource* s) { std::erase(audioSources_, s); }
+void Engine::unregisterAudioSource(AudioSource* s) {
+    std::erase(audioSources_, s);
+}
 
 }  // namespace engine

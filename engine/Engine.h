@@ -48,108 +48,121 @@
 namespace engine {
 
 struct EngineConfig {
-  Vector2 referenceResolution{1080, 1920};
-  Vector2 screenSize{1080, 1920};
-  // Empty: the build's assets folder.
-  std::filesystem::path assetsDir;
-  // Empty: no preferences file (entries live in memory only) until setDataFolder.
-  std::filesystem::path dataDir;
-  std::string sceneName = "Main";
+    Vector2 referenceResolution{1080, 1920};
+    Vector2 screenSize{1080, 1920};
+    // Empty: the build's assets folder.
+    std::filesystem::path assetsDir;
+    // Empty: no preferences file (entries live in memory only) until setDataFolder.
+    std::filesystem::path dataDir;
+    std::string sceneName = "Main";
 };
 
 class Engine {
- public:
-  explicit Engine(EngineConfig config = {});
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-  static Engine* current();
-  // Engine::current(), which must exist.
-  static Engine& instance();
+    static Engine* current();
+    // Engine::current(), which must exist.
+    static Engine& instance();
 
-  // Runs one frame of realDt seconds (negative counts as 0).
-  void step(double realDt);
-  // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe. The engine
-  // must outlive every thread that posts to it; work still queued when it is destroyed is dropped.
-  void post(std::function<void()> work);
+    // Runs one frame of realDt seconds (negative counts as 0).
+    void step(double realDt);
+    // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe. The engine
+    // must outlive every thread that posts to it; work still queued when it is destroyed is dropped.
+    void post(std::function<void()> work);
 
-  // Destroys every root object not marked dontDestroyOnLoad and renames the scene.
-  void loadScene(std::string name);
+    // Destroys every root object not marked dontDestroyOnLoad and renames the scene.
+    void loadScene(std::string name);
 
-  // Application notifications: onApplicationPause(paused) to every live component; quit runs
-  // onApplicationQuit() everywhere and then saves the preferences.
-  void notifyApplicationPause(bool paused);
-  void notifyApplicationQuit();
+    // Application notifications: onApplicationPause(paused) to every live component; quit runs
+    // onApplicationQuit() everywhere and then saves the preferences.
+    void notifyApplicationPause(bool paused);
+    void notifyApplicationQuit();
 
-  // Runs every active layout group now (deepest first).
-  void updateLayout();
-  // Draws one frame with the current renderer (the loop does this in phase 10).
-  void draw();
+    // Runs every active layout group now (deepest first).
+    void updateLayout();
+    // Draws one frame with the current renderer (the loop does this in phase 10).
+    void draw();
 
-  Scene& scene() { return *scene_; }
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  Input& input() { return input_; }
-  Canvas& canvas() { return canvas_; }
-  ui::EventSystem& eventSystem() { return *events_; }
-  TweenManager& tweens() { return tweens_; }
-  CoroutineScheduler& coroutines() { return coroutines_; }
-  Application& application() { return application_; }
-  Resources& resources() { return resources_; }
-  Preferences& preferences() { return preferences_; }
-  // Points the application's data path and the preferences store at `folder` (created if
-  // needed; the preferences file is loaded). Returns false with a console error on failure.
-  bool setDataFolder(const std::filesystem::path& folder);
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Canvas& canvas() { return canvas_; }
+    ui::EventSystem& eventSystem() { return *events_; }
+    TweenManager& tweens() { return tweens_; }
+    CoroutineScheduler& coroutines() { return coroutines_; }
+    Application& application() { return application_; }
+    Resources& resources() { return resources_; }
+    Preferences& preferences() { return preferences_; }
+    // Points the application's data path and the preferences store at `folder` (created if
+    // needed; the preferences file is loaded). Returns false with a console error on failure.
+    bool setDataFolder(const std::filesystem::path& folder);
 
-  // Backends (not owned; null restores the headless one).
-  void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
-  Renderer& renderer() { return *renderer_; }
-  void setFontMetrics(const FontMetrics* m) { fontMetrics_ = m ? m : &headlessFonts_; }
-  const FontMetrics& fontMetrics() const { return *fontMetrics_; }
-  void setAudioBackend(AudioBackend* a) { audio_ = a ? a : &nullAudio_; }
-  AudioBackend& audioBackend() { return *audio_; }
+    // Backends (not owned; null restores the headless one).
+    void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
+    Renderer& renderer() { return *renderer_; }
+    void setFontMetrics(const FontMetrics* m) { fontMetrics_ = m ? m : &headlessFonts_; }
+    const FontMetrics& fontMetrics() const { return *fontMetrics_; }
+    void setAudioBackend(AudioBackend* a) { audio_ = a ? a : &nullAudio_; }
+    AudioBackend& audioBackend() { return *audio_; }
 
-  // Audio sources register here while enabled (the loop advances them).
-  void registerAudioSource(AudioSource* s);
-  void unregisterAudioSource(AudioSource* s);
+    // Audio sources register here while enabled (the loop advances them).
+    void registerAudioSource(AudioSource* s);
+    void unregisterAudioSource(AudioSource* s);
 
-  // Phase of the frame the loop is in (for diagnostics and tests).
-  enum class Phase { Idle, Posted, Input, FixedUpdate, Update, Coroutines, Tweens, Audio, LateUpdate, Draw, EndOfFrame, Destroy };
-  Phase phase() const { return phase_; }
+    // Phase of the frame the loop is in (for diagnostics and tests).
+    enum class Phase {
+        Idle,
+        Posted,
+        Input,
+        FixedUpdate,
+        Update,
+        Coroutines,
+        Tweens,
+        Audio,
+        LateUpdate,
+        Draw,
+        EndOfFrame,
+        Destroy
+    };
+    Phase phase() const { return phase_; }
 
- private:
-  friend class Scene;
-  friend class Component;
-  void runPendingStarts();
-  void callEach(void (Component::*hook)());
-  void drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect);
-  void runPosted();
+  private:
+    friend class Scene;
+    friend class Component;
+    void runPendingStarts();
+    void callEach(void (Component::*hook)());
+    void drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect);
+    void runPosted();
 
-  Time time_;
-  Canvas canvas_;
-  Input input_;
-  Resources resources_;
-  Preferences preferences_;
-  Application application_;
-  TweenManager tweens_;
-  CoroutineScheduler coroutines_;
-  std::unique_ptr<Scene> scene_;
-  std::unique_ptr<ui::EventSystem> events_;
+    Time time_;
+    Canvas canvas_;
+    Input input_;
+    Resources resources_;
+    Preferences preferences_;
+    Application application_;
+    TweenManager tweens_;
+    CoroutineScheduler coroutines_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<ui::EventSystem> events_;
 
-  NullRenderer nullRenderer_;
-  HeadlessFontMetrics headlessFonts_;
-  NullAudioBackend nullAudio_;
-  Renderer* renderer_ = &nullRenderer_;
-  const FontMetrics* fontMetrics_ = &headlessFonts_;
-  AudioBackend* audio_ = &nullAudio_;
-  std::vector<AudioSource*> audioSources_;
+    NullRenderer nullRenderer_;
+    HeadlessFontMetrics headlessFonts_;
+    NullAudioBackend nullAudio_;
+    Renderer* renderer_ = &nullRenderer_;
+    const FontMetrics* fontMetrics_ = &headlessFonts_;
+    AudioBackend* audio_ = &nullAudio_;
+    std::vector<AudioSource*> audioSources_;
 
-  std::mutex postedMutex_;
-  std::vector<std::function<void()>> posted_, running_;
-  std::vector<Component*> startQueue_;
-  Phase phase_ = Phase::Idle;
-  Engine* previous_ = nullptr;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_, running_;
+    std::vector<Component*> startQueue_;
+    Phase phase_ = Phase::Idle;
+    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -10,18 +10,18 @@
 namespace engine {
 
 class FontMetrics {
- public:
-  virtual ~FontMetrics() = default;
-  // Size of one line of text (no wrapping) in canvas units at the given font size.
-  virtual Vector2 measure(std::string_view text, std::string_view font, float size) const = 0;
-  // Distance between two baselines.
-  virtual float lineHeight(std::string_view font, float size) const = 0;
+  public:
+    virtual ~FontMetrics() = default;
+    // Size of one line of text (no wrapping) in canvas units at the given font size.
+    virtual Vector2 measure(std::string_view text, std::string_view font, float size) const = 0;
+    // Distance between two baselines.
+    virtual float lineHeight(std::string_view font, float size) const = 0;
 };
 
 class HeadlessFontMetrics final : public FontMetrics {
- public:
-  Vector2 measure(std::string_view text, std::string_view font, float size) const override;
-  float lineHeight(std::string_view font, float size) const override;
+  public:
+    Vector2 measure(std::string_view text, std::string_view font, float size) const override;
+    float lineHeight(std::string_view font, float size) const override;
 };
 
 // Number of code points in UTF-8 text (malformed bytes count one each).

@@ -3,35 +3,39 @@
 namespace engine {
 
 const std::vector<Input::Event>& Input::beginFrame() {
-  frameEvents_.swap(queue_);
-  queue_.clear();
-  wentDown_ = wentUp_ = backPressed_ = false;
-  Vector2 start = position_;
-  for (const Event& e : frameEvents_) {
-    switch (e.kind) {
-      case EventKind::Down:
-        wentDown_ = true;
-        held_ = true;
-        position_ = e.position;
-        break;
-      case EventKind::Move: position_ = e.position; break;
-      case EventKind::Up:
-        wentUp_ = true;
-        held_ = false;
-        position_ = e.position;
-        break;
-      case EventKind::Back: backPressed_ = true; break;
+    frameEvents_.swap(queue_);
+    queue_.clear();
+    wentDown_ = wentUp_ = backPressed_ = false;
+    Vector2 start = position_;
+    for (const Event& e : frameEvents_) {
+        switch (e.kind) {
+            case EventKind::Down:
+                wentDown_ = true;
+                held_ = true;
+                position_ = e.position;
+                break;
+            case EventKind::Move:
+                position_ = e.position;
+                break;
+            case EventKind::Up:
+                wentUp_ = true;
+                held_ = false;
+                position_ = e.position;
+                break;
+            case EventKind::Back:
+                backPressed_ = true;
+                break;
+        }
     }
-  }
-  delta_ = position_ - start;
-  return frameEvents_;
+    delta_ = position_ - start;
+    return frameEvents_;
 }
 
 void Input::clear() {
-  queue_.clear();
-  frameEvents_.clear();
-  held_ = wentDown_ = wentUp_ = backPressed_ = false;
-  delta_ = {};
+    queue_.clear();
+    frameEvents_.clear();
+    held_ = wentDown_ = wentUp_ = backPressed_ = false;
+    delta_ = {};
 }
 
 }  // namespace engine

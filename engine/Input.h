@@ -13,38 +13,38 @@
 namespace engine {
 
 class Input {
- public:
-  enum class EventKind { Down, Move, Up, Back };
-  struct Event {
-    EventKind kind;
-    Vector2 position;
-  };
+  public:
+    enum class EventKind { Down, Move, Up, Back };
+    struct Event {
+        EventKind kind;
+        Vector2 position;
+    };
 
-  // Backend side: queue events for the next frame.
-  void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
-  void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
-  void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
-  void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
+    // Backend side: queue events for the next frame.
+    void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
+    void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
+    void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
+    void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
 
-  // Polled state of this frame.
-  bool pointerDown() const { return wentDown_; }   // went down during this frame
-  bool pointerHeld() const { return held_; }       // down at the end of the input phase
-  bool pointerUp() const { return wentUp_; }       // went up during this frame
-  Vector2 pointerPosition() const { return position_; }
-  Vector2 pointerDelta() const { return delta_; }
-  bool backPressed() const { return backPressed_; }
-  // Marks the back key of this frame as handled; later readers see backPressed() false.
-  void consumeBack() { backPressed_ = false; }
+    // Polled state of this frame.
+    bool pointerDown() const { return wentDown_; }  // went down during this frame
+    bool pointerHeld() const { return held_; }      // down at the end of the input phase
+    bool pointerUp() const { return wentUp_; }      // went up during this frame
+    Vector2 pointerPosition() const { return position_; }
+    Vector2 pointerDelta() const { return delta_; }
+    bool backPressed() const { return backPressed_; }
+    // Marks the back key of this frame as handled; later readers see backPressed() false.
+    void consumeBack() { backPressed_ = false; }
 
-  // Engine side: apply the queued events; returns them (in order) for UI dispatch.
-  const std::vector<Event>& beginFrame();
-  void clear();
+    // Engine side: apply the queued events; returns them (in order) for UI dispatch.
+    const std::vector<Event>& beginFrame();
+    void clear();
 
- private:
-  std::vector<Event> queue_;
-  std::vector<Event> frameEvents_;
-  Vector2 position_, delta_;
-  bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
+  private:
+    std::vector<Event> queue_;
+    std::vector<Event> frameEvents_;
+    Vector2 position_, delta_;
+    bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };
 
 }  // namespace engine

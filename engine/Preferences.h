@@ -18,51 +18,51 @@
 namespace engine {
 
 class Preferences {
- public:
-  Preferences() = default;
-  // Loads `file` if it exists.
-  explicit Preferences(std::filesystem::path file);
+  public:
+    Preferences() = default;
+    // Loads `file` if it exists.
+    explicit Preferences(std::filesystem::path file);
 
-  const std::filesystem::path& file() const { return file_; }
-  // Points the store at a file and loads it (entries not yet saved are dropped). Returns false
-  // (with a console error) when the file exists but cannot be read or parsed.
-  bool open(std::filesystem::path file);
+    const std::filesystem::path& file() const { return file_; }
+    // Points the store at a file and loads it (entries not yet saved are dropped). Returns false
+    // (with a console error) when the file exists but cannot be read or parsed.
+    bool open(std::filesystem::path file);
 
-  bool has(std::string_view key) const;
-  std::optional<std::string> get(std::string_view key) const;
-  std::string getString(std::string_view key, std::string_view fallback = {}) const;
-  void set(std::string_view key, std::string_view value);
-  void remove(std::string_view key);
-  void clear();
-  const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
-  bool dirty() const { return dirty_; }
+    bool has(std::string_view key) const;
+    std::optional<std::string> get(std::string_view key) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    void set(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+    void clear();
+    const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
+    bool dirty() const { return dirty_; }
 
-  // Writes the file (atomically, see above). Returns false with a console error when it could
-  // not be written; the old file then stays as it was. Saving a clean store writes nothing.
-  bool save();
-  bool saveNow();  // writes even when nothing changed
+    // Writes the file (atomically, see above). Returns false with a console error when it could
+    // not be written; the old file then stays as it was. Saving a clean store writes nothing.
+    bool save();
+    bool saveNow();  // writes even when nothing changed
 
-  // Test hook: runs after the temporary file is written and synced, before the rename. A hook
-  // that throws aborts the save at that point, as a crash would.
-  void setBeforeRenameHookForTesting(std::function<void()> hook) { beforeRename_ = std::move(hook); }
+    // Test hook: runs after the temporary file is written and synced, before the rename. A hook
+    // that throws aborts the save at that point, as a crash would.
+    void setBeforeRenameHookForTesting(std::function<void()> hook) { beforeRename_ = std::move(hook); }
 
- private:
-  std::filesystem::path file_;
-  std::map<std::string, std::string, std::less<>> entries_;
-  std::function<void()> beforeRename_;
-  bool dirty_ = false;
-  bool keepDamaged_ = false;
+  private:
+    std::filesystem::path file_;
+    std::map<std::string, std::string, std::less<>> entries_;
+    std::function<void()> beforeRename_;
+    bool dirty_ = false;
+    bool keepDamaged_ = false;
 };
 
 // Serialises entries to the file format, and parses it back (no value for a malformed document).
 std::string encodePreferences(const std::map<std::string, std::string, std::less<>>& entries);
-std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences(std::string_view text,
-                                                                                 std::string* error = nullptr);
+std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences(
+    std::string_view text, std::string* error = nullptr);
 
 // Writes `content` to `path` atomically (temporary file, fsync, rename, fsync of the folder).
 // `beforeRename` (may be empty) runs between the sync and the rename. Returns false and sets
 // `error` on failure; the temporary file is removed then.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr,
-                         const std::function<void()>& beforeRename = {});
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         std::string* error = nullptr, const std::function<void()>& beforeRename = {});
 
 }  // namespace engine

@@ -34,99 +34,132 @@ class Sequence;
 enum class LoopType { Restart, Yoyo };
 
 class Tween : public std::enable_shared_from_this<Tween> {
- public:
-  using Callback = std::function<void()>;
-  virtual ~Tween() = default;
-  Tween(const Tween&) = delete;
-  Tween& operator=(const Tween&) = delete;
+  public:
+    using Callback = std::function<void()>;
+    virtual ~Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
 
-  // Settings (chainable) ------------------------------------------------------------------------
-  Tween& setEase(Easing ease) { ease_ = std::move(ease); return *this; }
-  Tween& setDelay(double seconds) { delay_ = seconds > 0 ? seconds : 0; return *this; }
-  // Number of loops (1 = play once); -1 loops forever.
-  Tween& setLoops(int loops, LoopType type = LoopType::Restart);
-  Tween& setUnscaledTime(bool unscaled = true) { unscaled_ = unscaled; return *this; }
-  Tween& setAutoKill(bool autoKill) { autoKill_ = autoKill; return *this; }
-  // The tween is killed when this object is destroyed.
-  Tween& setTarget(const GameObject* target) { target_ = target; return *this; }
-  Tween& setId(std::string id) { id_ = std::move(id); return *this; }
-  Tween& onStart(Callback cb) { onStart_ = std::move(cb); return *this; }
-  Tween& onUpdate(Callback cb) { onUpdate_ = std::move(cb); return *this; }
-  Tween& onComplete(Callback cb) { onComplete_ = std::move(cb); return *this; }
-  Tween& onRewind(Callback cb) { onRewind_ = std::move(cb); return *this; }
-  Tween& onKill(Callback cb) { onKill_ = std::move(cb); return *this; }
+    // Settings (chainable) ------------------------------------------------------------------------
+    Tween& setEase(Easing ease) {
+        ease_ = std::move(ease);
+        return *this;
+    }
+    Tween& setDelay(double seconds) {
+        delay_ = seconds > 0 ? seconds : 0;
+        return *this;
+    }
+    // Number of loops (1 = play once); -1 loops forever.
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart);
+    Tween& setUnscaledTime(bool unscaled = true) {
+        unscaled_ = unscaled;
+        return *this;
+    }
+    Tween& setAutoKill(bool autoKill) {
+        autoKill_ = autoKill;
+        return *this;
+    }
+    // The tween is killed when this object is destroyed.
+    Tween& setTarget(const GameObject* target) {
+        target_ = target;
+        return *this;
+    }
+    Tween& setId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
+    Tween& onStart(Callback cb) {
+        onStart_ = std::move(cb);
+        return *this;
+    }
+    Tween& onUpdate(Callback cb) {
+        onUpdate_ = std::move(cb);
+        return *this;
+    }
+    Tween& onComplete(Callback cb) {
+        onComplete_ = std::move(cb);
+        return *this;
+    }
+    Tween& onRewind(Callback cb) {
+        onRewind_ = std::move(cb);
+        return *this;
+    }
+    Tween& onKill(Callback cb) {
+        onKill_ = std::move(cb);
+        return *this;
+    }
 
-  // Control -------------------------------------------------------------------------------------
-  void play();           // resumes in the current direction
-  void pause();
-  void playForward();    // direction forward, playing (unless at the end)
-  void playBackwards();  // direction backwards, playing (unless at the beginning)
-  // Back to the beginning (before the delay when includeDelay) and playing forward.
-  void restart(bool includeDelay = true);
-  // Back to the beginning, paused, start values applied.
-  void rewind(bool includeDelay = true);
-  // Jumps to the end, applies the end values, fires onComplete (once). A tween that loops forever
-  // goes to the end of its current loop.
-  void complete();
-  // Stops the tween for good; with complete, completes it first.
-  void kill(bool complete = false);
-  // Moves to a time on the full timeline (delay included) without firing onComplete/onRewind.
-  void goTo(double time, bool andPlay = false);
+    // Control -------------------------------------------------------------------------------------
+    void play();  // resumes in the current direction
+    void pause();
+    void playForward();    // direction forward, playing (unless at the end)
+    void playBackwards();  // direction backwards, playing (unless at the beginning)
+    // Back to the beginning (before the delay when includeDelay) and playing forward.
+    void restart(bool includeDelay = true);
+    // Back to the beginning, paused, start values applied.
+    void rewind(bool includeDelay = true);
+    // Jumps to the end, applies the end values, fires onComplete (once). A tween that loops forever
+    // goes to the end of its current loop.
+    void complete();
+    // Stops the tween for good; with complete, completes it first.
+    void kill(bool complete = false);
+    // Moves to a time on the full timeline (delay included) without firing onComplete/onRewind.
+    void goTo(double time, bool andPlay = false);
 
-  // State ---------------------------------------------------------------------------------------
-  bool isPlaying() const { return playing_ && !killed_; }
-  bool isActive() const { return !killed_; }
-  bool isComplete() const { return completed_; }
-  bool isBackwards() const { return backwards_; }
-  bool hasStarted() const { return started_; }
-  bool usesUnscaledTime() const { return unscaled_; }
-  bool inSequence() const { return parent_ != nullptr; }
-  double duration() const { return duration_; }  // one loop
-  double delay() const { return delay_; }
-  int loops() const { return loops_; }
-  // Delay plus all loops (infinity when looping forever).
-  double fullDuration() const;
-  // Time on the full timeline, delay included.
-  double elapsed() const { return elapsed_; }
-  // Linear progress of the current loop, 0..1.
-  float progress() const { return lastT_; }
-  const GameObject* target() const { return target_; }
-  const std::string& id() const { return id_; }
+    // State ---------------------------------------------------------------------------------------
+    bool isPlaying() const { return playing_ && !killed_; }
+    bool isActive() const { return !killed_; }
+    bool isComplete() const { return completed_; }
+    bool isBackwards() const { return backwards_; }
+    bool hasStarted() const { return started_; }
+    bool usesUnscaledTime() const { return unscaled_; }
+    bool inSequence() const { return parent_ != nullptr; }
+    double duration() const { return duration_; }  // one loop
+    double delay() const { return delay_; }
+    int loops() const { return loops_; }
+    // Delay plus all loops (infinity when looping forever).
+    double fullDuration() const;
+    // Time on the full timeline, delay included.
+    double elapsed() const { return elapsed_; }
+    // Linear progress of the current loop, 0..1.
+    float progress() const { return lastT_; }
+    const GameObject* target() const { return target_; }
+    const std::string& id() const { return id_; }
 
-  // Engine side: advance by dt seconds in the current direction.
-  void advance(double dt);
+    // Engine side: advance by dt seconds in the current direction.
+    void advance(double dt);
 
- protected:
-  explicit Tween(double duration) : duration_(duration > 0 ? duration : 0) {}
-  // Read start values (first time the delay has passed).
-  virtual void captureStart() {}
-  // Apply the eased progress. `t` is the linear loop progress, `eased` = ease(t).
-  virtual void apply(float t, float eased) = 0;
-  void setDuration(double d) { duration_ = d > 0 ? d : 0; }
-  // Whether the tween animates something of `object` (a sequence asks its children).
-  virtual bool targets(const GameObject* object) const { return target_ == object; }
-  virtual void onKilled() {}
+  protected:
+    explicit Tween(double duration) : duration_(duration > 0 ? duration : 0) {}
+    // Read start values (first time the delay has passed).
+    virtual void captureStart() {}
+    // Apply the eased progress. `t` is the linear loop progress, `eased` = ease(t).
+    virtual void apply(float t, float eased) = 0;
+    void setDuration(double d) { duration_ = d > 0 ? d : 0; }
+    // Whether the tween animates something of `object` (a sequence asks its children).
+    virtual bool targets(const GameObject* object) const { return target_ == object; }
+    virtual void onKilled() {}
 
- private:
-  friend class TweenManager;
-  friend class Sequence;
-  // Sets the timeline position and applies; fires start/complete/rewind as crossed when `events`.
-  void setElapsed(double time, bool events);
-  void applyAt(double time);
-  void fire(const Callback& cb);
+  private:
+    friend class TweenManager;
+    friend class Sequence;
+    // Sets the timeline position and applies; fires start/complete/rewind as crossed when `events`.
+    void setElapsed(double time, bool events);
+    void applyAt(double time);
+    void fire(const Callback& cb);
 
-  double duration_ = 0, delay_ = 0, elapsed_ = 0;
-  int loops_ = 1;
-  LoopType loopType_ = LoopType::Restart;
-  Easing ease_;
-  bool unscaled_ = false, autoKill_ = true;
-  bool playing_ = true, backwards_ = false, started_ = false, completed_ = false, killed_ = false;
-  bool rewinding_ = false;
-  float lastT_ = 0;
-  const GameObject* target_ = nullptr;
-  std::string id_;
-  Sequence* parent_ = nullptr;
-  Callback onStart_, onUpdate_, onComplete_, onRewind_, onKill_;
+    double duration_ = 0, delay_ = 0, elapsed_ = 0;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    Easing ease_;
+    bool unscaled_ = false, autoKill_ = true;
+    bool playing_ = true, backwards_ = false, started_ = false, completed_ = false, killed_ = false;
+    bool rewinding_ = false;
+    float lastT_ = 0;
+    const GameObject* target_ = nullptr;
+    std::string id_;
+    Sequence* parent_ = nullptr;
+    Callback onStart_, onUpdate_, onComplete_, onRewind_, onKill_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;

@@ -27,16 +27,18 @@ std::shared_ptr<ValueTween<Color>> colorTo(ui::Graphic& g, Color target, double 
 std::shared_ptr<ValueTween<float>> fadeTo(ui::Graphic& g, float alpha, double duration);
 std::shared_ptr<ValueTween<float>> fadeTo(ui::CanvasGroup& g, float alpha, double duration);
 
-std::shared_ptr<PunchTween<Vector3>> punchScale(RectTransform& rt, Vector3 punch, double duration, int vibrato = 10,
-                                                float elasticity = 1);
-std::shared_ptr<PunchTween<Vector2>> punchPosition(RectTransform& rt, Vector2 punch, double duration, int vibrato = 10,
-                                                   float elasticity = 1);
+std::shared_ptr<PunchTween<Vector3>> punchScale(RectTransform& rt, Vector3 punch, double duration,
+                                                int vibrato = 10, float elasticity = 1);
+std::shared_ptr<PunchTween<Vector2>> punchPosition(RectTransform& rt, Vector2 punch, double duration,
+                                                   int vibrato = 10, float elasticity = 1);
 std::shared_ptr<ShakeTween<Vector2>> shakePosition(RectTransform& rt, double duration, Vector2 strength,
-                                                   int vibrato = 10, float randomness = 90, bool fadeOut = true);
-std::shared_ptr<ShakeTween<Vector3>> shakeScale(RectTransform& rt, double duration, Vector2 strength, int vibrato = 10,
-                                                float randomness = 90, bool fadeOut = true);
-std::shared_ptr<ShakeTween<float>> shakeRotation(RectTransform& rt, double duration, float strength, int vibrato = 10,
-                                                 float randomness = 90, bool fadeOut = true);
+                                                   int vibrato = 10, float randomness = 90,
+                                                   bool fadeOut = true);
+std::shared_ptr<ShakeTween<Vector3>> shakeScale(RectTransform& rt, double duration, Vector2 strength,
+                                                int vibrato = 10, float randomness = 90, bool fadeOut = true);
+std::shared_ptr<ShakeTween<float>> shakeRotation(RectTransform& rt, double duration, float strength,
+                                                 int vibrato = 10, float randomness = 90,
+                                                 bool fadeOut = true);
 // World-space path from the current position through `points`.
 std::shared_ptr<PathTween> movePath(RectTransform& rt, std::vector<Vector2> points, double duration);
 

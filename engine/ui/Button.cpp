@@ -3,11 +3,13 @@
 namespace engine::ui {
 
 bool Button::click() {
-  if (!isInteractable()) return false;
-  onClick.invoke();
-  return true;
+    if (!isInteractable()) return false;
+    onClick.invoke();
+    return true;
 }
 
-void Button::onPointerClick(PointerEventData&) { click(); }
+void Button::onPointerClick(PointerEventData&) {
+    click();
+}
 
 }  // namespace engine::ui

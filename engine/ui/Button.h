@@ -8,13 +8,13 @@
 namespace engine::ui {
 
 class Button : public Cloneable<Button, Selectable>, public PointerClickHandler {
- public:
-  Event<> onClick;
+  public:
+    Event<> onClick;
 
-  // A click from code (the harness, keyboard shortcuts): fires onClick when interactable.
-  bool click();
-  void onPointerClick(PointerEventData& e) override;
-  std::string_view typeName() const override { return "Button"; }
+    // A click from code (the harness, keyboard shortcuts): fires onClick when interactable.
+    bool click();
+    void onPointerClick(PointerEventData& e) override;
+    std::string_view typeName() const override { return "Button"; }
 };
 
 }  // namespace engine::ui

@@ -18,38 +18,38 @@ namespace engine::ui {
 class Graphic;
 
 class EventSystem {
- public:
-  explicit EventSystem(Scene& scene) : scene_(scene) {}
+  public:
+    explicit EventSystem(Scene& scene) : scene_(scene) {}
 
-  // Canvas units the pointer must move from the press before a drag begins.
-  float dragThreshold() const { return dragThreshold_; }
-  void setDragThreshold(float t) { dragThreshold_ = t > 0 ? t : 0; }
+    // Canvas units the pointer must move from the press before a drag begins.
+    float dragThreshold() const { return dragThreshold_; }
+    void setDragThreshold(float t) { dragThreshold_ = t > 0 ? t : 0; }
 
-  void process(const std::vector<Input::Event>& events);
-  // The topmost graphic that catches a press at a canvas point (null for none).
-  Graphic* raycast(Vector2 canvasPoint) const;
-  // Every graphic that catches a press at the point, topmost first.
-  std::vector<Graphic*> raycastAll(Vector2 canvasPoint) const;
-  // The object currently pressed (null when the pointer is up).
-  GameObject* pressTarget() const { return press_; }
-  // Forget objects that are being destroyed.
-  void forget(const GameObject* object);
+    void process(const std::vector<Input::Event>& events);
+    // The topmost graphic that catches a press at a canvas point (null for none).
+    Graphic* raycast(Vector2 canvasPoint) const;
+    // Every graphic that catches a press at the point, topmost first.
+    std::vector<Graphic*> raycastAll(Vector2 canvasPoint) const;
+    // The object currently pressed (null when the pointer is up).
+    GameObject* pressTarget() const { return press_; }
+    // Forget objects that are being destroyed.
+    void forget(const GameObject* object);
 
- private:
-  template <class H>
-  H* handlerFor(GameObject* start, GameObject** where) const;
-  void pointerDown(Vector2 p);
-  void pointerMove(Vector2 p);
-  void pointerUp(Vector2 p);
-  void updateHover(GameObject* hit);
+  private:
+    template <class H>
+    H* handlerFor(GameObject* start, GameObject** where) const;
+    void pointerDown(Vector2 p);
+    void pointerMove(Vector2 p);
+    void pointerUp(Vector2 p);
+    void updateHover(GameObject* hit);
 
-  Scene& scene_;
-  float dragThreshold_ = 12;
-  PointerEventData data_;
-  GameObject* press_ = nullptr;      // received pointer down (or the pressed graphic's object)
-  GameObject* dragTarget_ = nullptr; // object of the drag handler
-  GameObject* hover_ = nullptr;      // entered object
-  bool down_ = false, dragging_ = false;
+    Scene& scene_;
+    float dragThreshold_ = 12;
+    PointerEventData data_;
+    GameObject* press_ = nullptr;       // received pointer down (or the pressed graphic's object)
+    GameObject* dragTarget_ = nullptr;  // object of the drag handler
+    GameObject* hover_ = nullptr;       // entered object
+    bool down_ = false, dragging_ = false;
 };
 
 }  // namespace engine::ui

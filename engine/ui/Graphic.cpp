@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-bool Graphic::hitTest(Vector2 localPoint) const { return transform().rect().contains(localPoint); }
+bool Graphic::hitTest(Vector2 localPoint) const {
+    return transform().rect().contains(localPoint);
+}
 
 }  // namespace engine::ui

@@ -6,59 +6,65 @@
 namespace engine::ui {
 
 void Image::setNativeSize() {
-  const SpritePtr& s = activeSprite();
-  if (!s || s->size.x <= 0 || s->size.y <= 0) return;
-  transform().setSize(s->size);
+    const SpritePtr& s = activeSprite();
+    if (!s || s->size.x <= 0 || s->size.y <= 0) return;
+    transform().setSize(s->size);
 }
 
 Rect Image::drawRect() const {
-  Rect r = transform().rect();
-  const SpritePtr& s = activeSprite();
-  if (preserveAspect_ && s && s->size.x > 0 && s->size.y > 0 && r.width > 0 && r.height > 0) {
-    float want = s->size.x / s->size.y, have = r.width / r.height;
-    if (have > want) {
-      float w = r.height * want;
-      r.x += (r.width - w) * 0.5f;
-      r.width = w;
-    } else {
-      float h = r.width / want;
-      r.y += (r.height - h) * 0.5f;
-      r.height = h;
+    Rect r = transform().rect();
+    const SpritePtr& s = activeSprite();
+    if (preserveAspect_ && s && s->size.x > 0 && s->size.y > 0 && r.width > 0 && r.height > 0) {
+        float want = s->size.x / s->size.y, have = r.width / r.height;
+        if (have > want) {
+            float w = r.height * want;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            float h = r.width / want;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
     }
-  }
-  if (fillAmount_ < 1) {
-    if (fillDirection_ == FillDirection::Horizontal) r.width *= fillAmount_;
-    else r.height *= fillAmount_;
-  }
-  return r;
+    if (fillAmount_ < 1) {
+        if (fillDirection_ == FillDirection::Horizontal)
+            r.width *= fillAmount_;
+        else
+            r.height *= fillAmount_;
+    }
+    return r;
 }
 
 void Image::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
-  Color c = drawColor(opacity);
-  if (c.a <= 0 || fillAmount_ <= 0) return;
-  Rect r = drawRect();
-  if (const SpritePtr& s = activeSprite()) {
-    renderer.drawSprite(xf, r, *s, c);
-    return;
-  }
-  if (shape_ == Shape::Ellipse) {
-    if (outlineWidth_ > 0) renderer.strokeEllipse(xf, r, outlineWidth_, c);
-    else renderer.fillEllipse(xf, r, c);
-  } else {
-    if (outlineWidth_ > 0) renderer.strokeRoundedRect(xf, r, cornerRadius_, outlineWidth_, c);
-    else renderer.fillRoundedRect(xf, r, cornerRadius_, c);
-  }
+    Color c = drawColor(opacity);
+    if (c.a <= 0 || fillAmount_ <= 0) return;
+    Rect r = drawRect();
+    if (const SpritePtr& s = activeSprite()) {
+        renderer.drawSprite(xf, r, *s, c);
+        return;
+    }
+    if (shape_ == Shape::Ellipse) {
+        if (outlineWidth_ > 0)
+            renderer.strokeEllipse(xf, r, outlineWidth_, c);
+        else
+            renderer.fillEllipse(xf, r, c);
+    } else {
+        if (outlineWidth_ > 0)
+            renderer.strokeRoundedRect(xf, r, cornerRadius_, outlineWidth_, c);
+        else
+            renderer.fillRoundedRect(xf, r, cornerRadius_, c);
+    }
 }
 
 bool Image::hitTest(Vector2 p) const {
-  Rect r = transform().rect();
-  if (!r.contains(p)) return false;
-  if (shape_ == Shape::Ellipse && !activeSprite() && r.width > 0 && r.height > 0) {
-    Vector2 c = r.center();
-    float dx = (p.x - c.x) / (r.width * 0.5f), dy = (p.y - c.y) / (r.height * 0.5f);
-    return dx * dx + dy * dy <= 1.0f;
-  }
-  return true;
+    Rect r = transform().rect();
+    if (!r.contains(p)) return false;
+    if (shape_ == Shape::Ellipse && !activeSprite() && r.width > 0 && r.height > 0) {
+        Vector2 c = r.center();
+        float dx = (p.x - c.x) / (r.width * 0.5f), dy = (p.y - c.y) / (r.height * 0.5f);
+        return dx * dx + dy * dy <= 1.0f;
+    }
+    return true;
 }
 
 }  // namespace engine::ui

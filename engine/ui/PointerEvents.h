@@ -19,39 +19,39 @@ class GameObject;
 namespace engine::ui {
 
 struct PointerEventData {
-  Vector2 position;       // canvas space
-  Vector2 pressPosition;  // where the press began
-  Vector2 delta;          // movement since the previous event
-  GameObject* pressTarget = nullptr;  // object that received pointer down
-  GameObject* hitObject = nullptr;    // topmost raycast target under the pointer
-  bool dragging = false;
+    Vector2 position;                   // canvas space
+    Vector2 pressPosition;              // where the press began
+    Vector2 delta;                      // movement since the previous event
+    GameObject* pressTarget = nullptr;  // object that received pointer down
+    GameObject* hitObject = nullptr;    // topmost raycast target under the pointer
+    bool dragging = false;
 };
 
 struct PointerDownHandler {
-  virtual ~PointerDownHandler() = default;
-  virtual void onPointerDown(PointerEventData& e) = 0;
+    virtual ~PointerDownHandler() = default;
+    virtual void onPointerDown(PointerEventData& e) = 0;
 };
 struct PointerUpHandler {
-  virtual ~PointerUpHandler() = default;
-  virtual void onPointerUp(PointerEventData& e) = 0;
+    virtual ~PointerUpHandler() = default;
+    virtual void onPointerUp(PointerEventData& e) = 0;
 };
 struct PointerClickHandler {
-  virtual ~PointerClickHandler() = default;
-  virtual void onPointerClick(PointerEventData& e) = 0;
+    virtual ~PointerClickHandler() = default;
+    virtual void onPointerClick(PointerEventData& e) = 0;
 };
 struct PointerEnterHandler {
-  virtual ~PointerEnterHandler() = default;
-  virtual void onPointerEnter(PointerEventData& e) = 0;
+    virtual ~PointerEnterHandler() = default;
+    virtual void onPointerEnter(PointerEventData& e) = 0;
 };
 struct PointerExitHandler {
-  virtual ~PointerExitHandler() = default;
-  virtual void onPointerExit(PointerEventData& e) = 0;
+    virtual ~PointerExitHandler() = default;
+    virtual void onPointerExit(PointerEventData& e) = 0;
 };
 struct DragHandler {
-  virtual ~DragHandler() = default;
-  virtual void onBeginDrag(PointerEventData&) {}
-  virtual void onDrag(PointerEventData& e) = 0;
-  virtual void onEndDrag(PointerEventData&) {}
+    virtual ~DragHandler() = default;
+    virtual void onBeginDrag(PointerEventData&) {}
+    virtual void onDrag(PointerEventData& e) = 0;
+    virtual void onEndDrag(PointerEventData&) {}
 };
 
 }  // namespace engine::ui

@@ -8,28 +8,31 @@
 namespace engine::ui {
 
 class Toggle : public Cloneable<Toggle, Selectable>, public PointerClickHandler {
- public:
-  Event<bool> onValueChanged;
+  public:
+    Event<bool> onValueChanged;
 
-  bool isOn() const { return isOn_; }
-  // Fires onValueChanged when the value changes.
-  void setIsOn(bool on);
-  void setIsOnWithoutNotify(bool on);
-  GameObject* graphic() const { return graphic_; }
-  void setGraphic(GameObject* g) { graphic_ = g; refreshGraphic(); }
+    bool isOn() const { return isOn_; }
+    // Fires onValueChanged when the value changes.
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on);
+    GameObject* graphic() const { return graphic_; }
+    void setGraphic(GameObject* g) {
+        graphic_ = g;
+        refreshGraphic();
+    }
 
-  bool click();
-  void onPointerClick(PointerEventData& e) override;
-  void remapReferences(const CloneMap& map) override;
-  std::string_view typeName() const override { return "Toggle"; }
+    bool click();
+    void onPointerClick(PointerEventData& e) override;
+    void remapReferences(const CloneMap& map) override;
+    std::string_view typeName() const override { return "Toggle"; }
 
- protected:
-  void onEnable() override { refreshGraphic(); }
+  protected:
+    void onEnable() override { refreshGraphic(); }
 
- private:
-  void refreshGraphic();
-  bool isOn_ = false;
-  GameObject* graphic_ = nullptr;
+  private:
+    void refreshGraphic();
+    bool isOn_ = false;
+    GameObject* graphic_ = nullptr;
 };
 
 }  // namespace engine::ui

@@ -18,267 +18,269 @@ namespace {
 
 // Records every hook it receives as "<name>.<hook>" into a shared list.
 class Recorder : public Component {
- public:
-  Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
-  std::function<void(Recorder&)> onUpdateDo;
+  public:
+    Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    std::function<void(Recorder&)> onUpdateDo;
 
- protected:
-  void awake() override { add("awake"); }
-  void onEnable() override { add("onEnable"); }
-  void start() override { add("start"); }
-  void fixedUpdate() override { add("fixedUpdate"); }
-  void update() override {
-    add("update");
-    if (onUpdateDo) onUpdateDo(*this);
-  }
-  void lateUpdate() override { add("lateUpdate"); }
-  void onEndOfFrame() override { add("onEndOfFrame"); }
-  void onDisable() override { add("onDisable"); }
-  void onDestroy() override { add("onDestroy"); }
-  void onApplicationPause(bool p) override { add(p ? "pause" : "resume"); }
-  void onApplicationQuit() override { add("quit"); }
+  protected:
+    void awake() override { add("awake"); }
+    void onEnable() override { add("onEnable"); }
+    void start() override { add("start"); }
+    void fixedUpdate() override { add("fixedUpdate"); }
+    void update() override {
+        add("update");
+        if (onUpdateDo) onUpdateDo(*this);
+    }
+    void lateUpdate() override { add("lateUpdate"); }
+    void onEndOfFrame() override { add("onEndOfFrame"); }
+    void onDisable() override { add("onDisable"); }
+    void onDestroy() override { add("onDestroy"); }
+    void onApplicationPause(bool p) override { add(p ? "pause" : "resume"); }
+    void onApplicationQuit() override { add("quit"); }
 
- private:
-  void add(const char* hook) { log_->push_back(name_ + "." + hook); }
-  std::vector<std::string>* log_;
-  std::string name_;
+  private:
+    void add(const char* hook) { log_->push_back(name_ + "." + hook); }
+    std::vector<std::string>* log_;
+    std::string name_;
 };
 
 struct Counter : Component {
-  int updates = 0, fixed = 0;
-  double fixedTimeSeen = 0;
-  void update() override { ++updates; }
-  void fixedUpdate() override {
-    ++fixed;
-    fixedTimeSeen += engine().time().deltaTime();  // inside a fixed step deltaTime is the step
-  }
+    int updates = 0, fixed = 0;
+    double fixedTimeSeen = 0;
+    void update() override { ++updates; }
+    void fixedUpdate() override {
+        ++fixed;
+        fixedTimeSeen += engine().time().deltaTime();  // inside a fixed step deltaTime is the step
+    }
 };
 
 }  // namespace
 
 // A fixed step runs whenever 0.02 s of real time has accumulated, however the frames fall.
 struct FixedStepCase {
-  double frameLength;
-  int frames;
-  int expectedSteps;
+    double frameLength;
+    int frames;
+    int expectedSteps;
 };
 
 class FixedStepClock : public ::testing::TestWithParam<FixedStepCase> {};
 
 TEST_P(FixedStepClock, StepsFollowAccumulatedRealTime) {
-  const auto& c = GetParam();
-  Engine e;
-  auto* counter = e.scene().createObject("c")->addComponent<Counter>();
-  for (int i = 0; i < c.frames; ++i) e.step(c.frameLength);
-  EXPECT_EQ(counter->fixed, c.expectedSteps);
-  EXPECT_EQ(e.time().fixedStepCount(), c.expectedSteps);
-  EXPECT_NEAR(e.time().fixedTime(), c.expectedSteps * 0.02, 1e-9);
-  EXPECT_NEAR(counter->fixedTimeSeen, c.expectedSteps * 0.02, 1e-9);
-  EXPECT_EQ(counter->updates, c.frames);
+    const auto& c = GetParam();
+    Engine e;
+    auto* counter = e.scene().createObject("c")->addComponent<Counter>();
+    for (int i = 0; i < c.frames; ++i) e.step(c.frameLength);
+    EXPECT_EQ(counter->fixed, c.expectedSteps);
+    EXPECT_EQ(e.time().fixedStepCount(), c.expectedSteps);
+    EXPECT_NEAR(e.time().fixedTime(), c.expectedSteps * 0.02, 1e-9);
+    EXPECT_NEAR(counter->fixedTimeSeen, c.expectedSteps * 0.02, 1e-9);
+    EXPECT_EQ(counter->updates, c.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedStepClock,
-                         ::testing::Values(FixedStepCase{0.02, 50, 50},       // one per frame
-                                           FixedStepCase{0.005, 40, 10},      // one every fourth frame
-                                           FixedStepCase{1.0 / 60, 60, 50},   // 60 Hz: 50 steps a second
-                                           FixedStepCase{0.05, 10, 25},       // 2.5 per frame, remainder carried
-                                           FixedStepCase{0.007, 3, 1}));      // 0.021 s: exactly one
+                         ::testing::Values(FixedStepCase{0.02, 50, 50},      // one per frame
+                                           FixedStepCase{0.005, 40, 10},     // one every fourth frame
+                                           FixedStepCase{1.0 / 60, 60, 50},  // 60 Hz: 50 steps a second
+                                           FixedStepCase{0.05, 10, 25},   // 2.5 per frame, remainder carried
+                                           FixedStepCase{0.007, 3, 1}));  // 0.021 s: exactly one
 
 TEST(FixedStepClock, LongFrameIsCappedInsteadOfSpiralling) {
-  Engine e;
-  auto* counter = e.scene().createObject("c")->addComponent<Counter>();
-  e.step(5.0);  // a stall
-  EXPECT_LE(counter->fixed, e.time().maxFixedStepsPerFrame());
-  EXPECT_NEAR(e.time().deltaTime(), e.time().maximumDeltaTime(), 1e-12);
-  EXPECT_NEAR(e.time().realtimeSinceStartup(), 5.0, 1e-12);  // real time is not cut
-  counter->fixed = 0;
-  e.step(0.02);  // the dropped time does not come back as a burst
-  EXPECT_LE(counter->fixed, 1);
+    Engine e;
+    auto* counter = e.scene().createObject("c")->addComponent<Counter>();
+    e.step(5.0);  // a stall
+    EXPECT_LE(counter->fixed, e.time().maxFixedStepsPerFrame());
+    EXPECT_NEAR(e.time().deltaTime(), e.time().maximumDeltaTime(), 1e-12);
+    EXPECT_NEAR(e.time().realtimeSinceStartup(), 5.0, 1e-12);  // real time is not cut
+    counter->fixed = 0;
+    e.step(0.02);  // the dropped time does not come back as a burst
+    EXPECT_LE(counter->fixed, 1);
 }
 
 TEST(GameClock, FramesAdvanceGameTimeScaledAndUnscaled) {
-  Engine e;
-  e.step(0.1);
-  e.step(0.05);
-  EXPECT_EQ(e.time().frameCount(), 2);
-  EXPECT_NEAR(e.time().time(), 0.15, 1e-12);
-  e.time().setTimeScale(0.5);
-  e.step(0.1);
-  EXPECT_NEAR(e.time().deltaTime(), 0.05, 1e-12);
-  EXPECT_NEAR(e.time().unscaledDeltaTime(), 0.1, 1e-12);
-  EXPECT_NEAR(e.time().time(), 0.2, 1e-12);
-  EXPECT_NEAR(e.time().unscaledTime(), 0.25, 1e-12);
-  e.time().setTimeScale(0);
-  e.step(0.1);
-  EXPECT_NEAR(e.time().time(), 0.2, 1e-12);  // paused game time
-  EXPECT_NEAR(e.time().realtimeSinceStartup(), 0.35, 1e-12);
+    Engine e;
+    e.step(0.1);
+    e.step(0.05);
+    EXPECT_EQ(e.time().frameCount(), 2);
+    EXPECT_NEAR(e.time().time(), 0.15, 1e-12);
+    e.time().setTimeScale(0.5);
+    e.step(0.1);
+    EXPECT_NEAR(e.time().deltaTime(), 0.05, 1e-12);
+    EXPECT_NEAR(e.time().unscaledDeltaTime(), 0.1, 1e-12);
+    EXPECT_NEAR(e.time().time(), 0.2, 1e-12);
+    EXPECT_NEAR(e.time().unscaledTime(), 0.25, 1e-12);
+    e.time().setTimeScale(0);
+    e.step(0.1);
+    EXPECT_NEAR(e.time().time(), 0.2, 1e-12);  // paused game time
+    EXPECT_NEAR(e.time().realtimeSinceStartup(), 0.35, 1e-12);
 }
 
 TEST(Lifecycle, HooksRunInFrameOrder) {
-  std::vector<std::string> log;
-  {
-    Engine e;
-    GameObject* o = e.scene().createObject("o");
-    o->addComponent<Recorder>(&log, "a");
-    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable"}));  // at creation
-    log.clear();
-    e.step(0.02);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.onEndOfFrame"}));
-    log.clear();
-    e.step(0.01);  // no fixed step this frame; start never again
-    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onEndOfFrame"}));
-    log.clear();
-    e.notifyApplicationPause(true);
-    e.notifyApplicationPause(false);
-    e.notifyApplicationQuit();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.pause", "a.resume", "a.quit"}));
-    log.clear();
-    e.scene().destroy(o);
-    EXPECT_TRUE(log.empty());  // deferred to the end of the frame
-    e.step(0.01);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.onDisable", "a.onDestroy"}));
-  }
+    std::vector<std::string> log;
+    {
+        Engine e;
+        GameObject* o = e.scene().createObject("o");
+        o->addComponent<Recorder>(&log, "a");
+        EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable"}));  // at creation
+        log.clear();
+        e.step(0.02);
+        EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate",
+                                                 "a.onEndOfFrame"}));
+        log.clear();
+        e.step(0.01);  // no fixed step this frame; start never again
+        EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onEndOfFrame"}));
+        log.clear();
+        e.notifyApplicationPause(true);
+        e.notifyApplicationPause(false);
+        e.notifyApplicationQuit();
+        EXPECT_EQ(log, (std::vector<std::string>{"a.pause", "a.resume", "a.quit"}));
+        log.clear();
+        e.scene().destroy(o);
+        EXPECT_TRUE(log.empty());  // deferred to the end of the frame
+        e.step(0.01);
+        EXPECT_EQ(log, (std::vector<std::string>{"a.onDisable", "a.onDestroy"}));
+    }
 }
 
 TEST(Lifecycle, InactiveObjectGetsNoFrameCallsAndStartWaitsForActivation) {
-  std::vector<std::string> log;
-  Engine e;
-  GameObject* parent = e.scene().createObject("p");
-  GameObject* child = e.scene().createObject("c", parent);
-  parent->setActive(false);
-  child->addComponent<Recorder>(&log, "c");
-  EXPECT_EQ(log, (std::vector<std::string>{"c.awake"}));
-  EXPECT_FALSE(child->activeInHierarchy());
-  e.step(0.02);
-  EXPECT_EQ(log.size(), 1u);
-  parent->setActive(true);
-  e.step(0.01);
-  EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.onEnable", "c.start", "c.update", "c.lateUpdate",
-                                           "c.onEndOfFrame"}));
-  log.clear();
-  parent->setActive(false);
-  EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable"}));
+    std::vector<std::string> log;
+    Engine e;
+    GameObject* parent = e.scene().createObject("p");
+    GameObject* child = e.scene().createObject("c", parent);
+    parent->setActive(false);
+    child->addComponent<Recorder>(&log, "c");
+    EXPECT_EQ(log, (std::vector<std::string>{"c.awake"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    e.step(0.02);
+    EXPECT_EQ(log.size(), 1u);
+    parent->setActive(true);
+    e.step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.onEnable", "c.start", "c.update", "c.lateUpdate",
+                                             "c.onEndOfFrame"}));
+    log.clear();
+    parent->setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable"}));
 }
 
 TEST(Lifecycle, DestroyRunsDisableParentsFirstAndDestroyChildrenFirst) {
-  std::vector<std::string> log;
-  Engine e;
-  GameObject* p = e.scene().createObject("p");
-  GameObject* c = e.scene().createObject("c", p);
-  p->addComponent<Recorder>(&log, "p");
-  c->addComponent<Recorder>(&log, "c");
-  e.step(0.01);
-  log.clear();
-  e.scene().destroy(p);
-  EXPECT_TRUE(p->isDestroyed());
-  EXPECT_TRUE(c->isDestroyed());
-  EXPECT_FALSE(c->activeInHierarchy());
-  EXPECT_EQ(e.scene().find("p"), nullptr);  // gone from lookups at once
-  e.step(0.01);
-  EXPECT_EQ(log, (std::vector<std::string>{"p.onDisable", "c.onDisable", "c.onDestroy", "p.onDestroy"}));
-  EXPECT_EQ(e.scene().objectCount(), 0u);
+    std::vector<std::string> log;
+    Engine e;
+    GameObject* p = e.scene().createObject("p");
+    GameObject* c = e.scene().createObject("c", p);
+    p->addComponent<Recorder>(&log, "p");
+    c->addComponent<Recorder>(&log, "c");
+    e.step(0.01);
+    log.clear();
+    e.scene().destroy(p);
+    EXPECT_TRUE(p->isDestroyed());
+    EXPECT_TRUE(c->isDestroyed());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(e.scene().find("p"), nullptr);  // gone from lookups at once
+    e.step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.onDisable", "c.onDisable", "c.onDestroy", "p.onDestroy"}));
+    EXPECT_EQ(e.scene().objectCount(), 0u);
 }
 
 TEST(Lifecycle, ComponentMayDestroyItselfAndOthersDuringUpdate) {
-  std::vector<std::string> log;
-  Engine e;
-  GameObject* a = e.scene().createObject("a");
-  GameObject* b = e.scene().createObject("b");
-  auto* ra = a->addComponent<Recorder>(&log, "a");
-  b->addComponent<Recorder>(&log, "b");
-  ra->onUpdateDo = [&](Recorder& self) {
-    self.scene().destroy(&self.gameObject());
-    self.scene().destroy(b);  // b comes later in this very pass
-  };
-  e.step(0.01);
-  // b never updates after being destroyed; both are torn down at the end of the frame.
-  EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start", "b.start",
-                                           "a.update", "a.onDisable", "a.onDestroy", "b.onDisable", "b.onDestroy"}));
+    std::vector<std::string> log;
+    Engine e;
+    GameObject* a = e.scene().createObject("a");
+    GameObject* b = e.scene().createObject("b");
+    auto* ra = a->addComponent<Recorder>(&log, "a");
+    b->addComponent<Recorder>(&log, "b");
+    ra->onUpdateDo = [&](Recorder& self) {
+        self.scene().destroy(&self.gameObject());
+        self.scene().destroy(b);  // b comes later in this very pass
+    };
+    e.step(0.01);
+    // b never updates after being destroyed; both are torn down at the end of the frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start",
+                                             "b.start", "a.update", "a.onDisable", "a.onDestroy",
+                                             "b.onDisable", "b.onDestroy"}));
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
-  std::vector<std::string> log;
-  Engine e;
-  GameObject* a = e.scene().createObject("a");
-  auto* ra = a->addComponent<Recorder>(&log, "a");
-  bool added = false;
-  ra->onUpdateDo = [&](Recorder& self) {
-    if (added) return;
-    added = true;
-    self.gameObject().addComponent<Recorder>(&log, "n");
-  };
-  e.step(0.005);
-  log.clear();
-  e.step(0.005);  // no fixed step in these two frames
-  EXPECT_EQ(log, (std::vector<std::string>{"n.start", "a.update", "n.update", "a.lateUpdate", "n.lateUpdate",
-                                           "a.onEndOfFrame", "n.onEndOfFrame"}));
+    std::vector<std::string> log;
+    Engine e;
+    GameObject* a = e.scene().createObject("a");
+    auto* ra = a->addComponent<Recorder>(&log, "a");
+    bool added = false;
+    ra->onUpdateDo = [&](Recorder& self) {
+        if (added) return;
+        added = true;
+        self.gameObject().addComponent<Recorder>(&log, "n");
+    };
+    e.step(0.005);
+    log.clear();
+    e.step(0.005);  // no fixed step in these two frames
+    EXPECT_EQ(log, (std::vector<std::string>{"n.start", "a.update", "n.update", "a.lateUpdate",
+                                             "n.lateUpdate", "a.onEndOfFrame", "n.onEndOfFrame"}));
 }
 
 TEST(PostedWork, RunsOnTheLoopThreadAtTheStartOfTheNextFrameInOrder) {
-  Engine e;
-  std::vector<int> order;
-  std::thread::id loopThread = std::this_thread::get_id();
-  bool onLoopThread = true;
-  std::thread worker([&] {
-    for (int i = 0; i < 100; ++i)
-      e.post([&, i] {
-        order.push_back(i);
-        onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
-      });
-  });
-  worker.join();
-  EXPECT_TRUE(order.empty());  // nothing runs outside the loop
-  struct Probe : Component {
-    std::vector<int>* order;
-    std::size_t seenAtUpdate = 0;
-    void update() override { seenAtUpdate = order->size(); }
-  };
-  auto* probe = e.scene().createObject("probe")->addComponent<Probe>();
-  probe->order = &order;
-  e.step(0.01);
-  ASSERT_EQ(order.size(), 100u);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[std::size_t(i)], i);
-  EXPECT_TRUE(onLoopThread);
-  EXPECT_EQ(probe->seenAtUpdate, 100u);  // posted work runs before the frame's updates
+    Engine e;
+    std::vector<int> order;
+    std::thread::id loopThread = std::this_thread::get_id();
+    bool onLoopThread = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i)
+            e.post([&, i] {
+                order.push_back(i);
+                onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(order.empty());  // nothing runs outside the loop
+    struct Probe : Component {
+        std::vector<int>* order;
+        std::size_t seenAtUpdate = 0;
+        void update() override { seenAtUpdate = order->size(); }
+    };
+    auto* probe = e.scene().createObject("probe")->addComponent<Probe>();
+    probe->order = &order;
+    e.step(0.01);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[std::size_t(i)], i);
+    EXPECT_TRUE(onLoopThread);
+    EXPECT_EQ(probe->seenAtUpdate, 100u);  // posted work runs before the frame's updates
 
-  // Work posted by posted work waits for the next frame.
-  int second = 0;
-  e.post([&] { e.post([&] { ++second; }); });
-  e.step(0.01);
-  EXPECT_EQ(second, 0);
-  e.step(0.01);
-  EXPECT_EQ(second, 1);
+    // Work posted by posted work waits for the next frame.
+    int second = 0;
+    e.post([&] { e.post([&] { ++second; }); });
+    e.step(0.01);
+    EXPECT_EQ(second, 0);
+    e.step(0.01);
+    EXPECT_EQ(second, 1);
 }
 
 TEST(CurrentEngine, IsResettableSoTheGameCanRestartInOneProcess) {
-  EXPECT_EQ(Engine::current(), nullptr);
-  {
-    Engine first;
-    EXPECT_EQ(Engine::current(), &first);
+    EXPECT_EQ(Engine::current(), nullptr);
     {
-      Engine second;
-      EXPECT_EQ(Engine::current(), &second);
+        Engine first;
+        EXPECT_EQ(Engine::current(), &first);
+        {
+            Engine second;
+            EXPECT_EQ(Engine::current(), &second);
+        }
+        EXPECT_EQ(Engine::current(), &first);
     }
-    EXPECT_EQ(Engine::current(), &first);
-  }
-  EXPECT_EQ(Engine::current(), nullptr);
+    EXPECT_EQ(Engine::current(), nullptr);
 }
 
 TEST(Event, ListenersMayRemoveThemselvesAndAddOthersWhileInvoked) {
-  engine::Event<int> ev;
-  std::vector<std::string> got;
-  engine::Event<int>::ListenerId once = 0;
-  once = ev.addListener([&](int v) {
-    got.push_back("once" + std::to_string(v));
-    ev.removeListener(once);
-    ev.addListener([&](int w) { got.push_back("late" + std::to_string(w)); });
-  });
-  ev.addListener([&](int v) { got.push_back("always" + std::to_string(v)); });
-  ev.invoke(1);
-  ev.invoke(2);
-  EXPECT_EQ(got, (std::vector<std::string>{"once1", "always1", "always2", "late2"}));
-  engine::Event<int> copy = ev;  // copies carry no listeners
-  EXPECT_EQ(copy.listenerCount(), 0u);
-  ev.removeAllListeners();
-  EXPECT_EQ(ev.listenerCount(), 0u);
+    engine::Event<int> ev;
+    std::vector<std::string> got;
+    engine::Event<int>::ListenerId once = 0;
+    once = ev.addListener([&](int v) {
+        got.push_back("once" + std::to_string(v));
+        ev.removeListener(once);
+        ev.addListener([&](int w) { got.push_back("late" + std::to_string(w)); });
+    });
+    ev.addListener([&](int v) { got.push_back("always" + std::to_string(v)); });
+    ev.invoke(1);
+    ev.invoke(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"once1", "always1", "always2", "late2"}));
+    engine::Event<int> copy = ev;  // copies carry no listeners
+    EXPECT_EQ(copy.listenerCount(), 0u);
+    ev.removeAllListeners();
+    EXPECT_EQ(ev.listenerCount(), 0u);
 }

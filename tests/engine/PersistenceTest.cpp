@@ -20,105 +20,107 @@ using glwtest::TempDir;
 
 namespace {
 std::string readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
-void writeAll(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void writeAll(const std::filesystem::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
 }  // namespace
 
 TEST(Preferences, EntriesRoundTripThroughTheFile) {
-  TempDir dir;
-  auto file = dir.path() / "preferences.json";
-  {
-    Preferences p(file);
-    p.set("storage", "eyJhIjoxfQ==");
-    p.set("quote\"and\\slash", "line\nbreak \xC3\xA9");
-    p.set("gone", "x");
-    p.remove("gone");
-    EXPECT_TRUE(p.dirty());
-    ASSERT_TRUE(p.save());
-    EXPECT_FALSE(p.dirty());
-  }
-  Preferences again(file);
-  EXPECT_EQ(again.get("storage"), "eyJhIjoxfQ==");
-  EXPECT_EQ(again.get("quote\"and\\slash"), "line\nbreak \xC3\xA9");
-  EXPECT_FALSE(again.has("gone"));
-  EXPECT_EQ(again.getString("missing", "fallback"), "fallback");
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    TempDir dir;
+    auto file = dir.path() / "preferences.json";
+    {
+        Preferences p(file);
+        p.set("storage", "eyJhIjoxfQ==");
+        p.set("quote\"and\\slash", "line\nbreak \xC3\xA9");
+        p.set("gone", "x");
+        p.remove("gone");
+        EXPECT_TRUE(p.dirty());
+        ASSERT_TRUE(p.save());
+        EXPECT_FALSE(p.dirty());
+    }
+    Preferences again(file);
+    EXPECT_EQ(again.get("storage"), "eyJhIjoxfQ==");
+    EXPECT_EQ(again.get("quote\"and\\slash"), "line\nbreak \xC3\xA9");
+    EXPECT_FALSE(again.has("gone"));
+    EXPECT_EQ(again.getString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
 TEST(Preferences, CrashBetweenWriteAndRenameLeavesTheOldFile) {
-  TempDir dir;
-  auto file = dir.path() / "preferences.json";
-  Preferences p(file);
-  p.set("level", "12");
-  ASSERT_TRUE(p.save());
-  std::string old = readAll(file);
+    TempDir dir;
+    auto file = dir.path() / "preferences.json";
+    Preferences p(file);
+    p.set("level", "12");
+    ASSERT_TRUE(p.save());
+    std::string old = readAll(file);
 
-  p.set("level", "13");
-  p.setBeforeRenameHookForTesting([] { throw std::runtime_error("power cut"); });
-  EXPECT_THROW(p.save(), std::runtime_error);
-  EXPECT_EQ(readAll(file), old);  // the old document, whole
-  EXPECT_TRUE(std::filesystem::exists(file.string() + ".tmp"));  // the new one never got renamed
-  EXPECT_EQ(Preferences(file).get("level"), "12");
+    p.set("level", "13");
+    p.setBeforeRenameHookForTesting([] { throw std::runtime_error("power cut"); });
+    EXPECT_THROW(p.save(), std::runtime_error);
+    EXPECT_EQ(readAll(file), old);                                 // the old document, whole
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".tmp"));  // the new one never got renamed
+    EXPECT_EQ(Preferences(file).get("level"), "12");
 
-  p.setBeforeRenameHookForTesting(nullptr);
-  ASSERT_TRUE(p.save());  // the next save goes through and replaces the stale temporary file
-  EXPECT_EQ(Preferences(file).get("level"), "13");
+    p.setBeforeRenameHookForTesting(nullptr);
+    ASSERT_TRUE(p.save());  // the next save goes through and replaces the stale temporary file
+    EXPECT_EQ(Preferences(file).get("level"), "13");
 }
 
 TEST(Preferences, ProcessKilledBeforeTheRenameLeavesTheOldFileLoadable) {
-  TempDir dir;
-  auto file = dir.path() / "preferences.json";
-  {
-    Preferences p(file);
-    p.set("coins", "100");
-    ASSERT_TRUE(p.save());
-  }
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    Preferences p(file);
-    p.set("coins", "999");
-    p.setBeforeRenameHookForTesting([] { ::raise(SIGKILL); });  // dies with the temp file written
-    p.save();
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  Preferences after(file);
-  EXPECT_EQ(after.get("coins"), "100");
+    TempDir dir;
+    auto file = dir.path() / "preferences.json";
+    {
+        Preferences p(file);
+        p.set("coins", "100");
+        ASSERT_TRUE(p.save());
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Preferences p(file);
+        p.set("coins", "999");
+        p.setBeforeRenameHookForTesting([] { ::raise(SIGKILL); });  // dies with the temp file written
+        p.save();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Preferences after(file);
+    EXPECT_EQ(after.get("coins"), "100");
 }
 
 TEST(Preferences, DamagedFileIsReportedKeptAndNotTrustedAsData) {
-  TempDir dir;
-  auto file = dir.path() / "preferences.json";
-  writeAll(file, "{\"storage\": \"abc\", trailing garbage");
-  ConsoleCapture capture;
-  Preferences p;
-  EXPECT_FALSE(p.open(file));
-  EXPECT_TRUE(capture.contains("damaged"));
-  EXPECT_TRUE(p.entries().empty());
-  p.set("storage", "fresh");
-  ASSERT_TRUE(p.save());
-  // The damaged original is kept beside the new file for inspection.
-  EXPECT_EQ(readAll(file.string() + ".bad"), "{\"storage\": \"abc\", trailing garbage");
-  EXPECT_EQ(Preferences(file).get("storage"), "fresh");
+    TempDir dir;
+    auto file = dir.path() / "preferences.json";
+    writeAll(file, "{\"storage\": \"abc\", trailing garbage");
+    ConsoleCapture capture;
+    Preferences p;
+    EXPECT_FALSE(p.open(file));
+    EXPECT_TRUE(capture.contains("damaged"));
+    EXPECT_TRUE(p.entries().empty());
+    p.set("storage", "fresh");
+    ASSERT_TRUE(p.save());
+    // The damaged original is kept beside the new file for inspection.
+    EXPECT_EQ(readAll(file.string() + ".bad"), "{\"storage\": \"abc\", trailing garbage");
+    EXPECT_EQ(Preferences(file).get("storage"), "fresh");
 }
 
 struct DecodeCase {
-  const char* text;
-  bool ok;
+    const char* text;
+    bool ok;
 };
 class PreferencesDecoding : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(PreferencesDecoding, AcceptsOnlyAnObjectOfTexts) {
-  std::string why;
-  auto r = decodePreferences(GetParam().text, &why);
-  EXPECT_EQ(r.has_value(), GetParam().ok) << GetParam().text;
-  if (!GetParam().ok) {
-    EXPECT_FALSE(why.empty());
-  }
+    std::string why;
+    auto r = decodePreferences(GetParam().text, &why);
+    EXPECT_EQ(r.has_value(), GetParam().ok) << GetParam().text;
+    if (!GetParam().ok) {
+        EXPECT_FALSE(why.empty());
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Documents, PreferencesDecoding,
                          ::testing::Values(DecodeCase{"{}", true}, DecodeCase{"{\"a\":\"b\"}", true},
@@ -127,69 +129,76 @@ INSTANTIATE_TEST_SUITE_P(Documents, PreferencesDecoding,
                                            DecodeCase{"\"text\"", false}));
 
 TEST(Preferences, SaveIntoAMissingFolderFailsWithAnErrorAndKeepsTheEntries) {
-  TempDir dir;
-  Preferences p;
-  p.open(dir.path() / "no" / "such" / "preferences.json");
-  p.set("k", "v");
-  ConsoleCapture capture;
-  EXPECT_FALSE(p.save());
-  EXPECT_TRUE(capture.contains("saving"));
-  EXPECT_TRUE(p.dirty());
-  EXPECT_EQ(p.get("k"), "v");
+    TempDir dir;
+    Preferences p;
+    p.open(dir.path() / "no" / "such" / "preferences.json");
+    p.set("k", "v");
+    ConsoleCapture capture;
+    EXPECT_FALSE(p.save());
+    EXPECT_TRUE(capture.contains("saving"));
+    EXPECT_TRUE(p.dirty());
+    EXPECT_EQ(p.get("k"), "v");
 }
 
 struct FolderCase {
-  const char* name;
-  std::vector<std::string_view> args;
-  std::map<std::string, std::string> env;
-  std::optional<std::string> expected;
+    const char* name;
+    std::vector<std::string_view> args;
+    std::map<std::string, std::string> env;
+    std::optional<std::string> expected;
 };
 class DataFolderChoice : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(DataFolderChoice, FollowsFlagThenXdgThenHome) {
-  const auto& c = GetParam();
-  auto env = [&](std::string_view n) -> std::optional<std::string> {
-    auto it = c.env.find(std::string(n));
-    if (it == c.env.end()) return std::nullopt;
-    return it->second;
-  };
-  auto got = resolveDataFolder(std::span<const std::string_view>(c.args), env);
-  if (!c.expected) {
-    EXPECT_FALSE(got.has_value()) << c.name;
-  } else {
-    ASSERT_TRUE(got.has_value()) << c.name;
-    EXPECT_EQ(got->string(), *c.expected) << c.name;
-  }
+    const auto& c = GetParam();
+    auto env = [&](std::string_view n) -> std::optional<std::string> {
+        auto it = c.env.find(std::string(n));
+        if (it == c.env.end()) return std::nullopt;
+        return it->second;
+    };
+    auto got = resolveDataFolder(std::span<const std::string_view>(c.args), env);
+    if (!c.expected) {
+        EXPECT_FALSE(got.has_value()) << c.name;
+    } else {
+        ASSERT_TRUE(got.has_value()) << c.name;
+        EXPECT_EQ(got->string(), *c.expected) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataFolderChoice,
     ::testing::Values(
-        FolderCase{"flag", {"glyphwell", "--data-dir", "/tmp/d"}, {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/tmp/d"},
+        FolderCase{"flag",
+                   {"glyphwell", "--data-dir", "/tmp/d"},
+                   {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
+                   "/tmp/d"},
         FolderCase{"flagEquals", {"--frames", "3", "--data-dir=/tmp/e"}, {{"HOME", "/h"}}, "/tmp/e"},
         FolderCase{"flagMissingValue", {"--data-dir"}, {{"HOME", "/h"}}, std::nullopt},
         FolderCase{"xdg", {}, {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x/glyphwell"},
-        FolderCase{"relativeXdgIgnored", {}, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}}, "/h/.local/share/glyphwell"},
-        FolderCase{"emptyXdgIgnored", {}, {{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share/glyphwell"},
+        FolderCase{"relativeXdgIgnored",
+                   {},
+                   {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
+                   "/h/.local/share/glyphwell"},
+        FolderCase{
+            "emptyXdgIgnored", {}, {{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share/glyphwell"},
         FolderCase{"home", {}, {{"HOME", "/h"}}, "/h/.local/share/glyphwell"},
         FolderCase{"nothing", {}, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ResourceCase {
-  const char* path;
-  std::optional<std::string> file;  // relative to the root
+    const char* path;
+    std::optional<std::string> file;  // relative to the root
 };
 class ResourcePaths : public ::testing::TestWithParam<ResourceCase> {};
 
 TEST_P(ResourcePaths, MapToFilesBelowTheRootAndRefuseEscapes) {
-  Resources r("/assets");
-  auto got = r.resolve(GetParam().path);
-  if (!GetParam().file) {
-    EXPECT_FALSE(got.has_value()) << GetParam().path;
-  } else {
-    ASSERT_TRUE(got.has_value()) << GetParam().path;
-    EXPECT_EQ(got->string(), "/assets/" + *GetParam().file);
-  }
+    Resources r("/assets");
+    auto got = r.resolve(GetParam().path);
+    if (!GetParam().file) {
+        EXPECT_FALSE(got.has_value()) << GetParam().path;
+    } else {
+        ASSERT_TRUE(got.has_value()) << GetParam().path;
+        EXPECT_EQ(got->string(), "/assets/" + *GetParam().file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ResourcePaths,
@@ -203,63 +212,63 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResourcePaths,
                                            ResourceCase{"", std::nullopt}));
 
 TEST(Resources, LoadsTextAndAnswersMissingWithNoValue) {
-  TempDir dir;
-  std::filesystem::create_directories(dir.path() / "levels");
-  writeAll(dir.path() / "levels" / "level-0001.json", "{\"level\":1}");
-  Resources r(dir.path());
-  EXPECT_EQ(r.loadText("Levels/level-0001"), "{\"level\":1}");
-  EXPECT_FALSE(r.loadText("Levels/level-9999").has_value());
-  EXPECT_FALSE(r.loadText("Levels").has_value());  // a folder is not a resource
-  EXPECT_TRUE(r.exists("Levels/level-0001"));
-  EXPECT_EQ(r.loadFile("levels/level-0001.json"), "{\"level\":1}");
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    writeAll(dir.path() / "levels" / "level-0001.json", "{\"level\":1}");
+    Resources r(dir.path());
+    EXPECT_EQ(r.loadText("Levels/level-0001"), "{\"level\":1}");
+    EXPECT_FALSE(r.loadText("Levels/level-9999").has_value());
+    EXPECT_FALSE(r.loadText("Levels").has_value());  // a folder is not a resource
+    EXPECT_TRUE(r.exists("Levels/level-0001"));
+    EXPECT_EQ(r.loadFile("levels/level-0001.json"), "{\"level\":1}");
 }
 
 TEST(Application, FactsComeFromTheBuildAndLinksAreRecorded) {
-  Engine e;
-  EXPECT_EQ(e.application().packageIdentifier(), "com.quenlit.glyphwell");
-  EXPECT_FALSE(e.application().version().empty());
-  std::vector<std::string> opened;
-  EXPECT_FALSE(e.application().openURL("https://example.invalid/a"));  // no platform hook yet
-  e.application().setOpenURLHook([&](const std::string& u) {
-    opened.push_back(u);
-    return true;
-  });
-  EXPECT_TRUE(e.application().openURL("https://example.invalid/b"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/b"}));
-  EXPECT_EQ(e.application().openedUrls().size(), 2u);
-  EXPECT_FALSE(e.application().quitRequested());
-  e.application().quit();
-  EXPECT_TRUE(e.application().quitRequested());
+    Engine e;
+    EXPECT_EQ(e.application().packageIdentifier(), "com.quenlit.glyphwell");
+    EXPECT_FALSE(e.application().version().empty());
+    std::vector<std::string> opened;
+    EXPECT_FALSE(e.application().openURL("https://example.invalid/a"));  // no platform hook yet
+    e.application().setOpenURLHook([&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    });
+    EXPECT_TRUE(e.application().openURL("https://example.invalid/b"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/b"}));
+    EXPECT_EQ(e.application().openedUrls().size(), 2u);
+    EXPECT_FALSE(e.application().quitRequested());
+    e.application().quit();
+    EXPECT_TRUE(e.application().quitRequested());
 }
 
 TEST(Restart, PreferencesSurviveQuitAndStartOnTheSameDataFolder) {
-  struct Saver : Component {
-    void onApplicationQuit() override { engine().preferences().set("quitSeen", "yes"); }
-  };
-  glwtest::Harness::Options opts;
-  opts.sceneBuilder = [](Engine& e) { e.scene().createObject("Saver")->addComponent<Saver>(); };
-  glwtest::Harness h(opts);
-  h.engine().preferences().set("level", "7");
-  h.step(3);
-  auto folder = h.dataDir();
-  h.restart();  // quit notification saves; a fresh engine loads
-  EXPECT_EQ(h.dataDir(), folder);
-  EXPECT_EQ(h.engine().preferences().get("level"), "7");
-  EXPECT_EQ(h.engine().preferences().get("quitSeen"), "yes");
-  EXPECT_EQ(h.engine().time().frameCount(), 0);
-  EXPECT_NE(h.find("Saver"), nullptr);  // the scene builder ran again
-  EXPECT_TRUE(std::filesystem::exists(folder / "preferences.json"));
+    struct Saver : Component {
+        void onApplicationQuit() override { engine().preferences().set("quitSeen", "yes"); }
+    };
+    glwtest::Harness::Options opts;
+    opts.sceneBuilder = [](Engine& e) { e.scene().createObject("Saver")->addComponent<Saver>(); };
+    glwtest::Harness h(opts);
+    h.engine().preferences().set("level", "7");
+    h.step(3);
+    auto folder = h.dataDir();
+    h.restart();  // quit notification saves; a fresh engine loads
+    EXPECT_EQ(h.dataDir(), folder);
+    EXPECT_EQ(h.engine().preferences().get("level"), "7");
+    EXPECT_EQ(h.engine().preferences().get("quitSeen"), "yes");
+    EXPECT_EQ(h.engine().time().frameCount(), 0);
+    EXPECT_NE(h.find("Saver"), nullptr);  // the scene builder ran again
+    EXPECT_TRUE(std::filesystem::exists(folder / "preferences.json"));
 }
 
 TEST(Preferences, TextThatIsNotUtf8IsReportedWithoutItsValue) {
-  TempDir dir;
-  Preferences p(dir.path() / "preferences.json");
-  ConsoleCapture capture;
-  p.set("blob", std::string("secret\xFF\xFE", 8));
-  ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_EQ(capture.lines()[0].level, ConsoleLevel::Warning);
-  EXPECT_NE(capture.lines()[0].text.find("\"blob\""), std::string::npos);
-  EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);  // no stored value in a log line
-  EXPECT_TRUE(p.save());
-  EXPECT_TRUE(Preferences(dir.path() / "preferences.json").has("blob"));
+    TempDir dir;
+    Preferences p(dir.path() / "preferences.json");
+    ConsoleCapture capture;
+    p.set("blob", std::string("secret\xFF\xFE", 8));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, ConsoleLevel::Warning);
+    EXPECT_NE(capture.lines()[0].text.find("\"blob\""), std::string::npos);
+    EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);  // no stored value in a log line
+    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(Preferences(dir.path() / "preferences.json").has("blob"));
 }

@@ -26,90 +26,90 @@ namespace glwtest {
 
 // A fresh folder under the system temp folder, removed with the object.
 class TempDir {
- public:
-  explicit TempDir(std::string_view prefix = "glw-test");
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  public:
+    explicit TempDir(std::string_view prefix = "glw-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
+  private:
+    std::filesystem::path path_;
 };
 
 class Harness {
- public:
-  struct Options {
-    engine::Vector2 screenSize{1080, 1920};
-    // Empty: a temporary folder owned by the harness (kept across restart()).
-    std::filesystem::path dataDir;
-    // Empty: the build's assets folder.
-    std::filesystem::path assetsDir;
-    // Runs on every (re)start, after the engine exists: build the scene here.
-    std::function<void(engine::Engine&)> sceneBuilder;
-    double frameLength = 1.0 / 60.0;
-  };
+  public:
+    struct Options {
+        engine::Vector2 screenSize{1080, 1920};
+        // Empty: a temporary folder owned by the harness (kept across restart()).
+        std::filesystem::path dataDir;
+        // Empty: the build's assets folder.
+        std::filesystem::path assetsDir;
+        // Runs on every (re)start, after the engine exists: build the scene here.
+        std::function<void(engine::Engine&)> sceneBuilder;
+        double frameLength = 1.0 / 60.0;
+    };
 
-  Harness();
-  explicit Harness(Options options);
-  ~Harness();
-  Harness(const Harness&) = delete;
-  Harness& operator=(const Harness&) = delete;
+    Harness();
+    explicit Harness(Options options);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
-  engine::Engine& engine() { return *engine_; }
-  engine::Scene& scene() { return engine_->scene(); }
-  const std::filesystem::path& dataDir() const { return dataDir_; }
-  // The calls of the last drawn frame.
-  engine::RecordingRenderer& drawing() { return renderer_; }
+    engine::Engine& engine() { return *engine_; }
+    engine::Scene& scene() { return engine_->scene(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The calls of the last drawn frame.
+    engine::RecordingRenderer& drawing() { return renderer_; }
 
-  // Frames -----------------------------------------------------------------------------------
-  // Like the real loop, a frame longer than Time::maximumDeltaTime (1/3 s) is cut to it, as a
-  // stall would be: to let several seconds pass, use advance(), which steps ordinary frames.
-  void step(int frames = 1);
-  void step(int frames, double frameLength);
-  // Steps frames of the default length until at least `seconds` of real time have passed.
-  void advance(double seconds);
-  // Steps until pred() holds (checked after each frame) or `maxSeconds` pass; returns pred().
-  bool stepUntil(const std::function<bool()>& pred, double maxSeconds = 10);
+    // Frames -----------------------------------------------------------------------------------
+    // Like the real loop, a frame longer than Time::maximumDeltaTime (1/3 s) is cut to it, as a
+    // stall would be: to let several seconds pass, use advance(), which steps ordinary frames.
+    void step(int frames = 1);
+    void step(int frames, double frameLength);
+    // Steps frames of the default length until at least `seconds` of real time have passed.
+    void advance(double seconds);
+    // Steps until pred() holds (checked after each frame) or `maxSeconds` pass; returns pred().
+    bool stepUntil(const std::function<bool()>& pred, double maxSeconds = 10);
 
-  // Pointer (canvas points); each call steps one frame so the press is seen. -----------------
-  void press(engine::Vector2 p);
-  void moveTo(engine::Vector2 p);
-  void release();
-  void release(engine::Vector2 p);
-  void tap(engine::Vector2 p);
-  // Press at the first point, move through the others (framesPerPoint frames each), release
-  // at the last.
-  void drag(const std::vector<engine::Vector2>& points, int framesPerPoint = 2);
-  // Tap the centre of the object at a scene path; false when it is missing or inactive.
-  bool tap(std::string_view path);
-  void back();
+    // Pointer (canvas points); each call steps one frame so the press is seen. -----------------
+    void press(engine::Vector2 p);
+    void moveTo(engine::Vector2 p);
+    void release();
+    void release(engine::Vector2 p);
+    void tap(engine::Vector2 p);
+    // Press at the first point, move through the others (framesPerPoint frames each), release
+    // at the last.
+    void drag(const std::vector<engine::Vector2>& points, int framesPerPoint = 2);
+    // Tap the centre of the object at a scene path; false when it is missing or inactive.
+    bool tap(std::string_view path);
+    void back();
 
-  // Widget tree --------------------------------------------------------------------------------
-  engine::GameObject* find(std::string_view path) const;
-  // Text of the first Text component on the object or below it; no value when none.
-  std::optional<std::string> text(std::string_view path) const;
-  bool isActive(std::string_view path) const;
-  // World (canvas) position of the centre of the object's rectangle.
-  std::optional<engine::Vector2> centerOf(std::string_view path) const;
-  // Tree of names (active ones), one per line, indented: for failure messages.
-  std::string dump() const;
+    // Widget tree --------------------------------------------------------------------------------
+    engine::GameObject* find(std::string_view path) const;
+    // Text of the first Text component on the object or below it; no value when none.
+    std::optional<std::string> text(std::string_view path) const;
+    bool isActive(std::string_view path) const;
+    // World (canvas) position of the centre of the object's rectangle.
+    std::optional<engine::Vector2> centerOf(std::string_view path) const;
+    // Tree of names (active ones), one per line, indented: for failure messages.
+    std::string dump() const;
 
-  // Restart ------------------------------------------------------------------------------------
-  // The application's quit notification, then the engine is destroyed.
-  void quit();
-  // quit(), then a new engine on the same data folder, and the scene builder again.
-  void restart();
-  bool running() const { return engine_ != nullptr; }
+    // Restart ------------------------------------------------------------------------------------
+    // The application's quit notification, then the engine is destroyed.
+    void quit();
+    // quit(), then a new engine on the same data folder, and the scene builder again.
+    void restart();
+    bool running() const { return engine_ != nullptr; }
 
- private:
-  void start();
-  Options options_;
-  std::unique_ptr<TempDir> temp_;
-  std::filesystem::path dataDir_;
-  engine::RecordingRenderer renderer_;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::Vector2 pointer_;
+  private:
+    void start();
+    Options options_;
+    std::unique_ptr<TempDir> temp_;
+    std::filesystem::path dataDir_;
+    engine::RecordingRenderer renderer_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Vector2 pointer_;
 };
 
 }  // namespace glwtest

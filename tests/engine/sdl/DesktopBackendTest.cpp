@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,56 @@ TEST_F(BackendTest, SourcesPlayOnMixerChannelsAndStopWithTheirClip) {
     source->setClip(engine::AudioClip::make("nothing", 1, "sounds/no-such-file.wav"));
     source->play();
     EXPECT_TRUE(console.contains("AUDIO: missing sound file sounds/no-such-file.wav"));
+}
+
+// A mono 16-bit WAV file of `seconds` of a quiet square wave.
+void writeWav(const std::filesystem::path& path, double seconds) {
+    const int rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+}
+
+TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
+    const auto assets = std::filesystem::temp_directory_path() / ("glw-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "sounds");
+    std::filesystem::create_directories(assets / "music");
+    writeWav(assets / "sounds" / "tick.wav", 0.5);
+    writeWav(assets / "music" / "theme.wav", 2.0);
+    std::ofstream(assets / "sounds" / "broken.wav") << "RIFF but not really";
+    eng->resources().setRoot(assets);
+
+    auto* effects = eng->scene().createObject("Effects")->addComponent<engine::AudioSource>();
+    effects->setClip(engine::AudioClip::make("tick", 0.5, "sounds/tick.wav"));
+    effects->play();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    auto* music = eng->scene().createObject("Music")->addComponent<engine::AudioSource>();
+    music->setLoop(true);
+    music->setClip(engine::AudioClip::make("theme", 2.0, "music/theme.wav"));
+    music->play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1);  // music is not on an effect channel
+    music->setVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music->stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    effects->stop();
+
+    engine::ConsoleCapture console;
+    effects->setClip(engine::AudioClip::make("broken", 1, "sounds/broken.wav"));
+    effects->play();
+    EXPECT_TRUE(console.contains("AUDIO: cannot decode sounds/broken.wav"));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
 }
 
 TEST(SdlAudioWithoutDevice, WarnsOnceAndStaysSilent) {
