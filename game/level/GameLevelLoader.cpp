@@ -71,10 +71,11 @@ std::int64_t GameLevelLoader::GetBonus(std::int32_t level) {
     if (!config || !config->GamePlayConfigData || !config->GamePlayConfigData->BonusStarWord) return -1;
     const auto& amounts = *config->GamePlayConfigData->BonusStarWord;
     if (amounts.empty() || GetPuzzle(level) == nullptr) return -1;
-    // Each amount is offered with half the chance of the one before; the last takes what is left,
-    // so every configured amount can be paid.
+    // Each amount is offered with half the chance of the one before. Reaching the last index pays the
+    // first amount: the economy is tuned for the first amount being the usual one and the last a cap
+    // that is never paid, so a list of two always pays the first.
     for (std::size_t i = 0; i < amounts.size(); ++i) {
-        if (i + 1 == amounts.size()) return amounts[i];
+        if (i + 1 == amounts.size()) return amounts.front();
         if (m_randomSource() > 0.5) return amounts[i];
     }
     return -1;  // not reached: the list is not empty
@@ -125,9 +126,8 @@ std::int32_t GameLevelLoader::IsLastLevelOfChapter(std::int32_t level) {
 
 bool GameLevelLoader::IsAllBonusWordCollected(std::int32_t level, const std::vector<std::string>& a_lstBonusWords) {
     const Puzzle* puzzle = GetPuzzle(level);
-    // At least as many, not exactly: a list saved before an update trimmed a level's bonus words
-    // must still count as complete.
-    return puzzle == nullptr || a_lstBonusWords.size() >= puzzle->answersBonus.size();
+    // Only the count is compared, not which words.
+    return puzzle == nullptr || a_lstBonusWords.size() == puzzle->answersBonus.size();
 }
 
 bool GameLevelLoader::IsAllBonusWordCollectedForLevel(std::int32_t level) const {

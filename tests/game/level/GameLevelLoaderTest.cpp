@@ -164,10 +164,10 @@ TEST_F(GameLevelLoaderTest, StarBonusFollowsTheDraws) {
     const DrawCase cases[] = {
         {{25}, {}, 25},
         {{25, 50}, {0.9}, 25},
-        {{25, 50}, {0.2}, 50},
+        {{25, 50}, {0.2}, 25},  // the last index pays the first amount
         {{10, 20, 40}, {0.51}, 10},
         {{10, 20, 40}, {0.5, 0.7}, 20},  // exactly one half moves on
-        {{10, 20, 40}, {0.1, 0.3}, 40},
+        {{10, 20, 40}, {0.1, 0.3}, 10},
     };
     for (const auto& c : cases) {
         setConfig(c.amounts, std::nullopt);
@@ -192,15 +192,18 @@ TEST_F(GameLevelLoaderTest, NoStarBonusForEvenLevelsEmptyListsOrMissingFiles) {
 }
 
 TEST_F(GameLevelLoaderTest, StarBonusDistributionHalvesPerAmount) {
-    // The shared generator: each amount has half the chance of the one before, the last the rest.
+    // The shared generator: 10 three times in four, 20 one time in four, 40 never.
     setConfig(std::vector<std::int32_t>{10, 20, 40}, std::nullopt);
     std::map<std::int64_t, int> seen;
     const int draws = 40000;
     for (int i = 0; i < draws; ++i) ++seen[loader.GetBonus(1)];
-    EXPECT_EQ(seen.size(), 3u);
-    EXPECT_NEAR(seen[10] / double(draws), 0.50, 0.02);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[10] / double(draws), 0.75, 0.02);
     EXPECT_NEAR(seen[20] / double(draws), 0.25, 0.02);
-    EXPECT_NEAR(seen[40] / double(draws), 0.25, 0.02);
+    EXPECT_EQ(seen.count(40), 0u);
+
+    setConfig(std::vector<std::int32_t>{25, 50}, std::nullopt);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(loader.GetBonus(3), 25);
 
     setConfig(std::vector<std::int32_t>{25}, std::nullopt);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(loader.GetBonus(3), 25);
@@ -244,7 +247,7 @@ TEST_F(GameLevelLoaderTest, MapIsNotKeptWhileNoConfigurationIsPresent) {
 TEST_F(GameLevelLoaderTest, AllBonusWordsCollectedComparesCounts) {
     EXPECT_FALSE(loader.IsAllBonusWordCollected(1, {}));
     EXPECT_TRUE(loader.IsAllBonusWordCollected(1, {"XYZ"}));  // which words is not looked at
-    EXPECT_TRUE(loader.IsAllBonusWordCollected(1, {"ETA", "TAE"}));
+    EXPECT_FALSE(loader.IsAllBonusWordCollected(1, {"ETA", "TAE"}));
     EXPECT_TRUE(loader.IsAllBonusWordCollected(3, {}));  // no bonus words at all
 }
 
