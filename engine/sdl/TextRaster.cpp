@@ -61,7 +61,9 @@ std::vector<Run> runsOf(const LineFonts& fonts, std::string_view line) {
     return runs;
 }
 
-bool singleFont(const std::vector<Run>& runs) { return runs.size() == 1 && runs.front().font != nullptr; }
+bool singleFont(const std::vector<Run>& runs) {
+    return runs.size() == 1 && runs.front().font != nullptr;
+}
 
 }  // namespace
 
@@ -96,9 +98,9 @@ RenderedLine renderLine(const LineFonts& fonts, const std::string& line) {
         ascent = std::max(ascent, TTF_FontAscent(r.font));
         below = std::max(below, s->h - TTF_FontAscent(r.font));
     }
-    SDL_Surface* line_ = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + below, 32,
-                                                                     SDL_PIXELFORMAT_ARGB8888)
-                                   : nullptr;
+    SDL_Surface* line_ =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + below, 32, SDL_PIXELFORMAT_ARGB8888)
+                  : nullptr;
     int x = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         SDL_Surface* s = parts[i];

@@ -246,7 +246,8 @@ void scrollCard(Scene& scene, GameObject* root) {
         GameObject* stars = scene.createObject("Stars", row);
         stars->transform().stretch(24, 0, 24, 0);
         std::string starLine;
-        for (int k = 0; k < 3; ++k) starLine += k < 1 + i % 3 ? "\u2605" : "\u2606";  // filled and empty stars
+        for (int k = 0; k < 3; ++k)
+            starLine += k < 1 + i % 3 ? "\u2605" : "\u2606";  // filled and empty stars
         label(stars, starLine, 36, kOrange, TextAlignment::MiddleRight, "bold");
     }
     auto* scroll = viewport->addComponent<ui::ScrollView>();
