@@ -236,3 +236,47 @@ TEST_F(WheelTest, NoSelectionWhileAnOverlayIsUp) {
 
 }  // namespace
 }  // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+class PreviewTest : public BoardTest {};
+
+TEST_F(PreviewTest, TilesAndBackdropSpellTheWord) {
+    engine::GameObject* backdrop = h.scene().createObject("Backdrop", preview->content);
+    preview->m_BG = backdrop;
+    for (int k = 0; k < 4; ++k) {
+        engine::GameObject* o = h.scene().createObject("Tile", preview->content);
+        auto* tile = o->addComponent<LetterUI>();
+        tile->m_ValueText = o->addComponent<engine::ui::Text>();
+        preview->m_Letters.push_back(tile);
+    }
+    preview->word = "CAT";
+    preview->SetIndexes({2, 0});
+    EXPECT_EQ(preview->GetText(), "TC");
+    EXPECT_TRUE(backdrop->activeSelf());
+    const char* want[] = {"T", "C"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(preview->m_Letters[k]->gameObject().activeSelf(), k < 2) << "tile " << k;
+        if (k < 2) {
+            EXPECT_EQ(preview->m_Letters[k]->Value(), want[k]);
+        }
+    }
+    const float twoLetters = preview->backgroundRT->sizeDelta().x;
+    EXPECT_NEAR(twoLetters, preview->m_Text->preferredWidth() + 50, 1e-3) << "text width plus 50";
+    preview->SetIndexes({2, 0, 1});
+    EXPECT_GT(preview->backgroundRT->sizeDelta().x, twoLetters);
+    EXPECT_FLOAT_EQ(preview->backgroundRT->sizeDelta().y, 100) << "height unchanged";
+
+    preview->SetActive(true);
+    EXPECT_TRUE(preview->gameObject().activeSelf());
+    EXPECT_TRUE(preview->content->activeSelf());
+    preview->SetText("");
+    EXPECT_FALSE(backdrop->activeSelf());
+    for (const LetterUI* tile : preview->m_Letters) EXPECT_FALSE(tile->gameObject().activeSelf());
+    preview->SetActive(true);
+    EXPECT_FALSE(preview->gameObject().activeSelf()) << "nothing to show";
+}
+
+}  // namespace
+}  // namespace boardtest
