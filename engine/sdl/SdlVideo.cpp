@@ -66,6 +66,8 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     }
     v->m_rendererName = nameOf(v->m_renderer, &v->m_vsync);
     v->m_software = v->m_rendererName == "software";
+    // SDL's software renderer reports vsync but does not wait for the display: pace it by hand.
+    if (v->m_software) v->m_vsync = false;
     return v;
 }
 

@@ -80,6 +80,7 @@ class BackendTest : public testing::Test {
 
 TEST_F(BackendTest, OffscreenWindowUsesTheSoftwareRendererAndSetsTheScreenSize) {
     EXPECT_EQ(backend->video().rendererName(), "software");
+    EXPECT_FALSE(backend->video().hasVsync());  // SDL claims it for software; the loop paces itself
     EXPECT_EQ(eng->canvas().screenSize(), Vector2(kWinW, kWinH));
     EXPECT_EQ(&eng->renderer(), static_cast<engine::Renderer*>(&backend->renderer()));
     EXPECT_TRUE(backend->hasAudio());
