@@ -44,8 +44,10 @@ std::vector<engine::Vector2> dragPath(const Quenlit::Glyphwell::UI::InputBoardUI
     std::vector<engine::Vector2> path;
     constexpr int kFramesPerLeg = 6;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        const engine::Vector2 a = slots[static_cast<std::size_t>(order[i])], b = slots[static_cast<std::size_t>(order[i + 1])];
-        for (int k = 0; k < kFramesPerLeg; ++k) path.push_back(engine::Vector2::lerp(a, b, float(k) / kFramesPerLeg));
+        const engine::Vector2 a = slots[static_cast<std::size_t>(order[i])],
+                              b = slots[static_cast<std::size_t>(order[i + 1])];
+        for (int k = 0; k < kFramesPerLeg; ++k)
+            path.push_back(engine::Vector2::lerp(a, b, float(k) / kFramesPerLeg));
     }
     return path;
 }

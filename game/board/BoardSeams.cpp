@@ -13,7 +13,9 @@ IBoardServices& defaults() {
 }
 }  // namespace
 
-IBoardServices& BoardSeams::Get() { return s_installed != nullptr ? *s_installed : defaults(); }
+IBoardServices& BoardSeams::Get() {
+    return s_installed != nullptr ? *s_installed : defaults();
+}
 
 void BoardSeams::Install(IBoardServices* services) {
     static const bool resetRegistered = [] {

@@ -16,7 +16,7 @@
 namespace Quenlit::Glyphwell::UI {
 
 class IBoardServices {
-public:
+  public:
     virtual ~IBoardServices() = default;
 
     // Sounds (the controller's PlaySound gateway, which honours the Sounds setting).
@@ -56,12 +56,12 @@ public:
     // wheel takes no input.
     virtual bool IsInGameInputBlocked() { return false; }
 
-private:
+  private:
     std::int64_t _balance = 0;
 };
 
 class BoardSeams {
-public:
+  public:
     // The installed services, or the defaults. Never null.
     static IBoardServices& Get();
     // Installs `services` (not owned; null puts the defaults back).

@@ -23,9 +23,13 @@ const std::string& emptyString() {
 }
 }  // namespace
 
-const std::string& Cell::Text() const { return m_LetterText != nullptr ? m_LetterText->text() : emptyString(); }
+const std::string& Cell::Text() const {
+    return m_LetterText != nullptr ? m_LetterText->text() : emptyString();
+}
 
-bool Cell::IsBonusLetter() const { return m_StarImage != nullptr && m_StarImage->enabled(); }
+bool Cell::IsBonusLetter() const {
+    return m_StarImage != nullptr && m_StarImage->enabled();
+}
 
 void Cell::SetIsBonusLetter(bool isBonus) {
     if (m_StarImage != nullptr) m_StarImage->setEnabled(isBonus);
@@ -73,7 +77,8 @@ void Cell::Animate() {
         m_LetterText->gameObject().setParent(textFlyTransform, false);
         const engine::Vector2 layerScale = textFlyTransform->transform().lossyScale();
         letter.setLocalScale(engine::Vector3(layerScale.x != 0 ? startScale.x / layerScale.x : startScale.x,
-                                             layerScale.y != 0 ? startScale.y / layerScale.y : startScale.y, 1));
+                                             layerScale.y != 0 ? startScale.y / layerScale.y : startScale.y,
+                                             1));
     }
     letter.setPosition(start);
 
@@ -121,8 +126,9 @@ void Cell::ShowHint() {
     if (m_HintOverlay != nullptr) {
         _hintFade = engine::fadeTo(*m_HintOverlay, 1.0f, m_HintFadeTime);
     }
-    _shake = engine::shakePosition(transform(), HINT_SHAKE_SECONDS, {HINT_SHAKE_STRENGTH, HINT_SHAKE_STRENGTH},
-                                   HINT_SHAKE_VIBRATO, HINT_SHAKE_RANDOMNESS, true);
+    _shake =
+        engine::shakePosition(transform(), HINT_SHAKE_SECONDS, {HINT_SHAKE_STRENGTH, HINT_SHAKE_STRENGTH},
+                              HINT_SHAKE_VIBRATO, HINT_SHAKE_RANDOMNESS, true);
     BoardSeams::Get().PlaySound("hint-applied", false);
 }
 
@@ -132,7 +138,8 @@ void Cell::remapReferences(const engine::CloneMap& map) {
     m_BonusParticle = map.mapAs(m_BonusParticle);
     m_HintOverlay = map.mapAs(m_HintOverlay);
     m_Backdrop = map.mapAs(m_Backdrop);
-    if (m_LetterText != nullptr) _letterRestPosition = m_LetterText->gameObject().transform().anchoredPosition();
+    if (m_LetterText != nullptr)
+        _letterRestPosition = m_LetterText->gameObject().transform().anchoredPosition();
     _moveTween.reset();
     _flyScaleTween.reset();
     _pulseTween.reset();
@@ -141,7 +148,8 @@ void Cell::remapReferences(const engine::CloneMap& map) {
 }
 
 void Cell::awake() {
-    if (m_LetterText != nullptr) _letterRestPosition = m_LetterText->gameObject().transform().anchoredPosition();
+    if (m_LetterText != nullptr)
+        _letterRestPosition = m_LetterText->gameObject().transform().anchoredPosition();
 }
 
 void Cell::killTweens() {

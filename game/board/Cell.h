@@ -20,7 +20,7 @@
 namespace Quenlit::Glyphwell::UI {
 
 class Cell : public engine::Cloneable<Cell> {
-public:
+  public:
     static constexpr float LETTER_DESIGN_SIZE = 80.0f;
 
     // Set with the scene (parts inside the cell).
@@ -58,10 +58,10 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
     std::string_view typeName() const override { return "Cell"; }
 
-protected:
+  protected:
     void awake() override;
 
-private:
+  private:
     void killTweens();
     void setBackdropFilled(bool filled);
     std::string m_strLetter;

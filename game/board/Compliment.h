@@ -15,7 +15,7 @@ namespace Quenlit::Glyphwell::UI {
 class ComplimentUI;
 
 class Compliment : public engine::Component {
-public:
+  public:
     // Seconds the banner stays fully shown before it hides.
     static constexpr float HOLD_SECONDS = 0.25f;
 

@@ -18,7 +18,9 @@ void setAlpha(engine::ui::Graphic* g, float a) {
 }
 }  // namespace
 
-const std::string& ComplimentUI::Label() const { return m_LabelText != nullptr ? m_LabelText->text() : emptyLabel(); }
+const std::string& ComplimentUI::Label() const {
+    return m_LabelText != nullptr ? m_LabelText->text() : emptyLabel();
+}
 
 void ComplimentUI::ensureBlockerFade() {
     if (m_BlockerImage == nullptr || m_BlockerFadeTween) return;
@@ -28,7 +30,8 @@ void ComplimentUI::ensureBlockerFade() {
     fade->setAutoKill(false);
     fade->onRewind([this] {
         // Back at its start after a hide: the blocker goes; a restart for the next show keeps it.
-        if ((_hiding || !_isShown) && m_BlockerImage != nullptr) m_BlockerImage->gameObject().setActive(false);
+        if ((_hiding || !_isShown) && m_BlockerImage != nullptr)
+            m_BlockerImage->gameObject().setActive(false);
     });
     fade->rewind();
     m_BlockerFadeTween = fade;
@@ -45,7 +48,8 @@ void ComplimentUI::start() {
 void ComplimentUI::update() {
     if (_isShown && m_RotatingLightsImage != nullptr) {
         engine::RectTransform& rt = m_RotatingLightsImage->gameObject().transform();
-        rt.setLocalRotation(rt.localRotation() + lightsSpinSpeed * static_cast<float>(engine().time().deltaTime()));
+        rt.setLocalRotation(rt.localRotation() +
+                            lightsSpinSpeed * static_cast<float>(engine().time().deltaTime()));
     }
 }
 
@@ -140,8 +144,10 @@ void ComplimentUI::HideCompliment(std::function<void()> a_OnHideComplete) {
     if (_sequence) _sequence->kill();
     _hiding = true;
     auto seq = engine::makeSequence();
-    if (m_TextMain != nullptr) seq->insert(0, engine::scaleXTo(m_TextMain->gameObject().transform(), 0.75f, 0.125));
-    if (m_TextMid != nullptr) seq->insert(0, engine::scaleXTo(m_TextMid->gameObject().transform(), 0.85f, 0.0675));
+    if (m_TextMain != nullptr)
+        seq->insert(0, engine::scaleXTo(m_TextMain->gameObject().transform(), 0.75f, 0.125));
+    if (m_TextMid != nullptr)
+        seq->insert(0, engine::scaleXTo(m_TextMid->gameObject().transform(), 0.85f, 0.0675));
     if (m_TextHolderPanel != nullptr) {
         auto t = engine::scaleTo(*m_TextHolderPanel, 0.5f, 0.2);
         t->setEase(m_ScaleCurveDown);

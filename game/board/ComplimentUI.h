@@ -17,7 +17,7 @@
 namespace Quenlit::Glyphwell::UI {
 
 class ComplimentUI : public engine::Component {
-public:
+  public:
     static constexpr std::size_t kMaxEventQueueEntries = 10;
 
     // Set with the scene.
@@ -46,11 +46,11 @@ public:
 
     std::string_view typeName() const override { return "ComplimentUI"; }
 
-protected:
+  protected:
     void start() override;
     void update() override;
 
-private:
+  private:
     void resetLook();
     void ensureBlockerFade();
     std::deque<std::string> m_ComplimentsQueue;

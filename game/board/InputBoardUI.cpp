@@ -38,7 +38,8 @@ std::vector<int> InputBoardUI::StartingPermutation(int n) {
     return perm;
 }
 
-void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList, const std::vector<std::string>& a_lstBonusWords,
+void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList,
+                        const std::vector<std::string>& a_lstBonusWords,
                         const std::vector<std::string>& a_lstWordsAlreadyDetected,
                         const std::vector<std::string>& a_lstBonusWordsAlreadyDetected,
                         const std::vector<char>& a_lstletters, int a_iBonusLetterLine, int a_iBonusLetters,
@@ -95,7 +96,8 @@ void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList, const std
         trt.setLocalScale(1.0f);
         // A slight tilt per tile makes the wheel look hand-placed.
         trt.setLocalRotation(static_cast<float>(rng.next(-10, 10)));
-        tile->SetValue(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(a_lstletters[i])))));
+        tile->SetValue(
+            std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(a_lstletters[i])))));
     }
 
     indexes = StartingPermutation(m_iLetters);
@@ -104,8 +106,8 @@ void InputBoardUI::Load(const std::vector<std::string>& a_lstWordList, const std
 
     WordRegion* grid = wordRegion != nullptr ? wordRegion : WordRegion::Instance();
     if (grid != nullptr)
-        grid->Load(a_lstWordList, a_lstBonusWords, a_lstWordsAlreadyDetected, a_iBonusLetterLine, a_iBonusLetters,
-                   a_fBonus);
+        grid->Load(a_lstWordList, a_lstBonusWords, a_lstWordsAlreadyDetected, a_iBonusLetterLine,
+                   a_iBonusLetters, a_fBonus);
     BoardSeams::Get().LoadBonusWords(a_lstBonusWordsAlreadyDetected);
 }
 
@@ -131,7 +133,8 @@ void InputBoardUI::Shuffle() {
     if (indexes.size() < 2) return;
     const std::vector<int> before = indexes;
     do {
-        fisherYates(indexes, [this](int k) { return std::uniform_int_distribution<int>(0, k - 1)(_shuffleRng); });
+        fisherYates(indexes,
+                    [this](int k) { return std::uniform_int_distribution<int>(0, k - 1)(_shuffleRng); });
     } while (indexes == before);
     GetPanWord();
     placeTiles(true);
@@ -175,6 +178,8 @@ void InputBoardUI::WorngInput(const std::vector<int>& currentIndexes) {
         if (LetterUI* tile = TileInSlot(s)) tile->DoWrongInputAnimation();
 }
 
-void InputBoardUI::LevelClear() { BoardSeams::Get().OnLevelClear(); }
+void InputBoardUI::LevelClear() {
+    BoardSeams::Get().OnLevelClear();
+}
 
 }  // namespace Quenlit::Glyphwell::UI

@@ -23,20 +23,20 @@ class TextPreViewUI;
 class WordRegion;
 
 class InputBoardUI : public engine::Component {
-public:
+  public:
     // Set with the scene.
     engine::GameObject* m_CenterAnchor = nullptr;  // centre of the wheel; tiles hang under it
     LetterUI* m_Letter = nullptr;                  // template of the tiles (pool key)
     float m_Radius = 10;
     TextPreViewUI* textPreview = nullptr;
-    WordRegion* wordRegion = nullptr;   // the grid; WordRegion::Instance() when not set
-    LineDrawer* lineDrawer = nullptr;   // the line drawer; LineDrawer::instance when not set
+    WordRegion* wordRegion = nullptr;  // the grid; WordRegion::Instance() when not set
+    LineDrawer* lineDrawer = nullptr;  // the line drawer; LineDrawer::instance when not set
 
     // State (read by the line drawer, the autoplay driver and tests).
     bool m_bInited = false;
     std::vector<LetterUI*> m_Letters;  // tiles in letter order
     int m_iLetters = 0;
-    std::string panWord;               // letters in slot order
+    std::string panWord;                                  // letters in slot order
     std::vector<engine::Vector3> m_letterPositions;       // slot positions, world, z = 0
     std::vector<engine::Vector3> m_letterLocalPositions;  // relative to the centre
     std::vector<int> indexes;
@@ -44,8 +44,9 @@ public:
 
     void Load(const std::vector<std::string>& a_lstWordList, const std::vector<std::string>& a_lstBonusWords,
               const std::vector<std::string>& a_lstWordsAlreadyDetected,
-              const std::vector<std::string>& a_lstBonusWordsAlreadyDetected, const std::vector<char>& a_lstletters,
-              int a_iBonusLetterLine, int a_iBonusLetters, std::int64_t a_fBonus);
+              const std::vector<std::string>& a_lstBonusWordsAlreadyDetected,
+              const std::vector<char>& a_lstletters, int a_iBonusLetterLine, int a_iBonusLetters,
+              std::int64_t a_fBonus);
     // A new arrangement, always different from the current one (needs two letters or more).
     void Shuffle();
 
@@ -67,7 +68,7 @@ public:
 
     std::string_view typeName() const override { return "InputBoardUI"; }
 
-private:
+  private:
     void GetPanWord();
     void placeTiles(bool animated);
     std::mt19937 _shuffleRng{std::random_device{}()};

@@ -4,7 +4,9 @@
 
 namespace Quenlit::Glyphwell::UI {
 
-std::string LetterUI::Value() const { return m_ValueText != nullptr ? m_ValueText->text() : std::string(); }
+std::string LetterUI::Value() const {
+    return m_ValueText != nullptr ? m_ValueText->text() : std::string();
+}
 
 void LetterUI::SetValue(const std::string& value) {
     if (m_ValueText != nullptr) m_ValueText->setText(value);
@@ -67,7 +69,8 @@ void LetterUI::DoCorrectInputAnimation() {
     transform().setLocalPosition(m_vPosition);
     auto seq = engine::makeSequence();
     seq->append(engine::scaleTo(transform(), 1.0f, m_fScaleDuration * 0.5));
-    seq->append(engine::punchScale(transform(), m_vCorrectInputPunchStrength, m_fCorrectInputPunchDuration, 5, 1));
+    seq->append(
+        engine::punchScale(transform(), m_vCorrectInputPunchStrength, m_fCorrectInputPunchDuration, 5, 1));
     seq->setTarget(&gameObject());
     _punchTween = seq;
 }
@@ -82,7 +85,8 @@ void LetterUI::DoWrongInputAnimation() {
     transform().setLocalPosition(m_vPosition);
     auto seq = engine::makeSequence();
     seq->append(engine::scaleTo(transform(), 1.0f, m_fScaleDuration * 0.5));
-    seq->append(engine::punchPosition(transform(), m_vWrongInputPunchStrength.xy(), m_fWrongInputPunchDuration, 10, 1));
+    seq->append(engine::punchPosition(transform(), m_vWrongInputPunchStrength.xy(),
+                                      m_fWrongInputPunchDuration, 10, 1));
     seq->setTarget(&gameObject());
     _punchTween = seq;
 }

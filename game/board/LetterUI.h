@@ -25,7 +25,7 @@ struct LetterLook {
 };
 
 class LetterUI : public engine::Cloneable<LetterUI> {
-public:
+  public:
     // Tuning values, set with the scene.
     float m_fShuffleDuration = 1;
     engine::Vector3 m_vPosition{1, 1, 1};  // resting position relative to the wheel's centre
@@ -62,7 +62,7 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
     std::string_view typeName() const override { return "LetterUI"; }
 
-private:
+  private:
     void killScaleTween();
     void killMoveTween();
     void applyLook();

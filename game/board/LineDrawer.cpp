@@ -14,7 +14,8 @@
 namespace Quenlit::Glyphwell::UI {
 
 namespace {
-engine::Vector2 catmullRom(engine::Vector2 p0, engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3, float t) {
+engine::Vector2 catmullRom(engine::Vector2 p0, engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3,
+                           float t) {
     const float t2 = t * t, t3 = t2 * t;
     return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
             (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
@@ -22,7 +23,9 @@ engine::Vector2 catmullRom(engine::Vector2 p0, engine::Vector2 p1, engine::Vecto
 }
 }  // namespace
 
-void LineDrawer::awake() { instance = this; }
+void LineDrawer::awake() {
+    instance = this;
+}
 
 void LineDrawer::start() {
     // The drag is followed in canvas space whatever the line's own object is placed in.

@@ -19,7 +19,7 @@ class TextPreViewUI;
 class WordRegion;
 
 class LineDrawer : public engine::Component {
-public:
+  public:
     static constexpr int SAMPLES_PER_SEGMENT = 8;
 
     static inline LineDrawer* instance = nullptr;
@@ -53,13 +53,13 @@ public:
     // tests; passes through every corner point in order).
     static std::vector<engine::Vector2> SmoothCurve(const std::vector<engine::Vector3>& corners);
 
-protected:
+  protected:
     void awake() override;
     void start() override;
     void onDestroy() override;
     void update() override;
 
-private:
+  private:
     void BuildPoints();
     void clearLine();
 };

@@ -17,7 +17,7 @@ namespace Quenlit::Glyphwell::UI {
 class Cell;
 
 class LineWord : public engine::Cloneable<LineWord> {
-public:
+  public:
     static constexpr float CELL_GAP_COEF = 0.08f;
     static constexpr double LETTER_FLIGHT_INTERVAL = 0.1;
 
@@ -51,7 +51,7 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
     std::string_view typeName() const override { return "LineWord"; }
 
-private:
+  private:
     engine::Coroutine flyLetters();
 
     std::string m_strAnswer;

@@ -8,7 +8,9 @@ namespace {
 constexpr double FADE_OUT_SECONDS = 0.4;
 }
 
-void TextPreViewUI::initialize() { SingletonBehaviour::initialize(); }
+void TextPreViewUI::initialize() {
+    SingletonBehaviour::initialize();
+}
 
 void TextPreViewUI::awake() {
     SingletonBehaviour::awake();
@@ -27,7 +29,8 @@ void TextPreViewUI::SetIndexes(const std::vector<int>& slots) {
     std::string t;
     t.reserve(slots.size());
     for (int s : slots)
-        if (s >= 0 && static_cast<std::size_t>(s) < word.size()) t.push_back(word[static_cast<std::size_t>(s)]);
+        if (s >= 0 && static_cast<std::size_t>(s) < word.size())
+            t.push_back(word[static_cast<std::size_t>(s)]);
     SetText(t);
     if (backgroundRT != nullptr && m_Text != nullptr) {
         engine::Vector2 size = backgroundRT->sizeDelta();
@@ -78,8 +81,12 @@ void TextPreViewUI::OnUpdate(float value) {
     if (contentGroup != nullptr) contentGroup->setAlpha(value);
 }
 
-void TextPreViewUI::Show() { gameObject().setActive(true); }
-void TextPreViewUI::Hide() { gameObject().setActive(false); }
+void TextPreViewUI::Show() {
+    gameObject().setActive(true);
+}
+void TextPreViewUI::Hide() {
+    gameObject().setActive(false);
+}
 
 void TextPreViewUI::SetAnswerColor() {
     if (backgroundImage != nullptr) backgroundImage->setColor(answerColor);
@@ -101,7 +108,9 @@ engine::Color TextPreViewUI::CurrentColor() const {
     return backgroundImage != nullptr ? backgroundImage->color() : defaultColor;
 }
 
-float TextPreViewUI::Opacity() const { return contentGroup != nullptr ? contentGroup->alpha() : 1.0f; }
+float TextPreViewUI::Opacity() const {
+    return contentGroup != nullptr ? contentGroup->alpha() : 1.0f;
+}
 
 engine::Vector2 TextPreViewUI::FlyOrigin() const {
     const engine::RectTransform& rt = textRT != nullptr ? *textRT : transform();

@@ -20,9 +20,9 @@ namespace Quenlit::Glyphwell::UI {
 class LetterUI;
 
 class TextPreViewUI : public Anvil::Common::Core::SingletonBehaviour<TextPreViewUI> {
-public:
+  public:
     // Set with the scene.
-    engine::GameObject* content = nullptr;        // the shown part
+    engine::GameObject* content = nullptr;            // the shown part
     engine::ui::CanvasGroup* contentGroup = nullptr;  // its opacity
     engine::RectTransform* backgroundRT = nullptr;    // the backing plate
     engine::ui::Image* backgroundImage = nullptr;     // takes the state colours
@@ -65,10 +65,10 @@ public:
 
     void initialize() override;
 
-protected:
+  protected:
     void awake() override;
 
-private:
+  private:
     void SetuUpLetters(const std::string& textStr);
     void stopValueAnimations();
     std::string _text;

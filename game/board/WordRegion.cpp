@@ -42,13 +42,17 @@ void WordRegion::onDestroy() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-engine::RectTransform& WordRegion::gridRect() const { return rt != nullptr ? *rt : transform(); }
+engine::RectTransform& WordRegion::gridRect() const {
+    return rt != nullptr ? *rt : transform();
+}
 
-void WordRegion::Load(const std::vector<std::string>& a_lstWordList, const std::vector<std::string>& a_lstBonusWords,
+void WordRegion::Load(const std::vector<std::string>& a_lstWordList,
+                      const std::vector<std::string>& a_lstBonusWords,
                       const std::vector<std::string>& a_lstWordsAlreadyDetected, int a_iBonusLetterLine,
                       int a_iBonusLetters, std::int64_t a_fBonus) {
     if (a_lstWordList.empty()) return;
-    if (lineWordTemplate == nullptr) throw std::logic_error("WordRegion: no word-line template set with the scene");
+    if (lineWordTemplate == nullptr)
+        throw std::logic_error("WordRegion: no word-line template set with the scene");
     const std::int32_t key = lineWordTemplate->gameObject().instanceId();
     if (!m_bInited || !LinePool::ContainsKey(key)) {
         LinePool::SetBaseObject(key, lineWordTemplate);
@@ -70,7 +74,8 @@ void WordRegion::Load(const std::vector<std::string>& a_lstWordList, const std::
 
     // Width in letters: the last word of every column.
     int letters = 0;
-    for (int p = numRow; p <= numWords; p += numRow) letters += static_cast<int>(a_lstWordList[static_cast<std::size_t>(p - 1)].size());
+    for (int p = numRow; p <= numWords; p += numRow)
+        letters += static_cast<int>(a_lstWordList[static_cast<std::size_t>(p - 1)].size());
     if (numWords % numCol != 0) letters += static_cast<int>(a_lstWordList.back().size());
     const float L = static_cast<float>(letters);
 
@@ -133,7 +138,8 @@ engine::Vector2 WordRegion::LinePosition(std::size_t i) const {
     if (numCol == 1) {
         const float x = W * 0.5f - lines[i]->LineWidth() * 0.5f;
         const float r = static_cast<float>(numRow - 1 - index);
-        if (!hasLongLine) return {x, Const::COL_GAP_COEF * cellSize + r * (cellSize + Const::CELL_GAP_COEF * cellSize)};
+        if (!hasLongLine)
+            return {x, Const::COL_GAP_COEF * cellSize + r * (cellSize + Const::CELL_GAP_COEF * cellSize)};
         const float g = (H - static_cast<float>(numRow) * cellSize) / static_cast<float>(numRow + 1);
         return {x, g + r * (cellSize + g)};
     }
@@ -190,7 +196,8 @@ void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int
 
     TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, PREVIEW_FADE_DELAY, {},
                                        [preview](std::int32_t, const std::any&) {
-                                           if (preview != nullptr && !preview->isDestroyed()) preview->FadeOut();
+                                           if (preview != nullptr && !preview->isDestroyed())
+                                               preview->FadeOut();
                                        });
 }
 

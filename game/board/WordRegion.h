@@ -24,7 +24,7 @@ class LineWord;
 class TextPreViewUI;
 
 class WordRegion : public engine::Component {
-public:
+  public:
     struct Const {
         static constexpr float CELL_GAP_COEF = 0.08f;
         static constexpr float COL_GAP_COEF = 0.4f;
@@ -59,8 +59,8 @@ public:
     // Lays out a level (an empty grid-word list is ignored). a_iBonusLetterLine counts from 1 (−1
     // for none).
     void Load(const std::vector<std::string>& a_lstWordList, const std::vector<std::string>& a_lstBonusWords,
-              const std::vector<std::string>& a_lstWordsAlreadyDetected, int a_iBonusLetterLine, int a_iBonusLetters,
-              std::int64_t a_fBonus);
+              const std::vector<std::string>& a_lstWordsAlreadyDetected, int a_iBonusLetterLine,
+              int a_iBonusLetters, std::int64_t a_fBonus);
     void SetLinesPosition();
     // Checks a word formed on the wheel; currentIndexes are the wheel slots that formed it.
     void CheckAnswer(const std::string& checkWord, const std::vector<int>& currentIndexes);
@@ -73,11 +73,11 @@ public:
 
     std::string_view typeName() const override { return "WordRegion"; }
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::RectTransform& gridRect() const;
     static inline WordRegion* s_instance = nullptr;
 };

@@ -10,26 +10,30 @@ struct CheckCase {
     const char* name;
     std::vector<std::string> typedBefore;
     std::string word;
-    int recorded;        // how many times the word reaches the level flow in total
-    bool bonus;          // handed to the bonus-word box
-    bool toast;          // "You've found this word already!"
+    int recorded;  // how many times the word reaches the level flow in total
+    bool bonus;    // handed to the bonus-word box
+    bool toast;    // "You've found this word already!"
     Plate plate;
-    const char* sound;   // the last sound, or "" for none
+    const char* sound;  // the last sound, or "" for none
     int streakAfter;
 };
 
 class AnswerCheck : public BoardTest, public ::testing::WithParamInterface<CheckCase> {
-protected:
+  protected:
     void SetUp() override {
         grid->transform().setSizeDelta({600, 400});
         load({{"CAT", "ACT", "TACT"}, {'C', 'A', 'T', 'T'}, {"TA", "act"}});
     }
     engine::Color plateColor(Plate p) const {
         switch (p) {
-            case Plate::Answer: return preview->answerColor;
-            case Plate::Wrong: return preview->wrongColor;
-            case Plate::Exist: return preview->existColor;
-            case Plate::Default: break;
+            case Plate::Answer:
+                return preview->answerColor;
+            case Plate::Wrong:
+                return preview->wrongColor;
+            case Plate::Exist:
+                return preview->existColor;
+            case Plate::Default:
+                break;
         }
         return preview->defaultColor;
     }
@@ -72,16 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
     Words, AnswerCheck,
     ::testing::Values(
         CheckCase{"new_grid_word", {}, "CAT", 1, false, false, Plate::Answer, "correct-word", 1},
-        CheckCase{"grid_word_already_shown", {"CAT"}, "CAT", 1, false, true, Plate::Exist, "word-already-found", 1},
+        CheckCase{
+            "grid_word_already_shown", {"CAT"}, "CAT", 1, false, true, Plate::Exist, "word-already-found", 1},
         CheckCase{"bonus_word", {"CAT"}, "TA", 0, true, false, Plate::Default, "", 1},
-        CheckCase{"grid_word_that_is_also_a_bonus_word", {}, "ACT", 1, false, false, Plate::Answer, "correct-word", 1},
-        CheckCase{"wrong_word_ends_the_streak", {"CAT"}, "TCA", 0, false, false, Plate::Wrong, "wrong-word", 0},
+        CheckCase{"grid_word_that_is_also_a_bonus_word",
+                  {},
+                  "ACT",
+                  1,
+                  false,
+                  false,
+                  Plate::Answer,
+                  "correct-word",
+                  1},
+        CheckCase{
+            "wrong_word_ends_the_streak", {"CAT"}, "TCA", 0, false, false, Plate::Wrong, "wrong-word", 0},
         CheckCase{"single_letter_changes_nothing", {"CAT"}, "C", 0, false, false, Plate::Default, "", 1},
         CheckCase{"empty_word_changes_nothing", {"CAT"}, "", 0, false, false, Plate::Default, "", 1}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 class GridTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override { grid->transform().setSizeDelta({600, 400}); }
 };
 

@@ -77,7 +77,7 @@ struct Level {
 };
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     glwtest::Harness h;
     RecordingServices services;
     WordRegion* grid = nullptr;
@@ -88,7 +88,10 @@ protected:
     ComplimentUI* banner = nullptr;
     engine::ui::Line* line = nullptr;
 
-    BoardTest() { BoardSeams::Install(&services); build(); }
+    BoardTest() {
+        BoardSeams::Install(&services);
+        build();
+    }
     ~BoardTest() override {
         BoardSeams::Install(nullptr);
         h.quit();
@@ -114,7 +117,9 @@ protected:
     // World position of a wheel slot.
     engine::Vector2 slot(int s) const { return wheel->m_letterPositions[static_cast<std::size_t>(s)].xy(); }
     // The slot holding `letter` (first free one in slot order).
-    int slotOf(char letter, const std::vector<int>& used = {}) const { return wheel->SlotOfLetter(letter, used); }
+    int slotOf(char letter, const std::vector<int>& used = {}) const {
+        return wheel->SlotOfLetter(letter, used);
+    }
 
     // Drags through the letters of `word` on the wheel with real pointer input and releases.
     void dragWord(const std::string& word) {

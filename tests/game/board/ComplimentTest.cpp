@@ -5,20 +5,23 @@ namespace boardtest {
 namespace {
 
 class ComplimentTest : public BoardTest {
-protected:
+  protected:
     // Runs frames until the banner is hidden again; returns the labels it showed meanwhile.
     std::string waitForBanner() {
         std::string label;
-        h.stepUntil([&] {
-            if (banner->IsShown()) label = banner->Label();
-            return !banner->IsShown();
-        }, 5);
+        h.stepUntil(
+            [&] {
+                if (banner->IsShown()) label = banner->Label();
+                return !banner->IsShown();
+            },
+            5);
         return label;
     }
 };
 
 TEST_F(ComplimentTest, StreakLabels) {
-    const std::vector<std::string> expected = {"", "GOOD", "GREAT", "AMAZING", "AWESOME", "EXCELLENT", "EXCELLENT"};
+    const std::vector<std::string> expected = {"",        "GOOD",      "GREAT",    "AMAZING",
+                                               "AWESOME", "EXCELLENT", "EXCELLENT"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         bool called = false;
         compliment->CorrectInput([&] { called = true; });
@@ -86,10 +89,16 @@ TEST_F(ComplimentTest, BannerAskedForBeforeItsFirstFrameStillClearsItsBlocker) {
 
 TEST_F(ComplimentTest, QueueHoldsTenRequestsAndDropsTheRest) {
     std::vector<std::string> order;
-    banner->ShowCompliment("FIRST", [&] { order.push_back("FIRST"); banner->HideCompliment({}); });
+    banner->ShowCompliment("FIRST", [&] {
+        order.push_back("FIRST");
+        banner->HideCompliment({});
+    });
     for (int i = 0; i < 12; ++i) {
         const std::string label = "Q" + std::to_string(i);
-        banner->ShowCompliment(label, [&, label] { order.push_back(label); banner->HideCompliment({}); });
+        banner->ShowCompliment(label, [&, label] {
+            order.push_back(label);
+            banner->HideCompliment({});
+        });
     }
     EXPECT_EQ(banner->QueuedCount(), ComplimentUI::kMaxEventQueueEntries);
     h.advance(15);

@@ -22,7 +22,7 @@ struct LayoutCase {
 };
 
 class GridLayoutTest : public BoardTest {
-protected:
+  protected:
     void loadWords(const std::vector<int>& lengths, engine::Vector2 size) {
         grid->transform().setSizeDelta(size);
         grid->Load(wordsOfLengths(lengths), {}, {}, -1, 0, 0);
@@ -59,7 +59,8 @@ TEST_P(GridLayout, ColumnsRowsAndMargins) {
             EXPECT_NEAR(grid->lines[i]->CellSize(), s, 1e-4f);
         }
         if (grid->numCol > 1 && col > 0) {
-            EXPECT_NEAR(x, previousRight + WordRegion::Const::COL_GAP_COEF * s, 0.01f) << "gap before column " << col;
+            EXPECT_NEAR(x, previousRight + WordRegion::Const::COL_GAP_COEF * s, 0.01f)
+                << "gap before column " << col;
         }
         previousRight = x + width(static_cast<std::size_t>(grid->numRow) * (col + 1) - 1 < grid->lines.size()
                                       ? static_cast<std::size_t>(grid->numRow) * (col + 1) - 1
@@ -93,14 +94,16 @@ TEST_P(GridLayout, ColumnsRowsAndMargins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, GridLayout,
-    ::testing::Values(LayoutCase{"three_words", {3, 4, 5}, {600, 400}, {3}, false},
-                      LayoutCase{"four_words_one_column", {3, 3, 4, 4}, {600, 500}, {4}, false},
-                      LayoutCase{"one_long_last_word", {3, 4, 9}, {600, 400}, {3}, true},
-                      LayoutCase{"five_words_two_columns", {3, 3, 4, 4, 5}, {900, 600}, {3, 2}, true},
-                      LayoutCase{"five_words_height_limited", {3, 3, 4, 4, 5}, {900, 250}, {3, 2}, false},
-                      LayoutCase{"ten_words_two_columns", {3, 3, 3, 4, 4, 4, 4, 5, 5, 6}, {1000, 700}, {5, 5}, true},
-                      LayoutCase{"two_columns_height_limited", {3, 3, 4, 4, 5, 5}, {1000, 300}, {3, 3}, false},
-                      LayoutCase{"eleven_words_three_columns", {3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6}, {1000, 700}, {4, 4, 3}, true}),
+    ::testing::Values(
+        LayoutCase{"three_words", {3, 4, 5}, {600, 400}, {3}, false},
+        LayoutCase{"four_words_one_column", {3, 3, 4, 4}, {600, 500}, {4}, false},
+        LayoutCase{"one_long_last_word", {3, 4, 9}, {600, 400}, {3}, true},
+        LayoutCase{"five_words_two_columns", {3, 3, 4, 4, 5}, {900, 600}, {3, 2}, true},
+        LayoutCase{"five_words_height_limited", {3, 3, 4, 4, 5}, {900, 250}, {3, 2}, false},
+        LayoutCase{"ten_words_two_columns", {3, 3, 3, 4, 4, 4, 4, 5, 5, 6}, {1000, 700}, {5, 5}, true},
+        LayoutCase{"two_columns_height_limited", {3, 3, 4, 4, 5, 5}, {1000, 300}, {3, 3}, false},
+        LayoutCase{
+            "eleven_words_three_columns", {3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6}, {1000, 700}, {4, 4, 3}, true}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // The figures worked out by hand for three words of 3, 4 and 5 letters in a 600 × 400 grid.

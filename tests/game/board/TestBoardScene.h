@@ -35,10 +35,11 @@ struct TestBoardScene {
 
     explicit TestBoardScene(engine::Scene& scene) : _scene(scene) { build(); }
 
-private:
+  private:
     engine::Scene& _scene;
 
-    engine::GameObject* make(const char* name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size) {
+    engine::GameObject* make(const char* name, engine::GameObject* parent, engine::Vector2 pos,
+                             engine::Vector2 size) {
         engine::GameObject* o = _scene.createObject(name, parent);
         o->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
         return o;
@@ -129,16 +130,17 @@ private:
         banner->m_BlockerImage = blocker->addComponent<engine::ui::Image>(Color(0, 0, 0, 0));
         GameObject* main = make("Main", complimentObject, {0, 200}, {600, 200});
         banner->m_MainPanel = main;
-        banner->m_RotatingLightsImage = make("Lights", main, {0, 0}, {500, 500})->addComponent<engine::ui::Image>();
+        banner->m_RotatingLightsImage =
+            make("Lights", main, {0, 0}, {500, 500})->addComponent<engine::ui::Image>();
         GameObject* holder = make("Holder", main, {0, 0}, {600, 200});
         banner->m_TextHolderPanel = &holder->transform();
         banner->m_TextMain = make("PlateMain", holder, {0, 0}, {600, 140})->addComponent<engine::ui::Image>();
         banner->m_TextMid = make("PlateMid", holder, {0, 0}, {560, 120})->addComponent<engine::ui::Image>();
-        banner->m_TextExtreme = make("PlateInner", holder, {0, 0}, {520, 100})->addComponent<engine::ui::Image>();
+        banner->m_TextExtreme =
+            make("PlateInner", holder, {0, 0}, {520, 100})->addComponent<engine::ui::Image>();
         banner->m_ShineImage = make("Shine", holder, {-223, 0}, {40, 120})->addComponent<engine::ui::Image>();
         banner->m_LabelText = make("Label", holder, {0, 0}, {500, 100})->addComponent<Text>("", 70.0f);
     }
-
 };
 
 }  // namespace boardtest

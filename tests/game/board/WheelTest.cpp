@@ -8,7 +8,7 @@ namespace boardtest {
 namespace {
 
 class WheelTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override {
         grid->transform().setSizeDelta({600, 400});
         load({{"CAT", "ACT"}, {'C', 'A', 'T'}, {"TA"}});
@@ -61,7 +61,8 @@ TEST_F(WheelTest, StartingArrangementDependsOnlyOnTheLetterCount) {
 }
 
 TEST_F(WheelTest, ShuffleAlwaysChangesTheArrangement) {
-    for (const std::vector<char>& letters : {std::vector<char>{'A', 'T'}, std::vector<char>{'C', 'R', 'A', 'N', 'E'}}) {
+    for (const std::vector<char>& letters :
+         {std::vector<char>{'A', 'T'}, std::vector<char>{'C', 'R', 'A', 'N', 'E'}}) {
         load({{"AT"}, letters});
         for (int i = 0; i < 200; ++i) {
             const std::vector<int> before = wheel->indexes;
@@ -206,8 +207,10 @@ TEST_F(WheelTest, FoundWordBouncesAndWrongWordShakes) {
             h.step();
             for (std::size_t k = 0; k < tiles.size(); ++k) {
                 maxScale = std::max(maxScale, tiles[k]->transform().localScale().x);
-                const engine::Vector2 rest = wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
-                maxOffset = std::max(maxOffset, engine::Vector2::distance(tiles[k]->transform().localPosition(), rest));
+                const engine::Vector2 rest =
+                    wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
+                maxOffset = std::max(maxOffset,
+                                     engine::Vector2::distance(tiles[k]->transform().localPosition(), rest));
             }
         }
         if (row.bounce) {
@@ -218,7 +221,8 @@ TEST_F(WheelTest, FoundWordBouncesAndWrongWordShakes) {
         h.advance(0.5);
         for (std::size_t k = 0; k < tiles.size(); ++k) {
             EXPECT_NEAR(tiles[k]->transform().localScale().x, 1, 1e-4);
-            const engine::Vector2 rest = wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
+            const engine::Vector2 rest =
+                wheel->m_letterLocalPositions[static_cast<std::size_t>(used[k])].xy();
             EXPECT_NEAR(engine::Vector2::distance(tiles[k]->transform().localPosition(), rest), 0, 1e-3);
         }
     }

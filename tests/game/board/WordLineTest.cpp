@@ -5,9 +5,10 @@ namespace boardtest {
 namespace {
 
 class WordLineTest : public BoardTest {
-protected:
+  protected:
     // A grid of one line with cell side 100 (the grid rectangle is sized so the height decides).
-    LineWord* singleLine(const std::string& word, int starLine = -1, int starCells = 0, std::int64_t bonus = 0) {
+    LineWord* singleLine(const std::string& word, int starLine = -1, int starCells = 0,
+                         std::int64_t bonus = 0) {
         const float rows = 1 + 0.8f;  // one row plus the top and bottom margins
         grid->transform().setSizeDelta({2000, 100 * rows});
         grid->Load({word}, {}, {}, starLine, starCells, bonus);
@@ -132,7 +133,8 @@ TEST_F(WordLineTest, OnlyTheStarLinePaysItsBonus) {
     ASSERT_FALSE(services.balanceShown.empty());
     EXPECT_EQ(services.balanceShown.back(), 35) << "the balance shown when the badge lands";
     h.advance(0.6);
-    for (const Cell* c : grid->lines[1]->Cells()) EXPECT_FALSE(c->m_StarImage->enabled()) << "stars collected";
+    for (const Cell* c : grid->lines[1]->Cells())
+        EXPECT_FALSE(c->m_StarImage->enabled()) << "stars collected";
 }
 
 }  // namespace
