@@ -12,7 +12,23 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// One faulty component must not take the whole game down: its exception is reported on the
+// console, naming the component and its object, and the loop goes on with the next one.
+template <class F>
+void guarded(const char* hook, const Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        Console::error(std::string("ENGINE: ") + std::string(c ? c->typeName() : "posted work") + " on " +
+                       (c ? c->gameObject().path() : std::string("main thread")) + " threw in " + hook +
+                       ": " + ex.what());
+    } catch (...) {
+        Console::error(std::string("ENGINE: ") + std::string(c ? c->typeName() : "posted work") + " on " +
+                       (c ? c->gameObject().path() : std::string("main thread")) + " threw in " + hook);
+    }
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : canvas_(config.referenceResolution, config.screenSize), coroutines_(time_), previous_(g_current) {
@@ -70,7 +86,7 @@ void Engine::runPosted() {
         running_.swap(posted_);
     }
     // Work posted by this work runs next frame; running_ keeps its capacity between frames.
-    for (auto& fn : running_) fn();
+    for (auto& fn : running_) guarded("post", nullptr, fn);
     running_.clear();
 }
 
@@ -82,17 +98,17 @@ void Engine::runPendingStarts() {
         for (Component* c : batch) {
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            c->start();
+            guarded("start", c, [c] { c->start(); });
         }
     }
 }
 
-void Engine::callEach(void (Component::*hook)()) {
+void Engine::callEach(void (Component::*hook)(), const char* name) {
     auto& list = scene_->components_;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (c && c->started_ && c->isActiveAndEnabled()) guarded(name, c, [c, hook] { (c->*hook)(); });
     }
 }
 
@@ -130,7 +146,7 @@ void Engine::step(double realDt) {
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
         runPendingStarts();
-        callEach(&Component::fixedUpdate);
+        callEach(&Component::fixedUpdate, "fixedUpdate");
         time_.inFixedStep_ = false;
         coroutines_.resumeFixedWaits();
     }
@@ -142,7 +158,7 @@ void Engine::step(double realDt) {
     // 5. update
     phase_ = Phase::Update;
     runPendingStarts();
-    callEach(&Component::update);
+    callEach(&Component::update, "update");
 
     // 6. coroutines
     phase_ = Phase::Coroutines;
@@ -158,7 +174,7 @@ void Engine::step(double realDt) {
 
     // 9. late update
     phase_ = Phase::LateUpdate;
-    callEach(&Component::lateUpdate);
+    callEach(&Component::lateUpdate, "lateUpdate");
 
     // 10. draw
     phase_ = Phase::Draw;
@@ -166,7 +182,7 @@ void Engine::step(double realDt) {
 
     // 11. end of frame
     phase_ = Phase::EndOfFrame;
-    callEach(&Component::onEndOfFrame);
+    callEach(&Component::onEndOfFrame, "onEndOfFrame");
     coroutines_.resumeEndOfFrame();
 
     // 12. destruction

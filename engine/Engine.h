@@ -19,6 +19,9 @@
 //
 // Threads: everything is main-thread only except post(), which any thread may call.
 //
+// An exception escaping a component hook, a posted function, a tween callback or a coroutine is
+// written to the console as an error naming the component and its object; the frame goes on.
+//
 // Engine::current() is the engine most recently constructed and not yet destroyed (a test can
 // destroy one and make another in the same process). SingletonBehaviour-style lookups and the
 // tween makers use it.
@@ -135,7 +138,7 @@ class Engine {
     friend class Scene;
     friend class Component;
     void runPendingStarts();
-    void callEach(void (Component::*hook)());
+    void callEach(void (Component::*hook)(), const char* name);
     void drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect);
     void runPosted();
 

@@ -11,6 +11,19 @@
 namespace engine {
 
 namespace {
+// Teardown must finish whatever a hook does: report its exception and carry on.
+template <class F>
+void teardownHook(const Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        Console::error(std::string("ENGINE: ") + std::string(c->typeName()) + " threw in " + hook + ": " +
+                       ex.what());
+    } catch (...) {
+        Console::error(std::string("ENGINE: ") + std::string(c->typeName()) + " threw in " + hook);
+    }
+}
+
 // Instance ids are unique across engines in one process, so a stale id never names a new object.
 std::int32_t g_lastInstanceId = 0;
 }  // namespace
@@ -145,11 +158,11 @@ void Scene::flushDestroyed() {
             GameObject* owner = c->gameObject_;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->onDisable();
+                teardownHook(c, "onDisable", [c] { c->onDisable(); });
             }
             engine_->coroutines().stopAllOwnedBy(c);
             c->destroyed_ = true;
-            if (c->awoken_) c->onDestroy();
+            if (c->awoken_) teardownHook(c, "onDestroy", [c] { c->onDestroy(); });
             components_[c->registryIndex_] = nullptr;
             ++removedComponents_;
             std::erase_if(engine_->startQueue_, [c](Component* q) { return q == c; });
@@ -182,7 +195,7 @@ void Scene::destroyNow(GameObject* o) {
             Component* c = g->components_[i].get();
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->onDisable();
+                teardownHook(c, "onDisable", [c] { c->onDisable(); });
             }
         }
     }
@@ -194,7 +207,7 @@ void Scene::destroyNow(GameObject* o) {
             engine_->coroutines().stopAllOwnedBy(c);
             if (!c->destroyed_) {
                 c->destroyed_ = true;
-                if (c->awoken_) c->onDestroy();
+                if (c->awoken_) teardownHook(c, "onDestroy", [c] { c->onDestroy(); });
             }
             components_[c->registryIndex_] = nullptr;
             ++removedComponents_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Console.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -29,7 +30,15 @@ void TweenManager::update(double dt, double unscaledDt) {
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
         if (t->killed_ || !t->playing_ || t->parent_) continue;
-        t->advance(t->unscaled_ ? unscaledDt : dt);
+        try {
+            t->advance(t->unscaled_ ? unscaledDt : dt);
+        } catch (const std::exception& ex) {
+            // A tween whose setter or callback throws would throw again every frame: stop it.
+            Console::error(std::string("ENGINE: tween ") + (t->id_.empty() ? "" : t->id_ + " ") +
+                           "stopped by an exception: " + ex.what());
+            t->killed_ = true;
+            t->playing_ = false;
+        }
     }
     updating_ = false;
     // Killed tweens and those taken into a sequence leave the list.

@@ -6,8 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
+#include "engine/tween/Tweens.h"
 #include "tests/harness/Harness.h"
 
 using engine::Component;
@@ -283,4 +285,35 @@ TEST(Event, ListenersMayRemoveThemselvesAndAddOthersWhileInvoked) {
     EXPECT_EQ(copy.listenerCount(), 0u);
     ev.removeAllListeners();
     EXPECT_EQ(ev.listenerCount(), 0u);
+}
+
+TEST(FaultyCode, AnExceptionIsReportedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void update() override { throw std::runtime_error("bad index"); }
+        std::string_view typeName() const override { return "Faulty"; }
+    };
+    engine::ConsoleCapture capture;
+    Engine e;
+    GameObject* bad = e.scene().createObject("Board");
+    bad->addComponent<Faulty>();
+    auto* after = e.scene().createObject("Later")->addComponent<Counter>();
+    int posted = 0;
+    e.post([] { throw std::runtime_error("posted failure"); });
+    e.post([&] { ++posted; });
+    float x = 0;
+    int setterCalls = 0;
+    engine::tweenValue(0.0f, 1.0f, 1.0, [&](float v) {
+        ++setterCalls;
+        x = v;
+        throw std::runtime_error("setter failure");
+    });
+    e.step(0.01);
+    e.step(0.01);
+    EXPECT_EQ(after->updates, 2);  // the component after the faulty one still runs
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(setterCalls, 1);  // the throwing tween was stopped, not retried every frame
+    EXPECT_EQ(e.tweens().activeCount(), 0u);
+    EXPECT_TRUE(capture.contains("Faulty on Board threw in update: bad index"));
+    EXPECT_TRUE(capture.contains("posted failure"));
+    EXPECT_TRUE(capture.contains("setter failure"));
 }
