@@ -1,7 +1,5 @@
 #include "game/controller/GameBehaviour.h"
 
-#include <nlohmann/json.hpp>
-
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -20,37 +18,6 @@ using Anvil::Common::Utilities::Timer::TimerClock;
 using Anvil::Common::Utilities::Timer::TimerManager;
 using Anvil::Common::Utilities::Timer::TimerType;
 using Seams::ControllerSeams;
-
-// Settings -----------------------------------------------------------------------------------------
-
-void GameBehaviour::Settings::Notifications(bool on) {
-    _notifications = on;
-    if (!on)
-        if (auto* service = ControllerSeams::Notifications(); service != nullptr && service->IsReady())
-            service->CancelAllLocalNotifications();
-}
-
-std::string GameBehaviour::Settings::toJSON() const {
-    nlohmann::ordered_json j;
-    j["_sounds"] = _sounds;
-    j["_music"] = _music;
-    j["_notifications"] = _notifications;
-    return j.dump();
-}
-
-std::optional<GameBehaviour::Settings> GameBehaviour::Settings::FromJSON(std::string_view text) {
-    const auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    Settings s;
-    auto read = [&j](const char* name, bool& field) {
-        const auto it = j.find(name);
-        if (it != j.end() && it->is_boolean()) field = it->get<bool>();
-    };
-    read("_sounds", s._sounds);
-    read("_music", s._music);
-    read("_notifications", s._notifications);
-    return s;
-}
 
 // Start-up -----------------------------------------------------------------------------------------
 

@@ -138,13 +138,13 @@ UI::Cell* buildCellTemplate(engine::Scene& scene, GameObject* templates, const I
 UI::LetterUI* buildLetterTemplate(engine::Scene& scene, GameObject* templates, const InGameLook& look) {
     GameObject* o = centred(scene, templates, "Letter", {look.tileSize, look.tileSize});
     GameObject* panel = stretched(scene, o, "Panel");
-    Image* backdrop = ellipse(stretched(scene, panel, "Backdrop"), look.accent.withAlpha(0));
+    Image* backdrop = ellipse(stretched(scene, panel, "Backdrop"), look.tileFace);
     Text* text = label(stretched(scene, panel, "Value"), "", look.tileTextSize, look.ink);
     auto* tile = o->addComponent<UI::LetterUI>();
     tile->m_MainPanel = panel;
     tile->m_ValueText = text;
     tile->m_Backdrop = backdrop;
-    tile->look.backdrop = look.accent.withAlpha(0);
+    tile->look.backdrop = look.tileFace;
     tile->look.backdropSelected = look.accent;
     tile->look.text = look.ink;
     tile->look.textSelected = look.textLight;

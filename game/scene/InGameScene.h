@@ -78,10 +78,11 @@ struct InGameLook {
     float touchRadius = 78;      // how close the finger must come to a slot
     float tileSize = 150;
     float tileTextSize = 96;
-    float lineWidth = 22;
+    float lineWidth = 26;
     engine::Color disc = engine::Color::hex(0xFFF8EEF2);
     engine::Color discRing = engine::Color::hex(0xF28C3855);
     engine::Color lineColor = engine::Color::hex(0xF28C38E6);
+    engine::Color tileFace = engine::Color::hex(0xF3E4CFFF);
 
     // Tiles' tuning.
     float shuffleSeconds = 0.35f;

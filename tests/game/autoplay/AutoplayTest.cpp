@@ -52,6 +52,12 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
     for (auto* line : screen.grid->lines) EXPECT_TRUE(line->IsShown()) << line->Answer();
     EXPECT_EQ(session->FoundWords(), gridWords) << "every word found by a drag, in grid order";
     EXPECT_EQ(submissions, static_cast<int>(gridWords.size())) << "one drag per word, no retries";
+    // The star line (odd levels that pay one) adds its bonus to the balance the screen shows.
+    std::int64_t expected = 200;
+    for (auto* line : screen.grid->lines)
+        if (line->IsBonusLine()) expected += line->Bonus();
+    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), expected);
+    EXPECT_EQ(harness->text("InGame/TopBar/Coins/Amount"), std::to_string(expected));
     EXPECT_GT(driver->Frames(), 0);
     EXPECT_NEAR(driver->SimulatedSeconds(), driver->Frames() / 60.0, 1e-6);
     EXPECT_EQ(driver->Summary(), "autoplay: level " + std::to_string(level) + " cleared in " +
