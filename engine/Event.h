@@ -44,14 +44,20 @@ class Event {
         return n;
     }
     void invoke(Args... args) {
-        ++depth_;
+        // The guard keeps the bookkeeping right when a listener throws.
+        struct Depth {
+            Event& e;
+            explicit Depth(Event& ev) : e(ev) { ++e.depth_; }
+            ~Depth() {
+                if (--e.depth_ == 0) e.compact();
+            }
+        } depth(*this);
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!entries_[i].fn) continue;
             auto fn = entries_[i].fn;  // the listener may remove itself while running
             fn(args...);
         }
-        if (--depth_ == 0) compact();
     }
     void operator()(Args... args) { invoke(args...); }
 

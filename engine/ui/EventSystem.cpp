@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -9,6 +10,18 @@
 namespace engine::ui {
 
 namespace {
+// A handler that throws (a click listener, say) is reported; the press still ends cleanly.
+template <class F>
+void deliver(const char* event, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        Console::error(std::string("ENGINE: ") + event + " handler threw: " + ex.what());
+    } catch (...) {
+        Console::error(std::string("ENGINE: ") + event + " handler threw");
+    }
+}
+
 struct HitWalk {
     Vector2 point;
     std::vector<Graphic*>* all = nullptr;  // collect every hit when set
@@ -114,7 +127,7 @@ void EventSystem::pointerDown(Vector2 p) {
     if (auto* h = handlerFor<PointerDownHandler>(hitObj, &where)) {
         press_ = where;
         data_.pressTarget = where;
-        h->onPointerDown(data_);
+        deliver("onPointerDown", [&] { h->onPointerDown(data_); });
     } else {
         // Nobody handles the press; the nearest click handler still owns it.
         handlerFor<PointerClickHandler>(hitObj, &where);
@@ -136,10 +149,12 @@ void EventSystem::pointerMove(Vector2 p) {
     if (!dragging_ && Vector2::distance(p, data_.pressPosition) > dragThreshold_) {
         dragging_ = true;
         data_.dragging = true;
-        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr)) h->onBeginDrag(data_);
+        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr))
+            deliver("onBeginDrag", [&] { h->onBeginDrag(data_); });
     }
     if (dragging_)
-        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr)) h->onDrag(data_);
+        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr))
+            deliver("onDrag", [&] { h->onDrag(data_); });
 }
 
 void EventSystem::pointerUp(Vector2 p) {
@@ -150,26 +165,31 @@ void EventSystem::pointerUp(Vector2 p) {
     if (Graphic* g = raycast(p)) hitObj = &g->gameObject();
     data_.hitObject = hitObj;
     if (press_)
-        if (auto* h = handlerFor<PointerUpHandler>(press_, nullptr)) h->onPointerUp(data_);
+        if (auto* h = handlerFor<PointerUpHandler>(press_, nullptr))
+            deliver("onPointerUp", [&] { h->onPointerUp(data_); });
     GameObject* clickAt = nullptr;
     auto* click = handlerFor<PointerClickHandler>(hitObj, &clickAt);
     bool dragged = dragging_;
     if (dragging_ && dragTarget_)
-        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr)) h->onEndDrag(data_);
+        if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr))
+            deliver("onEndDrag", [&] { h->onEndDrag(data_); });
     down_ = dragging_ = false;
     GameObject* pressed = press_;
     press_ = dragTarget_ = nullptr;
-    if (click && clickAt == pressed && !dragged) click->onPointerClick(data_);
+    if (click && clickAt == pressed && !dragged)
+        deliver("onPointerClick", [&] { click->onPointerClick(data_); });
     updateHover(nullptr);
 }
 
 void EventSystem::updateHover(GameObject* hit) {
     if (hit == hover_) return;
     if (hover_)
-        if (auto* h = handlerFor<PointerExitHandler>(hover_, nullptr)) h->onPointerExit(data_);
+        if (auto* h = handlerFor<PointerExitHandler>(hover_, nullptr))
+            deliver("onPointerExit", [&] { h->onPointerExit(data_); });
     hover_ = hit;
     if (hover_)
-        if (auto* h = handlerFor<PointerEnterHandler>(hover_, nullptr)) h->onPointerEnter(data_);
+        if (auto* h = handlerFor<PointerEnterHandler>(hover_, nullptr))
+            deliver("onPointerEnter", [&] { h->onPointerEnter(data_); });
 }
 
 void EventSystem::forget(const GameObject* o) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Audio.h"
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -482,4 +483,17 @@ TEST(Widgets, ColorTintShowsPressedAndDisabledStatesWhenChosen) {
     h.step();
     EXPECT_EQ(h.drawing().calls().at(0).color, btn->colors().disabled);
     EXPECT_EQ(img->color(), Color(1, 1, 1, 1));  // the tint never overwrites the colour itself
+}
+
+TEST(PointerInput, AThrowingClickListenerIsReportedAndInputCarriesOn) {
+    Harness h;
+    ConsoleCapture capture;
+    int clicks = 0;
+    GameObject* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks);
+    b->getComponent<ui::Button>()->onClick.addListener([] { throw std::runtime_error("listener failure"); });
+    h.tap({540, 960});
+    EXPECT_TRUE(capture.contains("listener failure"));
+    EXPECT_EQ(h.engine().eventSystem().pressTarget(), nullptr);  // the press was finished
+    h.tap({540, 960});
+    EXPECT_EQ(clicks, 2);
 }
