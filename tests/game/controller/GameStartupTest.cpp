@@ -7,6 +7,7 @@
 #include "anvil/common/storage/StorageManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameBehaviour.h"
+#include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
@@ -141,6 +142,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
                                            SplashCase{"ProfileAfterSplash", 6.0, false, 6.0},
                                            SplashCase{"ProfileWhileInGame", 6.0, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct RecordingMusic : Seams::IBackgroundMusic {
+    std::vector<std::string> played;
+    void Play(const engine::AudioClipPtr& clip) override { played.push_back(clip ? clip->name : "<null>"); }
+};
+
+TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherWay) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music on" : "music off");
+        restart();
+        RecordingMusic player;
+        Seams::ControllerSeams::SetBackgroundMusic(&player);
+        engine->scene().createObject("GameResources")->addComponent<GameResources>(
+            std::vector<engine::SpritePtr>{}, std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60)});
+        auto* controller = GameBehaviour::Instance();
+        controller->SettingsData().Music(music);
+        controller->ShowSplash();
+        EXPECT_EQ(player.played, music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
+        EXPECT_EQ(startup.count("ShowSplashScreen"), 1);
+        advance(3.9);
+        EXPECT_FALSE(controller->m_bSplashScreenTimeOut);
+        advance(0.2);
+        EXPECT_TRUE(controller->m_bSplashScreenTimeOut);
+        startup.calls.clear();
+    }
+}
 
 TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
     auto* controller = GameBehaviour::Instance();

@@ -12,6 +12,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/scene/InGameHud.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
@@ -102,6 +103,13 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     harness->advance(1.0);
     harness->drag(slotsFor("FRY"), 4);  // again
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewExist);
+    // The toast says so, fades in, stays, and fades out again.
+    EXPECT_EQ(harness->text("InGame/Toast"), "You've found this word already!");
+    auto* toast = harness->find("InGame/Toast")->getComponent<engine::ui::CanvasGroup>();
+    harness->advance(0.45);  // faded in, holding
+    EXPECT_NEAR(toast->alpha(), 1.0f, 1e-3);
+    harness->advance(1.0);
+    EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
