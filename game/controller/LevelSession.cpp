@@ -88,6 +88,7 @@ void LevelSession::OnBonusWordDetected(const std::string& word) { _bonusFound.pu
 void LevelSession::ProcessWord(const std::string& word) {
     if (std::find(_bonusFound.begin(), _bonusFound.end(), word) != _bonusFound.end()) {
         _services.PlaySound("word-already-found", false);
+        _services.ShowToast("You've already discovered this bonus word!");
         return;
     }
     _services.PlaySound("hidden-word-found", false);

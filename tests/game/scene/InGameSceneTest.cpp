@@ -112,6 +112,18 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
+TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
+    open(120);  // bonus word FURY
+    harness->drag(slotsFor("FURY"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"FURY"});
+    for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
+    EXPECT_NE(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
+    harness->advance(1.0);
+    harness->drag(slotsFor("FURY"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"FURY"});
+    EXPECT_EQ(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
+}
+
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
     open(120);
     ASSERT_TRUE(harness->tap("InGame/Hint"));
