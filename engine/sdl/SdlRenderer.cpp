@@ -716,6 +716,29 @@ struct SdlRenderer::Impl {
         }
     }
 
+    bool pendingBackground = false;
+    Color background;
+
+    // Fills the canvas with the page colour unless the first drawing of the frame covers it.
+    void paintBackground(const Affine2D* xf = nullptr, const Rect* r = nullptr, float radius = 0,
+                         const Color* c = nullptr) {
+        if (!pendingBackground) return;
+        pendingBackground = false;
+        if (xf && r && c && radius <= 0 && toSdl(*c).a == 255 && clips.empty()) {
+            const Affine2D t = screen * *xf;
+            if (axisAligned(t)) {
+                const SDL_Rect d = roundRect(t.applyRect(*r));
+                if (d.x <= viewport.x && d.y <= viewport.y && d.x + d.w >= viewport.x + viewport.w &&
+                    d.y + d.h >= viewport.y + viewport.h) {
+                    return;
+                }
+            }
+        }
+        SDL_RenderSetClipRect(renderer, &viewport);
+        fill(viewport, background);
+        applyClip();
+    }
+
     void applyClip() {
         const SDL_Rect& r = clips.empty() ? viewport : clips.back();
         SDL_RenderSetClipRect(renderer, &r);
@@ -742,33 +765,43 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
         SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
         SDL_RenderClear(m.renderer);
     }
-    m.fill(m.viewport, m_background.withAlpha(1));
+    // The page colour waits for the first drawing: a screen that starts with an opaque full-canvas
+    // rectangle (most do) paints every pixel itself, and filling it twice costs a full frame of
+    // memory bandwidth on the software renderer.
+    m.pendingBackground = true;
+    m.background = m_background.withAlpha(1);
     m.applyClip();
 }
 
 void SdlRenderer::endFrame() {
+    m_impl->paintBackground();
     SDL_RenderSetClipRect(m_impl->renderer, nullptr);
 }
 
 void SdlRenderer::fillRoundedRect(const Affine2D& xf, const Rect& r, float radius, Color c) {
+    m_impl->paintBackground(&xf, &r, radius, &c);
     m_impl->shapeCall(ShapeKind::RoundedRect, xf, r, radius, 0, c);
 }
 
 void SdlRenderer::strokeRoundedRect(const Affine2D& xf, const Rect& r, float radius, float width, Color c) {
+    m_impl->paintBackground();
     if (width <= 0) return;
     m_impl->shapeCall(ShapeKind::RoundedRect, xf, r, radius, width, c);
 }
 
 void SdlRenderer::fillEllipse(const Affine2D& xf, const Rect& r, Color c) {
+    m_impl->paintBackground();
     m_impl->shapeCall(ShapeKind::Ellipse, xf, r, 0, 0, c);
 }
 
 void SdlRenderer::strokeEllipse(const Affine2D& xf, const Rect& r, float width, Color c) {
+    m_impl->paintBackground();
     if (width <= 0) return;
     m_impl->shapeCall(ShapeKind::Ellipse, xf, r, 0, width, c);
 }
 
 void SdlRenderer::drawSprite(const Affine2D& xf, const Rect& r, const Sprite& sprite, Color c) {
+    m_impl->paintBackground();
     const CachedTexture* tex =
         sprite.image ? m_impl->pictureTexture(sprite.image, 0)
                      : (sprite.texturePath.empty() ? nullptr : m_impl->spriteTexture(sprite.texturePath));
@@ -777,20 +810,24 @@ void SdlRenderer::drawSprite(const Affine2D& xf, const Rect& r, const Sprite& sp
 
 void SdlRenderer::drawImage(const Affine2D& xf, const Rect& r, const std::shared_ptr<const Image>& image,
                             std::uint64_t revision, const Rect& uv, Color c) {
+    m_impl->paintBackground();
     if (const CachedTexture* tex = m_impl->pictureTexture(image, revision))
         m_impl->picture(*tex, xf, r, uv, c);
 }
 
 void SdlRenderer::drawText(const Affine2D& xf, const Rect& r, const TextRun& run) {
+    m_impl->paintBackground();
     m_impl->text(xf, r, run);
 }
 
 void SdlRenderer::drawLine(const Affine2D& xf, std::span<const Vector2> points, float width, Color c,
                            bool closed) {
+    m_impl->paintBackground();
     m_impl->line(xf, points, width, c, closed);
 }
 
 void SdlRenderer::pushClip(const Rect& canvasRect) {
+    m_impl->paintBackground();
     Impl& m = *m_impl;
     const Rect s = m.screen.applyRect(canvasRect);
     SDL_Rect r{static_cast<int>(std::floor(s.xMin())), static_cast<int>(std::floor(s.yMin())), 0, 0};
@@ -827,6 +864,7 @@ const FontMetrics& SdlRenderer::fontMetrics() const {
 }
 
 imaging::Picture SdlRenderer::readPixels() const {
+    m_impl->paintBackground();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_impl->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         Console::error(std::string("RENDER: cannot read the frame: ") + SDL_GetError());

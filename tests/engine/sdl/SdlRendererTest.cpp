@@ -156,6 +156,19 @@ TEST_F(RendererTest, ShapesCoverTheirAreaInTheirColourWithSoftEdges) {
     }
 }
 
+// The page colour is painted lazily (skipped when the first drawing covers the canvas): a frame
+// with nothing on it, or one starting with a translucent cover, still shows it.
+TEST_F(RendererTest, ThePageColourShowsUnlessTheFirstDrawingCoversIt) {
+    renderer->setBackground(kBlue);
+    EXPECT_TRUE(near(at(frame([](SdlRenderer&) {}), {200, 150}), rgb(kBlue)));
+    const auto translucent =
+        frame([&](SdlRenderer& r) { r.fillRoundedRect({}, Rect(0, 0, kW, kH), 0, kWhite.withAlpha(0.5f)); });
+    EXPECT_TRUE(near(at(translucent, {200, 150}), {(32 + 255) / 2, (80 + 255) / 2, (192 + 255) / 2}, 3));
+    const auto covered = frame([&](SdlRenderer& r) { r.fillRoundedRect({}, Rect(0, 0, kW, kH), 0, kRed); });
+    EXPECT_TRUE(near(at(covered, {200, 150}), rgb(kRed)));
+    renderer->setBackground(kWhite);
+}
+
 TEST_F(RendererTest, TranslucentColoursBlendWithWhatIsBelow) {
     const auto pic = frame([&](SdlRenderer& r) {
         r.fillRoundedRect({}, Rect(0, 0, 200, 300), 0, kBlue);
