@@ -51,6 +51,23 @@ struct WriterOutput {
     }
 };
 
+// Reads the writer's output until `done` holds or 20 seconds have passed.
+template <typename Done>
+bool waitFor(WriterOutput& output, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{output.fd, POLLIN, 0};
+        ::poll(&readable, 1, 100);
+        output.read();
+    }
+    return done();
+}
+
+void stop(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
 TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowledgedChange) {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -60,6 +77,7 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
     constexpr int kKills = 150;
     long acknowledgedSoFar = 0;
     int killsWithProgress = 0;
+    std::chrono::microseconds changeTime{0};
     for (int round = 0; round < kKills; ++round) {
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
@@ -79,24 +97,29 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         output.fd = out[0];
         output.acknowledged = acknowledgedSoFar;
 
-        // One kill in five lands anywhere in start-up (the load included); the others somewhere in
-        // the first few dozen saves, counted from the end of start-up so that slow builds (the
-        // sanitizers) are tested as well as fast ones.
+        // One kill in five lands anywhere in start-up (the load included); the others anywhere in the
+        // first ten or so changes after start-up. How long a change takes is measured once, so that
+        // slow builds (the sanitizers) are tested as thoroughly as fast ones.
         if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5'000)(random)));
         } else {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!output.ready && std::chrono::steady_clock::now() < deadline) {
-                pollfd wait{out[0], POLLIN, 0};
-                ::poll(&wait, 1, 100);
-                output.read();
-            }
-            if (!output.ready) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, nullptr, 0);
+            if (!waitFor(output, [&] { return output.ready; })) {
+                stop(child);
                 FAIL() << "round " << round << ": the writer did not start";
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40'000)(random)));
+            if (changeTime.count() == 0) {
+                const auto started = std::chrono::steady_clock::now();
+                if (!waitFor(output, [&] { return output.acknowledged > acknowledgedSoFar; })) {
+                    stop(child);
+                    FAIL() << "round " << round << ": the writer made no change";
+                }
+                changeTime = std::max(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - started),
+                                      std::chrono::microseconds(100));
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    std::uniform_int_distribution<std::int64_t>(0, 10 * changeTime.count())(random)));
+            }
         }
         ::kill(child, SIGKILL);
         int status = 0;
@@ -122,8 +145,9 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         EXPECT_GE(std::stol(counter), acknowledged) << "round " << round << ": an acknowledged change was lost";
         acknowledgedSoFar = std::max(acknowledged, std::stol(counter));
     }
-    // Kills that land before the writer's first save prove nothing; plenty must land after some.
-    EXPECT_GT(killsWithProgress, kKills / 3);
+    ::testing::Test::RecordProperty("kills_with_progress", killsWithProgress);
+    // Kills that land before the writer's first save prove nothing; most must land after some.
+    EXPECT_GT(killsWithProgress, kKills / 2);
     fs::remove_all(folder);
 }
 

@@ -24,14 +24,19 @@ int main(int argc, char** argv) {
     provider.setEncryptionPassphrase(argv[2]);
     if (provider.initialize() != ReturnCode::OK) return 3;
 
-    // Tells the test that start-up is over, so that its kills land among the saves.
-    if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 5;
-
     std::string text;
     long counter = 0;
     if (provider.get("crash", "counter", text) == ReturnCode::OK) counter = std::strtol(text.c_str(), nullptr, 10);
-    // Some bulk so that a save spans many blocks and takes a while to write.
+    // Some bulk so that a save spans many blocks and takes a while to write; there from the start, so
+    // that every change of the loop costs about the same.
     const std::string bulk(4000, 'x');
+    for (int slot = 0; slot < 8; ++slot) {
+        std::string stored;
+        if (provider.get("crash", "bulk" + std::to_string(slot), stored) != ReturnCode::OK)
+            provider.set("crash", "bulk" + std::to_string(slot), bulk);
+    }
+    // Tells the test that start-up is over, so that its kills land among the saves.
+    if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 5;
     for (;;) {
         ++counter;
         provider.set("crash", "bulk" + std::to_string(counter % 8), bulk + std::to_string(counter));
