@@ -27,7 +27,8 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
     // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
     if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(config->GamePlayConfigData->InitialCoinDeposite);
+        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
+            config->GamePlayConfigData->InitialCoinDeposite);
 
     const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
     auto* session = screen.root->addComponent<LevelSession>(screen);

@@ -25,19 +25,23 @@ float distanceToSegment(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b)
     return (p - (a + ab * t)).length();
 }
 
-bool samePoint(engine::Vector2 a, engine::Vector2 b) { return (a - b).length() < 0.01f; }
+bool samePoint(engine::Vector2 a, engine::Vector2 b) {
+    return (a - b).length() < 0.01f;
+}
 
 void appendSegment(std::vector<engine::Vector2>& out, engine::Vector2 a, engine::Vector2 b, float step) {
     const float len = (b - a).length();
     const int n = std::max(1, static_cast<int>(std::ceil(len / std::max(step, 1.0f))));
-    for (int k = 1; k <= n; ++k) out.push_back(engine::Vector2::lerp(a, b, static_cast<float>(k) / static_cast<float>(n)));
+    for (int k = 1; k <= n; ++k)
+        out.push_back(engine::Vector2::lerp(a, b, static_cast<float>(k) / static_cast<float>(n)));
 }
 
 }  // namespace
 
 std::vector<engine::Vector2> AutoplayDriver::PathThrough(const std::vector<engine::Vector2>& slotCentres,
                                                          const std::vector<engine::Vector2>& allSlots,
-                                                         engine::Vector2 centre, float clearance, float step) {
+                                                         engine::Vector2 centre, float clearance,
+                                                         float step) {
     std::vector<engine::Vector2> out;
     if (slotCentres.empty()) return out;
     out.push_back(slotCentres.front());
@@ -63,8 +67,8 @@ std::string AutoplayDriver::Summary() const {
     if (!_error.empty()) return "autoplay: level " + std::to_string(level) + " not cleared: " + _error;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
-    return "autoplay: level " + std::to_string(level) + " cleared in " + std::to_string(_frames) + " frames (" +
-           seconds + " simulated seconds)";
+    return "autoplay: level " + std::to_string(level) + " cleared in " + std::to_string(_frames) +
+           " frames (" + seconds + " simulated seconds)";
 }
 
 void AutoplayDriver::finish(std::string error) {
@@ -78,7 +82,8 @@ void AutoplayDriver::finish(std::string error) {
 bool AutoplayDriver::boardIdle() const {
     const Scene::InGameSceneObjects& screen = _session->Screen();
     if (screen.lineDrawer != nullptr && !screen.lineDrawer->AcceptsInput()) return false;
-    if (screen.complimentUI != nullptr && (screen.complimentUI->IsShown() || screen.complimentUI->QueuedCount() > 0))
+    if (screen.complimentUI != nullptr &&
+        (screen.complimentUI->IsShown() || screen.complimentUI->QueuedCount() > 0))
         return false;
     if (screen.grid != nullptr)
         for (const UI::LineWord* line : screen.grid->lines)

@@ -22,7 +22,7 @@ class LevelSession;
 namespace Quenlit::Glyphwell::Autoplay {
 
 class AutoplayDriver : public engine::Component {
-public:
+  public:
     explicit AutoplayDriver(LevelSession* session) : _session(session) {}
 
     // Tuning: how far the finger moves per frame (canvas units), how long it rests on the first
@@ -54,13 +54,13 @@ public:
     // slot to slot, going round by the wheel's centre where the straight way would pass within
     // `clearance` of another slot. Every point is at most `step` from the one before. (For tests.)
     static std::vector<engine::Vector2> PathThrough(const std::vector<engine::Vector2>& slotCentres,
-                                                    const std::vector<engine::Vector2>& allSlots, engine::Vector2 centre,
-                                                    float clearance, float step);
+                                                    const std::vector<engine::Vector2>& allSlots,
+                                                    engine::Vector2 centre, float clearance, float step);
 
-protected:
+  protected:
     void update() override;
 
-private:
+  private:
     bool boardIdle() const;
     void planNextWord();
     void finish(std::string error);

@@ -27,13 +27,17 @@ std::int64_t BoardServices::GetPlayerCoinBalance() {
 }
 
 void BoardServices::addCoinsToPlayerBalance(std::int64_t amount) {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->addCoinsToPlayerBalance(amount);
-    else if (amount >= 0) ControllerSeams::CoinAccount().AddCoins(amount);
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->addCoinsToPlayerBalance(amount);
+    else if (amount >= 0)
+        ControllerSeams::CoinAccount().AddCoins(amount);
 }
 
 void BoardServices::subtractCoinsFromPlayerBalance(std::int64_t amount) {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->subtractCoinsFromPlayerBalance(amount);
-    else ControllerSeams::CoinAccount().SubtractCoins(amount);
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->subtractCoinsFromPlayerBalance(amount);
+    else
+        ControllerSeams::CoinAccount().SubtractCoins(amount);
 }
 
 void BoardServices::OnWordDetected(const std::string& word) {
@@ -69,11 +73,16 @@ void BoardServices::SetBalanceDisplay(std::int64_t balance) {
     if (_display != nullptr) _display->SetBalanceDisplay(balance);
 }
 
-void BoardServices::ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount, std::function<void()> onLanded) {
-    if (_display != nullptr) _display->ShowCoinFlyToBalance(worldFrom, amount, std::move(onLanded));
-    else if (onLanded) onLanded();
+void BoardServices::ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount,
+                                         std::function<void()> onLanded) {
+    if (_display != nullptr)
+        _display->ShowCoinFlyToBalance(worldFrom, amount, std::move(onLanded));
+    else if (onLanded)
+        onLanded();
 }
 
-bool BoardServices::IsInGameInputBlocked() { return _display != nullptr && _display->IsInputBlocked(); }
+bool BoardServices::IsInGameInputBlocked() {
+    return _display != nullptr && _display->IsInputBlocked();
+}
 
 }  // namespace Quenlit::Glyphwell

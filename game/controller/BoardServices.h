@@ -10,7 +10,7 @@
 namespace Quenlit::Glyphwell {
 
 class BoardServices : public UI::IBoardServices {
-public:
+  public:
     // The in-game screen (not owned; may be null while there is none).
     void SetDisplay(Seams::IInGameDisplay* display) { _display = display; }
     Seams::IInGameDisplay* Display() const { return _display; }
@@ -31,10 +31,11 @@ public:
     void ReportEvent(std::string_view name) override;
     void ShowToast(const std::string& text) override;
     void SetBalanceDisplay(std::int64_t balance) override;
-    void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount, std::function<void()> onLanded) override;
+    void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount,
+                              std::function<void()> onLanded) override;
     bool IsInGameInputBlocked() override;
 
-private:
+  private:
     Seams::IInGameDisplay* _display = nullptr;
     bool _installed = false;
 };

@@ -34,16 +34,22 @@ std::uint32_t Game::SubscribeNetworkConnectivityChanged(NetworkConnectivityCallb
     return connectivityEvent().addListener(std::move(callback));
 }
 
-void Game::UnsubscribeNetworkConnectivityChanged(std::uint32_t id) { connectivityEvent().removeListener(id); }
+void Game::UnsubscribeNetworkConnectivityChanged(std::uint32_t id) {
+    connectivityEvent().removeListener(id);
+}
 
-std::size_t Game::NetworkConnectivitySubscriberCount() { return connectivityEvent().listenerCount(); }
+std::size_t Game::NetworkConnectivitySubscriberCount() {
+    return connectivityEvent().listenerCount();
+}
 
 void Game::NetworkConnectivityChangedEvent(bool aIsConnected) {
     Log::Debug("GAME: Network status => connected={0}", aIsConnected);
     if (connectivityEvent().listenerCount() > 0) connectivityEvent().invoke(aIsConnected);
 }
 
-bool Game::IsConnected() { return platform::native::nativePlugin().isConnected(); }
+bool Game::IsConnected() {
+    return platform::native::nativePlugin().isConnected();
+}
 
 void Game::RegisterStartupSteps() {
     using Anvil::Common::Core::Initializer;

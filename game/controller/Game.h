@@ -18,7 +18,7 @@ namespace Quenlit::Glyphwell {
 using NetworkConnectivityCallback = std::function<void(bool aIsConnected)>;
 
 class Game : public Anvil::Common::Core::SingletonBehaviour<Game> {
-public:
+  public:
     // Subscribe and unsubscribe to connectivity changes. The id is for unsubscribing.
     static std::uint32_t SubscribeNetworkConnectivityChanged(NetworkConnectivityCallback callback);
     static void UnsubscribeNetworkConnectivityChanged(std::uint32_t id);
@@ -34,7 +34,7 @@ public:
     // Game itself); the account services join when they exist. Call before the scene is built.
     static void RegisterStartupSteps();
 
-protected:
+  protected:
     void awake() override;
 };
 

@@ -28,8 +28,8 @@ void GameBehaviour::awake() {
     GameConfig::LoadGameConfig([] {
         if (HasInstance()) Instance()->onGameConfigLoaded();
     });
-    _connectivityListener =
-        Game::SubscribeNetworkConnectivityChanged([this](bool connected) { OnNetworkConnectivityChanged(connected); });
+    _connectivityListener = Game::SubscribeNetworkConnectivityChanged(
+        [this](bool connected) { OnNetworkConnectivityChanged(connected); });
     ControllerSeams::Startup().SubscribeAdvertInitialization([](bool success) {
         if (HasInstance()) Instance()->_onAdvertInitialization(success);
     });
@@ -46,7 +46,8 @@ void GameBehaviour::initialize() {
     LoadSettings();
     if (engine::GameObject* holder = scene().findByName(GO_GAME_RESOURCES))
         _gameResources = holder->getComponent<GameResources>();
-    if (_gameResources == nullptr) Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
+    if (_gameResources == nullptr)
+        Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
     ControllerSeams::Startup().AddScreenshotUtil(gameObject());
 }
 
@@ -80,12 +81,14 @@ void GameBehaviour::SplashScreenTimeOut() {
 void GameBehaviour::onGameConfigLoaded() {
     ControllerSeams::Startup().DoAutoLogin();
     ControllerSeams::Startup().PrepareLevelSelectScreen();
-    if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr) TransitFromSplashToMainMenu();
+    if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
+        TransitFromSplashToMainMenu();
 }
 
 void GameBehaviour::OnFirstProfileDelivered() {
     m_bLoggedIn = true;
-    if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !ControllerSeams::Startup().IsInGameScreenShown())
+    if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr &&
+        !ControllerSeams::Startup().IsInGameScreenShown())
         TransitFromSplashToMainMenu();
 }
 
@@ -147,7 +150,9 @@ void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
 
 // Coins ------------------------------------------------------------------------------------------
 
-std::int64_t GameBehaviour::GetPlayerCoinBalance() const { return ControllerSeams::CoinAccount().GetCoins(); }
+std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
+    return ControllerSeams::CoinAccount().GetCoins();
+}
 
 void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
     if (a_longChips < 0) {

@@ -24,11 +24,11 @@ namespace Quenlit::Glyphwell {
 class GameResources;
 
 class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehaviour> {
-public:
+  public:
     // The player's switches, all on when created. Stored as
     // {"_sounds":true,"_music":true,"_notifications":true}.
     class Settings {
-    public:
+      public:
         bool Sounds() const { return _sounds; }
         void Sounds(bool on) { _sounds = on; }
         bool Music() const { return _music; }
@@ -44,7 +44,7 @@ public:
         // are ignored. Text that is not a JSON object gives no record.
         static std::optional<Settings> FromJSON(std::string_view text);
 
-    private:
+      private:
         bool _sounds = true;
         bool _music = true;
         bool _notifications = true;
@@ -117,11 +117,11 @@ public:
 
     void initialize() override;
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     void _onAdvertInitialization(bool success);
 
     GameResources* _gameResources = nullptr;

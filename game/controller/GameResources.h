@@ -15,7 +15,7 @@
 namespace Quenlit::Glyphwell {
 
 class GameResources : public engine::Component {
-public:
+  public:
     GameResources() = default;
     // The scene's lists, handed in when the component is added.
     GameResources(std::vector<engine::SpritePtr> sprites, std::vector<engine::AudioClipPtr> clips)
@@ -34,10 +34,10 @@ public:
 
     std::string_view typeName() const override { return "GameResources"; }
 
-protected:
+  protected:
     void awake() override;
 
-private:
+  private:
     std::map<std::string, engine::SpritePtr> _spriteMap;
     std::map<std::string, engine::AudioClipPtr> _audioMap;
 };

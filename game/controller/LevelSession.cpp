@@ -56,8 +56,9 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->m_iCurrentLevel = level;
 
     const auto config = GameConfig::Config();
-    const std::int64_t hintCoins = config && config->GamePlayConfigData ? config->GamePlayConfigData->HintCoins
-                                                                        : GameConfig::GamePlayConfig{}.HintCoins;
+    const std::int64_t hintCoins = config && config->GamePlayConfigData
+                                       ? config->GamePlayConfigData->HintCoins
+                                       : GameConfig::GamePlayConfig{}.HintCoins;
     if (_screen.hud != nullptr) {
         _screen.hud->LevelText("Level " + std::to_string(level));
         _screen.hud->HintText(std::to_string(hintCoins));
@@ -70,20 +71,25 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     const int starLine = star ? levels->GetBonusLetterLine(level) : -1;
     const int starCells = star ? levels->GetBonusLetters(level) : 0;
     if (_screen.wheel != nullptr)
-        _screen.wheel->Load(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, starLine, starCells,
-                            star ? bonus : 0);
-    Log::Debug("GAME: Level {0} opened: {1} words, {2} letters", level, static_cast<std::int64_t>(puzzle->answersMain.size()),
+        _screen.wheel->Load(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, starLine,
+                            starCells, star ? bonus : 0);
+    Log::Debug("GAME: Level {0} opened: {1} words, {2} letters", level,
+               static_cast<std::int64_t>(puzzle->answersMain.size()),
                static_cast<std::int64_t>(puzzle->lettersUsed.size()));
     return true;
 }
 
-void LevelSession::OnWordDetected(const std::string& word) { _found.push_back(word); }
+void LevelSession::OnWordDetected(const std::string& word) {
+    _found.push_back(word);
+}
 
 void LevelSession::OnHintCompletedWord(const std::string& word) {
     if (std::find(_found.begin(), _found.end(), word) == _found.end()) _found.push_back(word);
 }
 
-void LevelSession::OnBonusWordDetected(const std::string& word) { _bonusFound.push_back(word); }
+void LevelSession::OnBonusWordDetected(const std::string& word) {
+    _bonusFound.push_back(word);
+}
 
 void LevelSession::ProcessWord(const std::string& word) {
     if (std::find(_bonusFound.begin(), _bonusFound.end(), word) != _bonusFound.end()) {

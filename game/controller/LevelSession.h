@@ -18,7 +18,7 @@
 namespace Quenlit::Glyphwell {
 
 class LevelSession : public engine::Component, public Seams::ILevelFlow, public Seams::IBonusWordBox {
-public:
+  public:
     explicit LevelSession(Scene::InGameSceneObjects screen) : _screen(screen) {}
 
     // Reads the level and puts it on the board. False, with the reason, when the level has no
@@ -48,11 +48,11 @@ public:
 
     std::string_view typeName() const override { return "LevelSession"; }
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     Scene::InGameSceneObjects _screen;
     BoardServices _services;
     std::int32_t _level = 0;

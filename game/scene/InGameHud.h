@@ -19,7 +19,7 @@
 namespace Quenlit::Glyphwell::Scene {
 
 class InGameHud : public engine::Component, public Seams::IInGameDisplay {
-public:
+  public:
     // Set with the scene.
     engine::ui::Text* m_LevelText = nullptr;
     engine::ui::Text* m_CoinsText = nullptr;
@@ -43,15 +43,16 @@ public:
 
     void ShowToast(const std::string& text) override;
     void SetBalanceDisplay(std::int64_t balance) override { CoinBalance(balance); }
-    void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount, std::function<void()> onLanded) override;
+    void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount,
+                              std::function<void()> onLanded) override;
     bool IsInputBlocked() const override { return _overlay || !IsShown(); }
 
     std::string_view typeName() const override { return "InGameHud"; }
 
-protected:
+  protected:
     void onDestroy() override;
 
-private:
+  private:
     std::int64_t _balance = 0;
     bool _overlay = false;
     engine::TweenPtr _toast, _pulse;

@@ -33,7 +33,8 @@ using engine::ui::Image;
 using engine::ui::Text;
 
 // An object placed by its centre at a canvas point of its parent's rectangle (bottom-left origin).
-GameObject* at(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 centre, Vector2 size) {
+GameObject* at(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 centre,
+               Vector2 size) {
     GameObject* o = scene.createObject(name, parent);
     o->transform().setRect({0, 0}, {0.5f, 0.5f}, centre, size);
     return o;
@@ -83,12 +84,17 @@ void buildBackground(engine::Scene& scene, GameObject* root, const InGameLook& l
     const float h = canvas.y / float(bands);
     for (int i = 0; i < bands; ++i) {
         const float t = float(i) / float(bands - 1);
-        GameObject* band = at(scene, sky, "Band", {canvas.x * 0.5f, canvas.y - h * (float(i) + 0.5f)}, {canvas.x, h + 1});
+        GameObject* band =
+            at(scene, sky, "Band", {canvas.x * 0.5f, canvas.y - h * (float(i) + 0.5f)}, {canvas.x, h + 1});
         rounded(band, Color::lerp(look.skyTop, look.skyBottom, t), 0);
     }
     // Soft glows: large faint discs, as light through a window.
-    struct Glow { Vector2 centre; float size; };
-    for (const Glow& g : {Glow{{160, 1500}, 620}, Glow{{960, 1180}, 520}, Glow{{540, 560}, 900}, Glow{{980, 260}, 420}}) {
+    struct Glow {
+        Vector2 centre;
+        float size;
+    };
+    for (const Glow& g :
+         {Glow{{160, 1500}, 620}, Glow{{960, 1180}, 520}, Glow{{540, 560}, 900}, Glow{{980, 260}, 420}}) {
         ellipse(at(scene, sky, "Glow", g.centre, {g.size, g.size}), look.glow);
         ellipse(at(scene, sky, "Glow", g.centre, {g.size * 0.6f, g.size * 0.6f}), look.glow);
     }
@@ -187,7 +193,8 @@ UI::TextPreViewUI* buildPreview(engine::Scene& scene, GameObject* root, const In
     return preview;
 }
 
-UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const InGameLook& look, Vector2 canvas) {
+UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const InGameLook& look,
+                                  Vector2 canvas) {
     GameObject* holder = stretched(scene, root, "Compliment");
     GameObject* blocker = stretched(scene, holder, "Blocker");
     Image* blockerImage = rounded(blocker, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
@@ -209,7 +216,8 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     Image* inner = rounded(centred(scene, textHolder, "PlateExtreme", {520, 150}), look.plateInner, 75);
     Image* shine = rounded(centred(scene, textHolder, "Shine", {70, 190}), Color(1, 1, 1, 0.35f), 20);
     shine->gameObject().transform().setLocalRotation(18);
-    Text* text = label(centred(scene, textHolder, "Label", {760, 150}), "", look.complimentLabelSize, look.textLight);
+    Text* text =
+        label(centred(scene, textHolder, "Label", {760, 150}), "", look.complimentLabelSize, look.textLight);
 
     holder->addComponent<UI::Compliment>();
     auto* ui = holder->addComponent<UI::ComplimentUI>();
@@ -232,13 +240,14 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     return ui;
 }
 
-engine::ui::Button* roundButton(engine::Scene& scene, GameObject* root, const std::string& name, Vector2 centre,
-                                const InGameLook& look, const std::string& caption) {
+engine::ui::Button* roundButton(engine::Scene& scene, GameObject* root, const std::string& name,
+                                Vector2 centre, const InGameLook& look, const std::string& caption) {
     GameObject* o = at(scene, root, name, centre, {look.buttonSize, look.buttonSize});
     ellipse(o, look.buttonFace, 0, /*catchesTouches=*/true);
-    ellipse(centred(scene, o, "Ring", {look.buttonSize, look.buttonSize}), look.textLight.withAlpha(0.55f), 5);
-    label(centred(scene, o, "Caption", {look.buttonSize * 1.6f, 50}, {0, -look.buttonSize * 0.5f - 34}), caption, 34,
-          look.textLight, "bold");
+    ellipse(centred(scene, o, "Ring", {look.buttonSize, look.buttonSize}), look.textLight.withAlpha(0.55f),
+            5);
+    label(centred(scene, o, "Caption", {look.buttonSize * 1.6f, 50}, {0, -look.buttonSize * 0.5f - 34}),
+          caption, 34, look.textLight, "bold");
     return o->addComponent<engine::ui::Button>();
 }
 
@@ -293,8 +302,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     // Top bar: caption in the middle, the balance on the right.
     const float barY = canvas.y - look.topBarHeight * 0.5f - 20;
     GameObject* bar = at(scene, root, "TopBar", {canvas.x * 0.5f, barY}, {canvas.x, look.topBarHeight});
-    Text* caption = label(centred(scene, bar, "Caption", {600, look.topBarHeight}), "", look.captionSize,
-                          look.textLight);
+    Text* caption =
+        label(centred(scene, bar, "Caption", {600, look.topBarHeight}), "", look.captionSize, look.textLight);
     GameObject* coins = centred(scene, bar, "Coins", {250, 84}, {canvas.x * 0.5f - 175, 0});
     rounded(coins, Color(0, 0, 0, 0.28f), 42);
     GameObject* coin = centred(scene, coins, "Coin", {64, 64}, {-125 + 42, 0});
@@ -303,8 +312,9 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     Text* coinsText = label(centred(scene, coins, "Amount", {160, 84}, {30, 0}), "0", 46, look.textLight);
 
     // Grid on a soft panel.
-    rounded(at(scene, root, "GridPanel", look.gridOrigin + look.gridSize * 0.5f, look.gridSize + Vector2{40, 40}),
-            look.gridPanel, 36);
+    rounded(
+        at(scene, root, "GridPanel", look.gridOrigin + look.gridSize * 0.5f, look.gridSize + Vector2{40, 40}),
+        look.gridPanel, 36);
     GameObject* gridObject = scene.createObject("Grid", root);
     gridObject->transform().setRect({0, 0}, {0, 0}, look.gridOrigin, look.gridSize);
     auto* grid = gridObject->addComponent<UI::WordRegion>();
@@ -320,7 +330,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     // Wheel: a disc, the drawn line, the tiles around the centre.
     const float discSize = look.wheelDiscRadius * 2;
     GameObject* wheelObject = at(scene, root, "Wheel", look.wheelCentre, {discSize, discSize});
-    ellipse(centred(scene, wheelObject, "Shadow", {discSize + 24, discSize + 24}, {0, -10}), Color(0, 0, 0, 0.18f));
+    ellipse(centred(scene, wheelObject, "Shadow", {discSize + 24, discSize + 24}, {0, -10}),
+            Color(0, 0, 0, 0.18f));
     ellipse(centred(scene, wheelObject, "Disc", {discSize, discSize}), look.disc);
     ellipse(centred(scene, wheelObject, "Ring", {discSize - 40, discSize - 40}), look.discRing, 6);
     GameObject* lineHolder = stretched(scene, wheelObject, "DragLine");

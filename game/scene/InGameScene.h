@@ -74,8 +74,8 @@ struct InGameLook {
     // Wheel.
     engine::Vector2 wheelCentre{540, 560};
     float wheelDiscRadius = 330;
-    float letterRadius = 218;    // slots' distance from the centre
-    float touchRadius = 78;      // how close the finger must come to a slot
+    float letterRadius = 218;  // slots' distance from the centre
+    float touchRadius = 78;    // how close the finger must come to a slot
     float tileSize = 150;
     float tileTextSize = 96;
     float lineWidth = 26;
@@ -128,7 +128,7 @@ struct InGameSceneObjects {
 };
 
 class InGameScene {
-public:
+  public:
     // Builds the screen under a new root object "InGame" of the engine's scene.
     static InGameSceneObjects Build(engine::Engine& engine, const InGameLook& look = {});
 };

@@ -37,11 +37,19 @@ IStartupServices& noStartupServices() {
 
 }  // namespace
 
-ISoundManager* ControllerSeams::SoundManager() { return slots().sound; }
-void ControllerSeams::SetSoundManager(ISoundManager* soundManager) { slots().sound = soundManager; }
+ISoundManager* ControllerSeams::SoundManager() {
+    return slots().sound;
+}
+void ControllerSeams::SetSoundManager(ISoundManager* soundManager) {
+    slots().sound = soundManager;
+}
 
-IBackgroundMusic* ControllerSeams::BackgroundMusic() { return slots().music; }
-void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) { slots().music = music; }
+IBackgroundMusic* ControllerSeams::BackgroundMusic() {
+    return slots().music;
+}
+void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
+    slots().music = music;
+}
 
 InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
     static InMemoryCoinAccount account;
@@ -51,24 +59,44 @@ ICoinAccount& ControllerSeams::CoinAccount() {
     ICoinAccount* installed = slots().coins;
     return installed != nullptr ? *installed : DefaultCoinAccount();
 }
-void ControllerSeams::SetCoinAccount(ICoinAccount* account) { slots().coins = account; }
+void ControllerSeams::SetCoinAccount(ICoinAccount* account) {
+    slots().coins = account;
+}
 
-ILevelFlow* ControllerSeams::LevelFlow() { return slots().levelFlow; }
-void ControllerSeams::SetLevelFlow(ILevelFlow* flow) { slots().levelFlow = flow; }
+ILevelFlow* ControllerSeams::LevelFlow() {
+    return slots().levelFlow;
+}
+void ControllerSeams::SetLevelFlow(ILevelFlow* flow) {
+    slots().levelFlow = flow;
+}
 
-IBonusWordBox* ControllerSeams::BonusWordBox() { return slots().bonusWords; }
-void ControllerSeams::SetBonusWordBox(IBonusWordBox* box) { slots().bonusWords = box; }
+IBonusWordBox* ControllerSeams::BonusWordBox() {
+    return slots().bonusWords;
+}
+void ControllerSeams::SetBonusWordBox(IBonusWordBox* box) {
+    slots().bonusWords = box;
+}
 
-IAnalytics* ControllerSeams::Analytics() { return slots().analytics; }
-void ControllerSeams::SetAnalytics(IAnalytics* analytics) { slots().analytics = analytics; }
+IAnalytics* ControllerSeams::Analytics() {
+    return slots().analytics;
+}
+void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
+    slots().analytics = analytics;
+}
 
-INotificationService* ControllerSeams::Notifications() { return slots().notifications; }
-void ControllerSeams::SetNotifications(INotificationService* notifications) { slots().notifications = notifications; }
+INotificationService* ControllerSeams::Notifications() {
+    return slots().notifications;
+}
+void ControllerSeams::SetNotifications(INotificationService* notifications) {
+    slots().notifications = notifications;
+}
 
 IStartupServices& ControllerSeams::Startup() {
     IStartupServices* installed = slots().startup;
     return installed != nullptr ? *installed : noStartupServices();
 }
-void ControllerSeams::SetStartup(IStartupServices* startup) { slots().startup = startup; }
+void ControllerSeams::SetStartup(IStartupServices* startup) {
+    slots().startup = startup;
+}
 
 }  // namespace Quenlit::Glyphwell::Seams

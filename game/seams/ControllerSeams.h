@@ -25,21 +25,21 @@ namespace Quenlit::Glyphwell::Seams {
 // The sound manager: plays an effect by key on a fresh source of its pool, overlapping whatever
 // already plays ("additive").
 class ISoundManager {
-public:
+  public:
     virtual ~ISoundManager() = default;
     virtual void PlayAdditive(std::string_view key, bool loop) = 0;
 };
 
 // The background-music player.
 class IBackgroundMusic {
-public:
+  public:
     virtual ~IBackgroundMusic() = default;
     virtual void Play(const engine::AudioClipPtr& clip) = 0;
 };
 
 // The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
 class ICoinAccount {
-public:
+  public:
     virtual ~ICoinAccount() = default;
     virtual std::int64_t GetCoins() const = 0;
     // A negative amount is refused (the balance stays).
@@ -50,7 +50,7 @@ public:
 
 // A balance that lives for the run only.
 class InMemoryCoinAccount : public ICoinAccount {
-public:
+  public:
     explicit InMemoryCoinAccount(std::int64_t start = 0) : _coins(start) {}
     std::int64_t GetCoins() const override { return _coins; }
     void AddCoins(std::int64_t amount) override {
@@ -59,13 +59,13 @@ public:
     void SubtractCoins(std::int64_t amount) override { _coins -= amount; }
     void SetCoins(std::int64_t coins) { _coins = coins; }
 
-private:
+  private:
     std::int64_t _coins;
 };
 
 // The level flow: what happens to a found word, a found bonus word and a full grid.
 class ILevelFlow {
-public:
+  public:
     virtual ~ILevelFlow() = default;
     virtual void OnWordDetected(const std::string& word) = 0;
     // A grid word completed by hints (recorded like a found word on the player's frontier level).
@@ -76,7 +76,7 @@ public:
 
 // The bonus-word box of the in-game screen.
 class IBonusWordBox {
-public:
+  public:
     virtual ~IBonusWordBox() = default;
     virtual void Load(const std::vector<std::string>& alreadyFound) = 0;
     virtual void ProcessWord(const std::string& word) = 0;
@@ -84,14 +84,14 @@ public:
 
 // The usage-statistics client.
 class IAnalytics {
-public:
+  public:
     virtual ~IAnalytics() = default;
     virtual void ReportEvent(std::string_view name) = 0;
 };
 
 // The notification service: whether it is ready, and cancelling every scheduled notification.
 class INotificationService {
-public:
+  public:
     virtual ~INotificationService() = default;
     virtual bool IsReady() const = 0;
     virtual void CancelAllLocalNotifications() = 0;
@@ -99,7 +99,7 @@ public:
 
 // The start-up path's services, in the order the controller reaches them.
 class IStartupServices {
-public:
+  public:
     virtual ~IStartupServices() = default;
     // Brought up by Game at creation, before and after the controller.
     virtual void BringUpAdvertManager() {}

@@ -12,12 +12,13 @@
 namespace Quenlit::Glyphwell::Seams {
 
 class IInGameDisplay {
-public:
+  public:
     virtual ~IInGameDisplay() = default;
     virtual void ShowToast(const std::string& text) = 0;
     virtual void SetBalanceDisplay(std::int64_t balance) = 0;
     // onLanded runs when the badge arrives (at once when there is nothing to fly).
-    virtual void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount, std::function<void()> onLanded) = 0;
+    virtual void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount,
+                                      std::function<void()> onLanded) = 0;
     // The screen is not shown, or an overlay other than the compliment banner is up.
     virtual bool IsInputBlocked() const = 0;
 };

@@ -13,13 +13,13 @@
 #include "tests/game/scene/InGameTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
-using Quenlit::Glyphwell::Autoplay::AutoplayDriver;
 using engine::Vector2;
+using Quenlit::Glyphwell::Autoplay::AutoplayDriver;
 
 namespace {
 
 class AutoplayTest : public glwtest::InGameFixture, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     AutoplayDriver* startDriver() {
         auto* driver = screen.root->addComponent<AutoplayDriver>(session);
         driver->onFinished = [this](const AutoplayDriver&) { ++finishedCalls; };
@@ -60,14 +60,15 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
     EXPECT_EQ(harness->text("InGame/TopBar/Coins/Amount"), std::to_string(expected));
     EXPECT_GT(driver->Frames(), 0);
     EXPECT_NEAR(driver->SimulatedSeconds(), driver->Frames() / 60.0, 1e-6);
-    EXPECT_EQ(driver->Summary(), "autoplay: level " + std::to_string(level) + " cleared in " +
-                                     std::to_string(driver->Frames()) + " frames (" +
-                                     [&] {
-                                         char s[32];
-                                         std::snprintf(s, sizeof s, "%.2f", driver->SimulatedSeconds());
-                                         return std::string(s);
-                                     }() +
-                                     " simulated seconds)");
+    EXPECT_EQ(
+        driver->Summary(), "autoplay: level " + std::to_string(level) + " cleared in " +
+                               std::to_string(driver->Frames()) + " frames (" +
+                               [&] {
+                                   char s[32];
+                                   std::snprintf(s, sizeof s, "%.2f", driver->SimulatedSeconds());
+                                   return std::string(s);
+                               }() +
+                               " simulated seconds)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayTest, ::testing::Values(1, 2, 120, 500, 1999, 2000));
@@ -115,7 +116,8 @@ TEST(AutoplayPathTest, ThroughEveryPairOfSlotsWithoutBrushingAnotherLetter) {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 if (i == j) continue;
-                const auto path = AutoplayDriver::PathThrough({slots[i], slots[j]}, slots, centre, touch * 1.25f, step);
+                const auto path =
+                    AutoplayDriver::PathThrough({slots[i], slots[j]}, slots, centre, touch * 1.25f, step);
                 ASSERT_GE(path.size(), 2u);
                 EXPECT_EQ(path.front(), slots[i]);
                 EXPECT_NEAR((path.back() - slots[j]).length(), 0, 1e-3);

@@ -24,7 +24,9 @@ namespace glwtest {
 
 struct RecordingSoundManager : Quenlit::Glyphwell::Seams::ISoundManager {
     std::vector<std::pair<std::string, bool>> played;
-    void PlayAdditive(std::string_view key, bool loop) override { played.emplace_back(std::string(key), loop); }
+    void PlayAdditive(std::string_view key, bool loop) override {
+        played.emplace_back(std::string(key), loop);
+    }
 };
 
 // Records the start-up services the controller reaches, in order.
@@ -65,7 +67,7 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
 };
 
 class ControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
         temp = std::make_unique<TempDir>("glw-controller");

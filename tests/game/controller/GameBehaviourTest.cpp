@@ -32,7 +32,8 @@ TEST_F(SettingsTest, FirstRunStoresTheDefaultsExactly) {
     EXPECT_TRUE(s.Notifications());
     EXPECT_EQ(storedSettings(), kAllOn);
     const auto messages = sink->messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string("SETTINGS: Saved =>\n") + kAllOn), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string("SETTINGS: Saved =>\n") + kAllOn),
+              messages.end());
 }
 
 TEST_F(SettingsTest, ChangesSurviveARestart) {
@@ -46,8 +47,7 @@ TEST_F(SettingsTest, ChangesSurviveARestart) {
     EXPECT_FALSE(s.Sounds());
     EXPECT_TRUE(s.Notifications());
     const auto messages = sink->messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(),
-                        std::string(R"(SETTINGS: Loaded =>
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(R"(SETTINGS: Loaded =>
 {"_sounds":false,"_music":false,"_notifications":true})")),
               messages.end());
 }
@@ -60,7 +60,8 @@ struct StoredCase {
     const char* storedAfter;
 };
 
-class StoredSettingsTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<StoredCase> {};
+class StoredSettingsTest : public glwtest::ControllerTest,
+                           public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredSettingsTest, ReadsWhatIsStored) {
     const StoredCase& c = GetParam();
@@ -76,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettingsTest,
     ::testing::Values(
         StoredCase{"MusicOffOnly", R"({"_music":false})", true, false, true, R"({"_music":false})"},
-        StoredCase{"AllOff", R"({"_sounds":false,"_music":false,"_notifications":false})", false, false, false,
-                   R"({"_sounds":false,"_music":false,"_notifications":false})"},
+        StoredCase{"AllOff", R"({"_sounds":false,"_music":false,"_notifications":false})", false, false,
+                   false, R"({"_sounds":false,"_music":false,"_notifications":false})"},
         StoredCase{"OtherMembersIgnored", R"({"volume":3,"_sounds":false})", false, true, true,
                    R"({"volume":3,"_sounds":false})"},
         StoredCase{"NonBooleanStaysOn", R"({"_music":"off","_sounds":0})", true, true, true,
@@ -149,14 +150,16 @@ TEST_F(SettingsTest, CoinsGoThroughTheAccountAndRefuseNegativeAmounts) {
     controller->addCoinsToPlayerBalance(-50);
     EXPECT_EQ(controller->GetPlayerCoinBalance(), 105);
     const auto messages = sink->messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
-              messages.end());
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
+        messages.end());
 
     Seams::InMemoryCoinAccount other(7);
     ControllerSeams::SetCoinAccount(&other);
     controller->addCoinsToPlayerBalance(3);
     EXPECT_EQ(controller->GetPlayerCoinBalance(), 10);
-    EXPECT_EQ(ControllerSeams::DefaultCoinAccount().GetCoins(), 105) << "an installed account replaces the default";
+    EXPECT_EQ(ControllerSeams::DefaultCoinAccount().GetCoins(), 105)
+        << "an installed account replaces the default";
 }
 
 // Resources ----------------------------------------------------------------------------------------
@@ -166,20 +169,23 @@ TEST_F(SettingsTest, ResourcesAreFoundByNameAndTheControllerKeepsThem) {
     auto* resources = holder->addComponent<GameResources>(
         std::vector<engine::SpritePtr>{engine::Sprite::fromFile("Icon-Facebook", "sprites/fb.png"),
                                        engine::Sprite::fromFile("Icon-Friends", "sprites/friends.png"),
-                                       engine::Sprite::fromFile("Icon-Facebook", "sprites/other.png"), nullptr},
+                                       engine::Sprite::fromFile("Icon-Facebook", "sprites/other.png"),
+                                       nullptr},
         std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 30),
                                           engine::AudioClip::make("InGame-Music", 40)});
     EXPECT_TRUE(resources->_spriteList.empty());
     EXPECT_TRUE(resources->_audioList.empty());
     EXPECT_EQ(resources->SpriteList().size(), 2u);
     ASSERT_NE(resources->Sprite("Icon-Facebook"), nullptr);
-    EXPECT_EQ(resources->Sprite("Icon-Facebook")->texturePath, "sprites/fb.png") << "the first of a repeated name";
+    EXPECT_EQ(resources->Sprite("Icon-Facebook")->texturePath, "sprites/fb.png")
+        << "the first of a repeated name";
     EXPECT_EQ(resources->Audio("InGame-Music")->length, 40);
     EXPECT_EQ(resources->Audio("Missing"), nullptr);
 
     const auto messages = sink->messages();
-    for (const char* line : {"RESOURCES: SPRITE: Added => Icon-Facebook", "RESOURCES: SPRITE: Added => Icon-Friends",
-                             "RESOURCES: AUDIO: Added => MainMenu-Music", "RESOURCES: AUDIO: Added => InGame-Music"})
+    for (const char* line :
+         {"RESOURCES: SPRITE: Added => Icon-Facebook", "RESOURCES: SPRITE: Added => Icon-Friends",
+          "RESOURCES: AUDIO: Added => MainMenu-Music", "RESOURCES: AUDIO: Added => InGame-Music"})
         EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end()) << line;
 
     EXPECT_EQ(GameBehaviour::Instance()->Resources(), resources);

@@ -97,17 +97,19 @@ TEST_F(GameStartupTest, AdvertStartReport) {
     EXPECT_EQ(startup.count("InitializeAdServices"), 1);
     auto entries = sink->take();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], std::make_pair(LogLevel::ERROR, std::string("ADS: Chartboost initialization failed!")));
-    EXPECT_EQ(entries[1], std::make_pair(LogLevel::INFO, std::string("ADS: Starting up Chartboost services...")));
+    EXPECT_EQ(entries[0],
+              std::make_pair(LogLevel::ERROR, std::string("ADS: Chartboost initialization failed!")));
+    EXPECT_EQ(entries[1],
+              std::make_pair(LogLevel::INFO, std::string("ADS: Starting up Chartboost services...")));
 }
 
 // Splash -------------------------------------------------------------------------------------------
 
 struct SplashCase {
     const char* name;
-    double profileAt;           // seconds after the splash is shown
-    bool inGameShown;           // the in-game screen is up when the profile arrives
-    double expectedMenuAt;      // < 0: never
+    double profileAt;       // seconds after the splash is shown
+    bool inGameShown;       // the in-game screen is up when the profile arrives
+    double expectedMenuAt;  // < 0: never
 };
 
 class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {};
@@ -154,12 +156,16 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         restart();
         RecordingMusic player;
         Seams::ControllerSeams::SetBackgroundMusic(&player);
-        engine->scene().createObject("GameResources")->addComponent<GameResources>(
-            std::vector<engine::SpritePtr>{}, std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60)});
+        engine->scene()
+            .createObject("GameResources")
+            ->addComponent<GameResources>(
+                std::vector<engine::SpritePtr>{},
+                std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60)});
         auto* controller = GameBehaviour::Instance();
         controller->SettingsData().Music(music);
         controller->ShowSplash();
-        EXPECT_EQ(player.played, music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
+        EXPECT_EQ(player.played,
+                  music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
         EXPECT_EQ(startup.count("ShowSplashScreen"), 1);
         advance(3.9);
         EXPECT_FALSE(controller->m_bSplashScreenTimeOut);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/ui/CanvasGroup.h"
 #include "game/board/Cell.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LetterUI.h"
@@ -12,7 +13,6 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
-#include "engine/ui/CanvasGroup.h"
 #include "game/scene/InGameHud.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
@@ -22,7 +22,7 @@ using engine::Vector2;
 namespace {
 
 class InGameSceneTest : public glwtest::InGameFixture {
-protected:
+  protected:
     // World centres of the slots that spell `word` on the wheel.
     std::vector<Vector2> slotsFor(const std::string& word) {
         std::vector<int> used;
@@ -36,7 +36,9 @@ protected:
         }
         return out;
     }
-    std::string hudText(const char* path) { return harness->text(std::string("InGame/") + path).value_or("<none>"); }
+    std::string hudText(const char* path) {
+        return harness->text(std::string("InGame/") + path).value_or("<none>");
+    }
 };
 
 TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
@@ -63,7 +65,8 @@ TEST_F(InGameSceneTest, WheelGeometryAndTouchRadiusComeFromTheLook) {
     EXPECT_GT(screen.wheel->m_letterPositions[0].y, centre.y);
     EXPECT_EQ(screen.lineDrawer->RADIUS, look.touchRadius);
     // Touch circles of neighbouring slots do not overlap, so a finger never means two letters.
-    const float between = (screen.wheel->m_letterPositions[0] - screen.wheel->m_letterPositions[1]).xy().length();
+    const float between =
+        (screen.wheel->m_letterPositions[0] - screen.wheel->m_letterPositions[1]).xy().length();
     EXPECT_GT(between, 2 * look.touchRadius);
     // Every slot lies inside the area where dragging counts.
     for (const auto& p : screen.wheel->m_letterPositions)
@@ -159,8 +162,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         engine::Rect rect;
     };
     std::vector<Part> parts;
-    for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
-                             "InGame/Hint"}) {
+    for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel",
+                             "InGame/Shuffle", "InGame/Hint"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
@@ -175,7 +178,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
             const engine::Rect& a = parts[i].rect;
             const engine::Rect& b = parts[j].rect;
-            const bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+            const bool overlap =
+                a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
             EXPECT_FALSE(overlap) << parts[i].path << " and " << parts[j].path;
         }
     // Every line of a full three-column level sits inside the grid.

@@ -15,7 +15,7 @@
 namespace glwtest {
 
 class InGameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
         harness = std::make_unique<Harness>();
