@@ -86,6 +86,24 @@ TEST_F(BackendTest, OffscreenWindowUsesTheSoftwareRendererAndSetsTheScreenSize) 
     EXPECT_TRUE(backend->hasAudio());
 }
 
+TEST_F(BackendTest, AResizedWindowLetterboxesTheCanvasAndMapsThePointerThroughTheBars) {
+    SDL_SetWindowSize(backend->video().window(), 540, 480);  // wider than the canvas's 9:16
+    engine::sdl::RunOptions one;
+    one.maxFrames = 1;
+    ASSERT_EQ(backend->run(one), 0);
+    EXPECT_EQ(eng->canvas().screenSize(), Vector2(540, 480));
+    const engine::Rect vp = eng->canvas().screenViewport();
+    EXPECT_NEAR(vp.width, 270, 1);
+    EXPECT_NEAR(vp.x, 135, 1);
+    const auto frame = backend->readFrame();
+    ASSERT_EQ(frame.width, 540);
+    EXPECT_EQ(frame.at(10, 240)[0], 0);  // a black bar
+    // The middle of the window is the middle of the canvas.
+    send(mouse(SDL_MOUSEBUTTONDOWN, 270, 240));
+    eng->step(1.0 / 60);
+    expectNear(eng->input().pointerPosition(), {540, 960});
+}
+
 TEST_F(BackendTest, MouseAndTouchDriveThePointerInCanvasSpace) {
     // Window point -> canvas: x times 4, y flipped (canvas y is up).
     send(mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
