@@ -73,6 +73,7 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     if (_screen.wheel != nullptr)
         _screen.wheel->Load(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, starLine,
                             starCells, star ? bonus : 0);
+    Scene::InGameScene::FitGridPanel(_screen);
     Log::Debug("GAME: Level {0} opened: {1} words, {2} letters", level,
                static_cast<std::int64_t>(puzzle->answersMain.size()),
                static_cast<std::int64_t>(puzzle->lettersUsed.size()));

@@ -1,5 +1,6 @@
 #include "game/scene/InGameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -206,7 +207,7 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     for (int k = 0; k < 6; ++k) {
         GameObject* ray = centred(scene, lights, "Ray", {640, 40});
         ray->transform().setLocalRotation(30.0f * float(k));
-        rounded(ray, look.lights.withAlpha(0.3f), 20);
+        rounded(ray, look.lights.withAlpha(0.22f), 20);
     }
 
     GameObject* textHolder = centred(scene, panel, "TextHolder", {780, 150});
@@ -311,10 +312,11 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     ellipse(centred(scene, coin, "Rim", {46, 46}), Color::hex(0xE0A100FF), 4);
     Text* coinsText = label(centred(scene, coins, "Amount", {160, 84}, {30, 0}), "0", 46, look.textLight);
 
-    // Grid on a soft panel.
-    rounded(
-        at(scene, root, "GridPanel", look.gridOrigin + look.gridSize * 0.5f, look.gridSize + Vector2{40, 40}),
-        look.gridPanel, 36);
+    // Grid on a soft panel (fitted round the lines once a level is on the board).
+    GameObject* gridPanel =
+        at(scene, root, "GridPanel", look.gridOrigin + look.gridSize * 0.5f, look.gridSize + Vector2{40, 40});
+    rounded(gridPanel, look.gridPanel, 36);
+    out.gridPanel = gridPanel;
     GameObject* gridObject = scene.createObject("Grid", root);
     gridObject->transform().setRect({0, 0}, {0, 0}, look.gridOrigin, look.gridSize);
     auto* grid = gridObject->addComponent<UI::WordRegion>();
@@ -398,6 +400,22 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.complimentUI = complimentUI;
     out.hud = hud;
     return out;
+}
+
+void InGameScene::FitGridPanel(const InGameSceneObjects& screen) {
+    if (screen.gridPanel == nullptr || screen.grid == nullptr || screen.grid->lines.empty()) return;
+    engine::Rect box = screen.grid->lines.front()->transform().worldRect();
+    for (const UI::LineWord* line : screen.grid->lines) {
+        const engine::Rect r = line->transform().worldRect();
+        const float x0 = std::min(box.xMin(), r.xMin()), y0 = std::min(box.yMin(), r.yMin());
+        const float x1 = std::max(box.xMax(), r.xMax()), y1 = std::max(box.yMax(), r.yMax());
+        box = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    // A margin of about half a cell, so the panel reads as the card the words are written on.
+    const float margin = std::max(28.0f, screen.grid->cellSize * 0.45f);
+    engine::RectTransform& rt = screen.gridPanel->transform();
+    rt.setSizeDelta({box.width + 2 * margin, box.height + 2 * margin});
+    rt.setPosition(box.center());
 }
 
 }  // namespace Quenlit::Glyphwell::Scene

@@ -125,12 +125,15 @@ struct InGameSceneObjects {
     InGameHud* hud = nullptr;
     engine::ui::Button* shuffleButton = nullptr;
     engine::ui::Button* hintButton = nullptr;
+    engine::GameObject* gridPanel = nullptr;
 };
 
 class InGameScene {
   public:
     // Builds the screen under a new root object "InGame" of the engine's scene.
     static InGameSceneObjects Build(engine::Engine& engine, const InGameLook& look = {});
+    // Fits the panel behind the grid round the lines of the level on the board.
+    static void FitGridPanel(const InGameSceneObjects& screen);
 };
 
 }  // namespace Quenlit::Glyphwell::Scene

@@ -182,7 +182,14 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
                 a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
             EXPECT_FALSE(overlap) << parts[i].path << " and " << parts[j].path;
         }
-    // Every line of a full three-column level sits inside the grid.
+    // Every line of a full three-column level sits inside the grid, and on the panel behind it.
+    const engine::Rect panel = harness->find("InGame/GridPanel")->transform().worldRect();
+    for (auto* line : screen.grid->lines) {
+        const engine::Rect r = line->transform().worldRect();
+        EXPECT_TRUE(panel.xMin() < r.xMin() && r.xMax() < panel.xMax() && panel.yMin() < r.yMin() &&
+                    r.yMax() < panel.yMax())
+            << line->Answer();
+    }
     const engine::Rect grid = harness->find("InGame/Grid")->transform().worldRect();
     for (auto* line : screen.grid->lines) {
         const engine::Rect r = line->transform().worldRect();
