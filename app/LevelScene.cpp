@@ -49,7 +49,8 @@ int finishLevelScene(engine::Engine& engine, const AppOptions& options) {
     auto* driver = engine.scene().findObjectOfType<Autoplay::AutoplayDriver>(true);
     if (driver == nullptr) return 1;
     if (driver->Succeeded()) {
-        std::cout << driver->Summary() << std::endl;
+        // The summary counts simulated time, which only a headless run has.
+        if (options.headless) std::cout << driver->Summary() << std::endl;
         return 0;
     }
     if (driver->Finished()) {

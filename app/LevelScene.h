@@ -12,8 +12,9 @@ namespace glyphwell::app {
 // Builds the scene; returns an error line (for the console) or an empty string.
 std::string buildLevelScene(engine::Engine& engine, const AppOptions& options);
 
-// After the loop: with autoplay, prints the summary line and returns the exit code (0 cleared,
-// 1 not cleared); 0 otherwise.
+// After the loop: with autoplay, prints the summary line (headless) or the failure, and returns the
+// exit code (0 cleared, 1 not cleared); 0 otherwise. A window closed before the bot is done is no
+// failure.
 int finishLevelScene(engine::Engine& engine, const AppOptions& options);
 
 }  // namespace glyphwell::app
