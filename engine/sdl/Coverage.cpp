@@ -104,4 +104,40 @@ CoverageMask ellipseCoverage(int width, int height, float thickness, int pad) {
                      [=](float px, float py) { return ellipseDistance(px, py, a, b); });
 }
 
+CoverageMask turnedAlpha(const std::uint8_t* base, int width, int height, int pitch, int bytesPerPixel,
+                         int alphaOffset, float degrees) {
+    CoverageMask out;
+    const float rad = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    // Snap the box to whole pixels before padding, so a quarter turn does not gain a column.
+    const float boxW = std::fabs(width * c) + std::fabs(height * s);
+    const float boxH = std::fabs(width * s) + std::fabs(height * c);
+    out.width = static_cast<int>(std::ceil(boxW - 1e-3f)) + 2;
+    out.height = static_cast<int>(std::ceil(boxH - 1e-3f)) + 2;
+    out.alpha.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    auto at = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+        return base[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * bytesPerPixel +
+                    alphaOffset];
+    };
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    for (int y = 0; y < out.height; ++y) {
+        const float dy = y + 0.5f - out.height * 0.5f;
+        for (int x = 0; x < out.width; ++x) {
+            const float dx = x + 0.5f - out.width * 0.5f;
+            // Back from the mask into the upright picture, in texel coordinates.
+            const float u = c * dx + s * dy + halfW - 0.5f;
+            const float v = -s * dx + c * dy + halfH - 0.5f;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            if (x0 < -1 || y0 < -1 || x0 >= width || y0 >= height) continue;
+            const float fx = u - x0, fy = v - y0;
+            const float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+            const float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+            out.alpha[static_cast<std::size_t>(y) * out.width + x] =
+                static_cast<std::uint8_t>(std::lround(top * (1 - fy) + bottom * fy));
+        }
+    }
+    return out;
+}
+
 }  // namespace engine::sdl

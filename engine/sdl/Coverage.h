@@ -34,4 +34,11 @@ CoverageMask ellipseCoverage(int width, int height, float thickness = 0, int pad
 CoverageMask turnedCoverage(bool ellipse, float width, float height, float radius, float thickness,
                             float degrees);
 
+// The alpha channel of an upright picture (`bytesPerPixel` bytes a pixel, alpha at `alphaOffset`,
+// rows `pitch` bytes apart) turned by `degrees` as above, resampled bilinearly at pixel centres into
+// the turned bounding box plus one clear pixel on each side, centre on centre. SDL's software
+// geometry samples the nearest texel only, which leaves turned glyphs ragged; this keeps them smooth.
+CoverageMask turnedAlpha(const std::uint8_t* base, int width, int height, int pitch, int bytesPerPixel,
+                         int alphaOffset, float degrees);
+
 }  // namespace engine::sdl

@@ -66,6 +66,7 @@ struct TextKey {
     int pixelSize;
     std::string text;
     std::uint32_t rgba;  // 0 for the white master surface
+    int angleQ = 0;      // eighths of a degree on screen, 0 = upright
     bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
@@ -73,7 +74,7 @@ struct TextKeyHash {
         return hashCombine(
             hashCombine(hashCombine(std::hash<std::string>()(k.font), std::hash<int>()(k.pixelSize)),
                         std::hash<std::string>()(k.text)),
-            std::hash<std::uint32_t>()(k.rgba));
+            std::hash<std::uint32_t>()(k.rgba) ^ (static_cast<std::size_t>(k.angleQ) << 1));
     }
 };
 
@@ -129,6 +130,18 @@ int quarter(float v) {
 // The transform keeps rectangles axis-aligned on screen (no rotation or shear, screen y flipped).
 bool axisAligned(const Affine2D& t) {
     return std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d < 0;
+}
+
+// The on-screen turn of a transform that only rotates and scales uniformly (no shear, no mirror),
+// in degrees; NaN for any other transform.
+float turnAngle(const Affine2D& t) {
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    if (sx <= 0 || sy <= 0) return std::nanf("");
+    const bool orthogonal = std::fabs(t.a * t.c + t.b * t.d) < 1e-3f * sx * sy;
+    const bool uniform = std::fabs(sx - sy) < 1e-3f * sx;
+    const bool mirrored = t.determinant() > 0;  // canvas -> screen flips y, so upright is negative
+    if (!orthogonal || !uniform || mirrored) return std::nanf("");
+    return std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
 }
 
 SDL_Rect roundRect(const Rect& r) {
@@ -650,6 +663,30 @@ struct SdlRenderer::Impl {
                 blit(tex.texture, nullptr,
                      SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
                               tex.width, tex.height});
+            } else if (const float degrees = turnAngle(t); !std::isnan(degrees)) {
+                // Turned without shear or mirror (the wheel's tilted tiles): a smooth turned copy,
+                // blitted upright about the line's centre.
+                const int angleQ = static_cast<int>(std::lround(degrees * 8.0f));
+                const CachedTexture& turned =
+                    texts.get(TextKey{fontName, px, ls[i], packRgba(run.color), angleQ}, [&] {
+                        CachedTexture ct;
+                        const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
+                        if (SDL_Surface* s = rendered.surface) {
+                            const CoverageMask m = turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w,
+                                                               s->h, s->pitch, 4, kArgbAlphaByte, angleQ / 8.0f);
+                            ct.width = m.width;
+                            ct.height = m.height;
+                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0,
+                                                       packRgba(run.color));
+                        }
+                        return ct;
+                    });
+                if (!turned.texture) continue;
+                const Vector2 centre = t.apply(local.center());
+                blit(turned.texture, nullptr,
+                     SDL_Rect{static_cast<int>(std::lround(centre.x - turned.width * 0.5f)),
+                              static_cast<int>(std::lround(centre.y - turned.height * 0.5f)), turned.width,
+                              turned.height});
             } else {
                 quad(tex.texture, t, local, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
                      tex.height, Color::white());

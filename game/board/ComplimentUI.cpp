@@ -134,7 +134,7 @@ void ComplimentUI::ShowCompliment(const std::string& a_strLabel, std::function<v
     }
     seq->insertCallback(0.8, [] {});
     seq->setTarget(&gameObject());
-    seq->onComplete([this, cb = std::move(a_OnShowComplete)] {
+    seq->onComplete([cb = std::move(a_OnShowComplete)] {
         if (cb) cb();
     });
     _sequence = seq;

@@ -143,4 +143,34 @@ TEST(Coverage, DegenerateSizesGiveEmptyMasks) {
     }
 }
 
+// Turned glyphs: the picture's ink survives the turn, lands where the turn puts it, and the
+// resampling keeps soft edges instead of the stair-steps of nearest-texel sampling.
+TEST(Coverage, TurnedAlphaKeepsInkPlacesItAndSmoothsEdges) {
+    // An upright 40 x 12 ARGB picture with an opaque bar on its right half.
+    const int w = 40, h = 12, pitch = w * 4;
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(pitch) * h, 0);
+    for (int y = 2; y < 10; ++y)
+        for (int x = 22; x < 38; ++x) argb[static_cast<std::size_t>(y) * pitch + x * 4 + 3] = 255;
+    const CoverageMask upright = engine::sdl::turnedAlpha(argb.data(), w, h, pitch, 4, 3, 0);
+    ASSERT_EQ(upright.width, w + 2);
+    ASSERT_EQ(upright.height, h + 2);
+    EXPECT_EQ(upright.at(1 + 30, 1 + 5), 255);  // the bar, shifted by the one-pixel border
+    EXPECT_EQ(upright.at(1 + 10, 1 + 5), 0);
+
+    for (float degrees : {10.0f, 35.0f, -20.0f}) {
+        const CoverageMask turned = engine::sdl::turnedAlpha(argb.data(), w, h, pitch, 4, 3, degrees);
+        EXPECT_NEAR(area(turned), area(upright), 0.02 * area(upright)) << degrees;
+        // The bar's centre (8 pixels right of the picture's centre) turns with it; y points down.
+        const float rad = degrees * static_cast<float>(kPi) / 180;
+        const int bx = static_cast<int>(turned.width / 2.0f + 10 * std::cos(rad));
+        const int by = static_cast<int>(turned.height / 2.0f + 10 * std::sin(rad));
+        EXPECT_EQ(turned.at(bx, by), 255) << degrees;
+        int soft = 0;
+        for (std::uint8_t a : turned.alpha) soft += (a > 20 && a < 235);
+        EXPECT_GT(soft, 10) << degrees << ": edges should be resampled, not stepped";
+    }
+    const CoverageMask half = engine::sdl::turnedAlpha(argb.data(), w, h, pitch, 4, 3, 180);
+    EXPECT_EQ(half.at(half.width - 1 - (1 + 30), half.height - 1 - (1 + 5)), 255);  // the bar moved left
+}
+
 }  // namespace
