@@ -8,6 +8,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/seams/ControllerSeams.h"
+#include "engine/Engine.h"
 #include "glw/BuildSettings.h"
 #include "platform/native/NativePlugin.h"
 
@@ -65,7 +66,9 @@ void Game::awake() {
     SingletonBehaviour::awake();
     if (gameObject().isDestroyed()) return;  // a second Game: it goes away at once
 
-    Log::setLogLevel(glw::build::kDevelopmentBuild ? LogLevel::VERBOSE : LogLevel::QUIET);
+    engine::Engine* running = engine::Engine::current();
+    const bool development = running ? running->application().isDevelopmentBuild() : glw::build::kDevelopmentBuild;
+    Log::setLogLevel(development ? LogLevel::VERBOSE : LogLevel::QUIET);
 
     // The plug-in may report from its own thread on a phone; the report is handed to the main
     // thread through the engine's queue, and goes to whichever Game is current by then.

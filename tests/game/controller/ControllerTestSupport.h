@@ -79,6 +79,8 @@ class ControllerTest : public ::testing::Test {
     }
     void startEngine() {
         engine = std::make_unique<engine::Engine>();
+        // The controller tests read the development build's verbose lines, whatever this build is.
+        engine->application().setDevelopmentBuild(true);
         ASSERT_TRUE(engine->setDataFolder(temp->path()));
         sink = freshLogger();
         fake = std::make_shared<platform::http::FakeHttpClient>(platform::http::engineDispatcher(*engine));

@@ -48,6 +48,13 @@ TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
               GameBehaviour::Instance());
 }
 
+TEST_F(GameStartupTest, AReleaseBuildLogsQuietly) {
+    Log::setLogLevel(LogLevel::DEFAULT);
+    engine->application().setDevelopmentBuild(false);
+    Game::Instance();
+    EXPECT_EQ(Log::getLogLevel(), LogLevel::QUIET);
+}
+
 TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltInCopy) {
     GameBehaviour::Instance();
     EXPECT_EQ(GameConfig::Config(), nullptr);

@@ -97,9 +97,9 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         output.fd = out[0];
         output.acknowledged = acknowledgedSoFar;
 
-        // One kill in five lands anywhere in start-up (the load included); the others anywhere in the
-        // first ten or so changes after start-up. How long a change takes is measured once, so that
-        // slow builds (the sanitizers) are tested as thoroughly as fast ones.
+        // One kill in five lands anywhere in start-up (the load included); the others after the
+        // first change and anywhere in the ten or so after it. How long a change takes is measured
+        // once, so that slow builds (the sanitizers) are tested as thoroughly as fast ones.
         if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5'000)(random)));
         } else {
@@ -107,19 +107,20 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
                 stop(child);
                 FAIL() << "round " << round << ": the writer did not start";
             }
+            // Every such round sees at least one change acknowledged before the kill, however
+            // loaded the machine is; the kill then lands anywhere in the next ten or so changes.
+            const auto started = std::chrono::steady_clock::now();
+            if (!waitFor(output, [&] { return output.acknowledged > acknowledgedSoFar; })) {
+                stop(child);
+                FAIL() << "round " << round << ": the writer made no change";
+            }
             if (changeTime.count() == 0) {
-                const auto started = std::chrono::steady_clock::now();
-                if (!waitFor(output, [&] { return output.acknowledged > acknowledgedSoFar; })) {
-                    stop(child);
-                    FAIL() << "round " << round << ": the writer made no change";
-                }
                 changeTime = std::max(std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - started),
                                       std::chrono::microseconds(100));
-            } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(
-                    std::uniform_int_distribution<std::int64_t>(0, 10 * changeTime.count())(random)));
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<std::int64_t>(0, 10 * changeTime.count())(random)));
         }
         ::kill(child, SIGKILL);
         int status = 0;
