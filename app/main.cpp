@@ -16,8 +16,12 @@
 #include "LevelScene.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "anvil/common/download/Download.h"
+#include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
+#include "engine/sdl/Png.h"
 #include "engine/sdl/WidgetGallery.h"
+#include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
 
 namespace {
@@ -45,7 +49,8 @@ const std::vector<SceneEntry>& sceneTable() {
     return table;
 }
 
-const char* kDefaultScene = "gallery";
+// Players start in the game; the gallery is for checking the backend.
+const char* kDefaultScene = "level";
 
 void printUsage() {
     std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
@@ -59,6 +64,8 @@ void printUsage() {
               << "  --level N          open the in-game screen on level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
+              << "  --content-url URL  the content server to read the game configuration from\n"
+              << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -111,6 +118,20 @@ int main(int argc, char** argv) {
         std::cerr << "glyphwell: unknown scene " << sceneName << " (try --help)\n";
         return 2;
     }
+
+    if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
+        std::cerr << "glyphwell: --content-url " << options.contentUrl
+                  << ": expected an absolute http or https address (try --help)\n";
+        return 2;
+    }
+    // Downloaded pictures may be PNG as well as JPEG; SDL_image decodes them, window or not.
+    Quenlit::Anvil::Common::Utilities::Storage::Download::AddImageDecoder(
+        [](std::span<const std::uint8_t> bytes) -> std::optional<engine::Image> {
+            std::string problem;
+            engine::imaging::Picture picture = engine::sdl::decodePicture(bytes, problem);
+            if (!problem.empty()) return std::nullopt;
+            return engine::imaging::toImage(picture);
+        });
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) {

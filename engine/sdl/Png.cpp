@@ -1,5 +1,7 @@
 #include "engine/sdl/Png.h"
 
+#include <limits>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -33,17 +35,18 @@ std::string savePng(const imaging::Picture& picture, const std::filesystem::path
     return {};
 }
 
-imaging::Picture loadPicture(const std::filesystem::path& path, std::string& error) {
-    error.clear();
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+namespace {
+
+// Takes ownership of `loaded` and converts it to an RGBA picture; `what` names the source in errors.
+imaging::Picture toRgbaPicture(SDL_Surface* loaded, const std::string& what, std::string& error) {
     if (!loaded) {
-        error = "cannot read " + path.string() + ": " + IMG_GetError();
+        error = "cannot read " + what + ": " + IMG_GetError();
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        error = std::string("cannot convert ") + path.string() + ": " + SDL_GetError();
+        error = "cannot convert " + what + ": " + SDL_GetError();
         return {};
     }
     imaging::Picture p = imaging::Picture::blank(rgba->w, rgba->h, 4);
@@ -51,6 +54,23 @@ imaging::Picture loadPicture(const std::filesystem::path& path, std::string& err
         std::memcpy(p.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, p.stride());
     SDL_FreeSurface(rgba);
     return p;
+}
+
+}  // namespace
+
+imaging::Picture loadPicture(const std::filesystem::path& path, std::string& error) {
+    error.clear();
+    return toRgbaPicture(IMG_Load(path.string().c_str()), path.string(), error);
+}
+
+imaging::Picture decodePicture(std::span<const std::uint8_t> bytes, std::string& error) {
+    error.clear();
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "cannot read the picture: no data or too much";
+        return {};
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return toRgbaPicture(IMG_Load_RW(source, 1), "the picture", error);
 }
 
 }  // namespace engine::sdl

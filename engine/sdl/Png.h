@@ -1,7 +1,9 @@
 // Writing pictures as PNG files (SDL_image), for screenshots.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "engine/imaging/Picture.h"
@@ -15,5 +17,9 @@ std::string savePng(const imaging::Picture& picture, const std::filesystem::path
 // Reads a PNG (or any format SDL_image knows) into an RGBA picture; the error line is set when
 // the file is missing or does not decode.
 imaging::Picture loadPicture(const std::filesystem::path& path, std::string& error);
+
+// The same from bytes in memory (a downloaded picture). A failed decode gives an empty picture and
+// sets the error line.
+imaging::Picture decodePicture(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace engine::sdl

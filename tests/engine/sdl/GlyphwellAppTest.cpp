@@ -90,7 +90,9 @@ TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
                  {"--scene nowhere", "unknown scene nowhere"},
                  {"--headless --screenshot x.png", "--screenshot needs a window"},
                  {"--fullscreen", "unknown option --fullscreen"},
-                 {"--headless=yes", "unknown option --headless=yes"}};
+                 {"--headless=yes", "unknown option --headless=yes"},
+                 {"--content-url", "--content-url needs an address"},
+                 {"--headless --frames 1 --content-url file:///etc/passwd", "expected an absolute http or https"}};
     for (const Case& c : cases) {
         const Outcome o = run(c.args);
         EXPECT_EQ(o.code, 2) << c.args << ": " << o.output;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/Canvas.h"
@@ -411,6 +413,18 @@ TEST_F(RendererTest, ReadBackAndPngKeepTheFrameExactly) {
             for (int c = 0; c < 3; ++c) ASSERT_EQ(back.at(x, y)[c], pic.at(x, y)[c]) << x << "," << y;
     EXPECT_NE(engine::sdl::savePng(engine::imaging::Picture{}, file), "");
     EXPECT_NE(engine::sdl::savePng(pic, assets / "no-such-folder" / "x.png"), "");
+
+    // The same bytes from memory, as a downloaded picture arrives; damaged bytes are refused.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto decoded = engine::sdl::decodePicture(bytes, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(decoded.width, kW);
+    EXPECT_EQ(std::memcmp(decoded.at(5, 5), back.at(5, 5), 3), 0);
+    bytes.resize(bytes.size() / 2);
+    EXPECT_EQ(engine::sdl::decodePicture(bytes, error).width, 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(engine::sdl::decodePicture({}, error).width, 0);
 }
 
 }  // namespace
