@@ -217,6 +217,7 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     Image* inner = rounded(centred(scene, textHolder, "PlateExtreme", {520, 150}), look.plateInner, 75);
     Image* shine = rounded(centred(scene, textHolder, "Shine", {70, 190}), Color(1, 1, 1, 0.35f), 20);
     shine->gameObject().transform().setLocalRotation(18);
+    shine->gameObject().transform().setAnchoredPosition({-look.shineTravel, 0});
     Text* text =
         label(centred(scene, textHolder, "Label", {760, 150}), "", look.complimentLabelSize, look.textLight);
 

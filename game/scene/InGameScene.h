@@ -106,7 +106,9 @@ struct InGameLook {
     engine::Color plateMiddle = engine::Color::hex(0xA552C7FF);
     engine::Color plateInner = engine::Color::hex(0xD46FB5FF);
     engine::Color lights = engine::Color::hex(0xFFD6A5FF);
-    float shineTravel = 223;
+    // The shine rests just outside the 780-unit plate on either side, hidden by the plate's mask,
+    // and is seen only while it slides across.
+    float shineTravel = 460;
 
     // Coins the run starts with while the accounts service is not there (the configuration's
     // welcome deposit when one is loaded).
