@@ -93,13 +93,12 @@ void GameBehaviour::OnFirstProfileDelivered() {
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {
-    if (_mainMenuShown || ControllerSeams::Startup().IsMainMenuShown()) return;
+    if (ControllerSeams::Startup().IsMainMenuShown()) return;
     ControllerSeams::Startup().HideSplashScreen();
     ShowMainMenu();
 }
 
 void GameBehaviour::ShowMainMenu() {
-    _mainMenuShown = true;
     auto& startup = ControllerSeams::Startup();
     if (!startup.IsMainMenuShown()) startup.ShowMainMenu();
     startup.CheckForDailyBonus();

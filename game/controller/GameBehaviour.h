@@ -128,7 +128,6 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     Settings _settings;
     std::uint32_t _connectivityListener = 0;
     bool _splashTimerStarted = false;
-    bool _mainMenuShown = false;
 };
 
 }  // namespace Quenlit::Glyphwell

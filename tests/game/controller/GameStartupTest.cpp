@@ -189,6 +189,13 @@ TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
     EXPECT_EQ(startup.count("ShowMainMenu"), 1);
     EXPECT_EQ(startup.count("HideSplashScreen"), 1);
     EXPECT_EQ(startup.count("CheckForDailyBonus"), 1);
+
+    // What counts is whether the menu is up now: once the player has left it (level select, say),
+    // a later sign-in's transition brings it back.
+    startup.mainMenuShown = false;
+    controller->TransitFromSplashToMainMenu();
+    EXPECT_EQ(startup.count("ShowMainMenu"), 2);
+    EXPECT_EQ(startup.count("CheckForDailyBonus"), 2);
 }
 
 }  // namespace
