@@ -58,8 +58,11 @@ bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::str
 }  // namespace
 
 std::string LevelResourcePath(std::int32_t level) {
+    // Four digits at least after the sign, as the game names its levels: -5 is "level--0005"
+    // (printf's %04d would count the sign as one of the four).
     char name[32];
-    std::snprintf(name, sizeof name, "Levels/level-%04d", static_cast<int>(level));
+    const long long magnitude = level < 0 ? -static_cast<long long>(level) : level;
+    std::snprintf(name, sizeof name, "Levels/level-%s%04lld", level < 0 ? "-" : "", magnitude);
     return name;
 }
 

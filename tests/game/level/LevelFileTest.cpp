@@ -22,7 +22,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LevelPathTest,
                                          PathCase{2000, "Levels/level-2000"},
                                          PathCase{9999, "Levels/level-9999"},
                                          PathCase{10000, "Levels/level-10000"},
-                                         PathCase{12345, "Levels/level-12345"}));
+                                         PathCase{12345, "Levels/level-12345"},
+                                         PathCase{0, "Levels/level-0000"}, PathCase{-5, "Levels/level--0005"},
+                                         PathCase{INT32_MIN, "Levels/level--2147483648"}));
 
 TEST(LevelFileTest, ReadsTheFourMembersAndIgnoresOthers) {
     std::string error;
