@@ -52,10 +52,12 @@ bool applyDocument(const std::string& text, GameConfig::ConfigSource from) {
     }
     GameConfig::SetConfig(std::make_shared<const GameConfig>(std::move(*config)));
     s_source = from;
-    auto callback = std::move(m_CallbackLoadConfig);
+    // The load ends only once its callback has run: a load asked for from inside the callback is
+    // refused like any other while one runs. A copy runs, so the stored one can be cleared after it.
+    const auto callback = m_CallbackLoadConfig;
+    if (callback) callback();
     m_CallbackLoadConfig = nullptr;
     s_loading = false;
-    if (callback) callback();
     return true;
 }
 

@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameConfigLoaderTest, SecondLoadWhileOneRunsIsRefusedAndOnlyTheFirstCallbackRuns) {
     int second = 0;
-    GameConfig::LoadGameConfig(countCallback());
+    int fromCallback = 0;
+    // The load still runs while its callback does, so a load asked for from there is refused too.
+    GameConfig::LoadGameConfig([this, &fromCallback] {
+        ++callbacks;
+        GameConfig::LoadGameConfig([&fromCallback] { ++fromCallback; });
+    });
     GameConfig::LoadGameConfig([&second] { ++second; });
     EXPECT_EQ(countLogged(glwtest::LogLevel::ERROR,
                           "GameConfig::LoadGameConfig config loading already in progress"),
@@ -147,6 +152,11 @@ TEST_F(GameConfigLoaderTest, SecondLoadWhileOneRunsIsRefusedAndOnlyTheFirstCallb
     frames();
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(second, 0);
+    EXPECT_EQ(fromCallback, 0);
+    EXPECT_EQ(countLogged(glwtest::LogLevel::ERROR,
+                          "GameConfig::LoadGameConfig config loading already in progress"),
+              2);
+    EXPECT_EQ(fake->sent().size(), 1u);
 
     // Once it has ended a new load is accepted, and replaces the configuration as a whole.
     const auto before = GameConfig::Config();
