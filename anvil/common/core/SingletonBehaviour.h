@@ -3,8 +3,10 @@
 // Reading Instance() when nothing is registered looks for an active component of type T in the
 // current engine's scene; if there is none it creates the scene object "SINGLETON-<T>" with a T on
 // it, marked to survive scene changes. The found or created component is registered and, if not
-// ready yet, initialised. A component of type T created while another is registered destroys its
-// own scene object at once. Main thread only.
+// ready yet, initialised; once an instance is registered, reads return it without initialising it
+// (so an instance a subclass registers through setInstance is not initialised by reads). A
+// component of type T created while another is registered destroys its own scene object at once.
+// Main thread only.
 //
 //   class TimerManager : public SingletonBehaviour<TimerManager> {
 //       void initialize() override { ...; SingletonBehaviour::initialize(); }
@@ -39,8 +41,10 @@ class SingletonBehaviour : public engine::Component {
                 object->setDontDestroyOnLoad(true);
             }
             setInstance(found);
+            // Only the read that registers the instance initialises it: later reads (including one
+            // made from inside initialize()) return it as it is.
+            if (!_instance->isReady()) _instance->initialize();
         }
-        if (!_instance->isReady()) _instance->initialize();
         return _instance;
     }
 

@@ -22,6 +22,19 @@ class Probe : public SingletonBehaviour<Probe> {
     int initializeCalls = 0;
 };
 
+// Reads its own Instance while initialising, and can register itself the way a hidden screen does.
+class SelfReadingProbe : public SingletonBehaviour<SelfReadingProbe> {
+  public:
+    void initialize() override {
+        ++initializeCalls;
+        seenFromInside = Instance();
+        SingletonBehaviour::initialize();
+    }
+    void registerSelf() { setInstance(this); }
+    int initializeCalls = 0;
+    SelfReadingProbe* seenFromInside = nullptr;
+};
+
 class SingletonBehaviourTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -58,6 +71,21 @@ TEST_F(SingletonBehaviourTest, APlacedComponentIsRegisteredAndInitialisedOnlyWhe
     EXPECT_EQ(Probe::Instance(), component);
     EXPECT_EQ(component->initializeCalls, 1);
     EXPECT_EQ(engine->scene().findByName("SINGLETON-Probe"), nullptr);
+}
+
+TEST_F(SingletonBehaviourTest, OnlyTheRegisteringReadInitialises) {
+    SelfReadingProbe* probe = SelfReadingProbe::Instance();
+    EXPECT_EQ(probe->initializeCalls, 1);
+    EXPECT_EQ(probe->seenFromInside, probe);
+
+    // An instance registered through the setter is handed out as it is.
+    engine->scene().destroy(&probe->gameObject());
+    engine->step(0.016);
+    SelfReadingProbe* self = engine->scene().createObject("Self")->addComponent<SelfReadingProbe>();
+    self->registerSelf();
+    EXPECT_EQ(SelfReadingProbe::Instance(), self);
+    EXPECT_EQ(self->initializeCalls, 0);
+    EXPECT_FALSE(self->isReady());
 }
 
 TEST_F(SingletonBehaviourTest, ADuplicateDestroysItsOwnObjectAtOnce) {
