@@ -46,6 +46,8 @@ bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::str
             return false;
         }
         const auto& word = entry.get_ref<const std::string&>();
+        // No drag spells an empty word: an empty grid slot could never be filled (the level never
+        // clears) and an empty bonus word never found (its level never has all its bonus words).
         if (word.empty()) {
             error = std::string("\"") + name + "\" holds an empty word";
             return false;
