@@ -28,6 +28,7 @@ std::string_view toString(TimerClock clock) {
 
 std::int32_t TimerManager::addTimer(TimerType type, TimerClock clock, float interval, std::any context,
                                     TimerCallback callback) {
+    // A NaN interval is refused like a non-positive one: such a timer could never fire.
     if (!(interval > 0) || !callback) {
         Log::Error("TIMER: AddTimer: Invalid argument => interval={0} callback={1}", interval,
                    callback ? "TimerCallback" : "");
