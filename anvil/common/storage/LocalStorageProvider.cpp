@@ -73,6 +73,7 @@ ReturnCode LocalStorageProvider::save() {
         }
         _preferences.set(entryName(), *entry);
         if (!_preferences.save()) {
+            // Reported, not hidden behind OK: the changes since the last good save are not on disk yet.
             Log::Error("STORAGE: LOCAL: Save failed => {0}", "the preferences file could not be written");
             return ReturnCode::ERROR;
         }

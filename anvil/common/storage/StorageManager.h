@@ -8,6 +8,8 @@
 //
 // The passphrase is the upper-case hex SHA-256 of the build setting GLW_STORE_PASSPHRASE_SOURCE
 // (the package identifier unless a build says otherwise); it is computed here and never stored.
+// A build setting rather than a text in the code, so that a build can use its own source; the
+// default keeps the documents already on players' devices readable.
 // Main thread, like every service; the store itself may be used from any thread.
 #pragma once
 
