@@ -55,7 +55,8 @@ public:
     bool copyFrom(const Player* other);
 
     // The game's level as kept in the data map: the value under `key` read as a decimal integer,
-    // 1 when the key is absent or its value empty or not a number.
+    // 1 when the key is absent or its value empty or not a number (a damaged value must not stop
+    // the profile comparison at sign-in; level 1 is the value a new player has).
     std::int32_t levelFromData(std::string_view key) const;
 
 private:
