@@ -100,12 +100,8 @@ void ComplimentUI::ShowCompliment(const std::string& a_strLabel, std::function<v
         t->setEase(m_ScaleCurveUp);
         seq->insert(0, t);
     }
-    double plateAt = 0;
-    for (engine::ui::Image* plate : {m_TextExtreme, m_TextMid, m_TextMain}) {
-        if (plate == nullptr) continue;
-        seq->insert(plateAt, engine::fadeTo(*plate, 1.0f, 0.05));
-        plateAt += 0.05;
-    }
+    for (engine::ui::Image* plate : {m_TextExtreme, m_TextMid, m_TextMain})
+        if (plate != nullptr) seq->insert(0, engine::fadeTo(*plate, 1.0f, 0.05));
     if (m_TextMid != nullptr) {
         auto t = engine::scaleXTo(m_TextMid->gameObject().transform(), 1.0f, 0.2);
         t->setEase(m_EaseInEaseOutCurve);

@@ -54,8 +54,12 @@ TEST_F(ComplimentTest, BannerTimeline) {
     ASSERT_TRUE(banner->IsShown());
     EXPECT_TRUE(banner->m_BlockerImage->gameObject().activeSelf());
     EXPECT_TRUE(banner->m_MainPanel->activeSelf());
+    // The three plates fade in together, each in 0.05 s.
+    h.advance(0.07);
+    for (const engine::ui::Image* plate : {banner->m_TextExtreme, banner->m_TextMid, banner->m_TextMain})
+        EXPECT_FLOAT_EQ(plate->alpha(), 1);
     // Appearing takes 0.8 s (the shine ends it), then it holds 0.25 s, then hides in 0.2 s.
-    h.advance(0.75);
+    h.advance(0.68);
     EXPECT_LT(banner->m_ShineImage->gameObject().transform().anchoredPosition().x, 223);
     h.advance(0.1);
     EXPECT_NEAR(banner->m_ShineImage->gameObject().transform().anchoredPosition().x, 223, 1e-3);
