@@ -23,8 +23,9 @@ std::optional<Json> ParseJsonObject(std::string_view text, std::string& error);
 // elements follow the base's), nulls in the overlay ignored, every other value replaced.
 void MergeJson(Json& base, const Json& overlay);
 
-// The records of `document` over their defaults. Unknown keys are ignored and a null counts as missing;
-// a value of the wrong type or out of its field's range fails with the key's path in `error`.
+// The records of `document` over their defaults. Unknown keys are ignored and a null counts as missing
+// (a null record or text would leave its readers with nothing to read); a value of the wrong type or out
+// of its field's range fails with the key's path in `error`.
 std::optional<GameConfig> ReadGameConfig(const Json& document, std::string& error);
 
 // The whole reading of a document text: parse, read, apply androidOverride, and require the three

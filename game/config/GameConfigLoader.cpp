@@ -20,6 +20,8 @@ namespace {
 
 // Loader state: main thread only (the download queue delivers its callbacks there).
 std::function<void()> m_CallbackLoadConfig;
+// A load runs from its call until its callback has run, even when it was given no callback, so that two
+// loads never race to replace the configuration.
 bool s_loading = false;
 GameConfig::ConfigSource s_source = GameConfig::ConfigSource::None;
 
