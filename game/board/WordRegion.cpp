@@ -182,12 +182,15 @@ void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int
         if (m_InputBoard != nullptr) m_InputBoard->CorrectInput(currentIndexes);
         if (preview != nullptr) preview->SetAnswerColor();
         line->ShowAnswer();
+        // Recorded before the counter is told: the first word of a streak checks the completion at
+        // once, and a clear moves the player on to the next level, whose found-word list the word
+        // must not land in.
+        services.OnWordDetected(checkWord);
         if (compliment != nullptr) {
             compliment->CorrectInput([this] { CheckGameComplete(); });
         } else {
             CheckGameComplete();
         }
-        services.OnWordDetected(checkWord);
     } else {
         services.PlaySound("word-already-found", false);
         services.ShowToast(ALREADY_FOUND_TOAST);
@@ -228,8 +231,10 @@ void WordRegion::HintClick() {
     line->ShowHint();
     services.SetBalanceDisplay(balance - price);
     services.subtractCoinsFromPlayerBalance(price);
-    CheckGameComplete();
+    // A word completed by the last hint is recorded before the completion check, for the same
+    // reason as a typed one: after a clear the next level is the player's highest.
     if (line->IsShown()) services.OnHintCompletedWord(line->Answer());
+    CheckGameComplete();
 }
 
 }  // namespace Quenlit::Glyphwell::UI

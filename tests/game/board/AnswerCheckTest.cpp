@@ -182,6 +182,21 @@ TEST_F(GridTest, CompletionIsReportedEveryTimeTheFullGridIsChecked) {
     EXPECT_EQ(services.levelClears, 2);
 }
 
+// A clear moves the player on to the next level, so the word that filled the grid must reach the
+// level flow before the clear does.
+TEST_F(GridTest, LastWordIsRecordedBeforeTheLevelIsReportedClear) {
+    // Typed as the first word of a streak: the completion is checked at once.
+    load({{"CAT"}, {'C', 'A', 'T'}});
+    grid->CheckAnswer("CAT", {});
+    EXPECT_EQ(services.flow, (std::vector<std::string>{"word CAT", "clear"}));
+
+    services.flow.clear();
+    services.balance = 1000;
+    load({{"ACT"}, {'C', 'A', 'T'}});
+    for (int i = 0; i < 3; ++i) grid->HintClick();
+    EXPECT_EQ(services.flow, (std::vector<std::string>{"hint ACT", "clear"}));
+}
+
 TEST_F(GridTest, WordsFoundEarlierAreFilledAtLoad) {
     load({{"CAT", "ACT", "TACT"}, {'C', 'A', 'T', 'T'}, {}, {"tact", "CAT"}});
     EXPECT_EQ(shownLines(), (std::vector<std::string>{"CAT", "TACT"}));

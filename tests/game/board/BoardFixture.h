@@ -37,6 +37,7 @@ using namespace Quenlit::Glyphwell::UI;
 struct RecordingServices : IBoardServices {
     std::vector<std::string> sounds, events, words, hintWords, bonusWords, toasts;
     std::vector<std::vector<std::string>> bonusLoads;
+    std::vector<std::string> flow;  // level-flow calls in order: "word W", "hint W", "clear"
     std::vector<std::int64_t> balanceShown;
     int levelClears = 0;
     int coinFlights = 0;
@@ -47,9 +48,18 @@ struct RecordingServices : IBoardServices {
     std::int64_t GetPlayerCoinBalance() override { return balance; }
     void addCoinsToPlayerBalance(std::int64_t a) override { balance += a; }
     void subtractCoinsFromPlayerBalance(std::int64_t a) override { balance -= a; }
-    void OnWordDetected(const std::string& w) override { words.push_back(w); }
-    void OnHintCompletedWord(const std::string& w) override { hintWords.push_back(w); }
-    void OnLevelClear() override { ++levelClears; }
+    void OnWordDetected(const std::string& w) override {
+        words.push_back(w);
+        flow.push_back("word " + w);
+    }
+    void OnHintCompletedWord(const std::string& w) override {
+        hintWords.push_back(w);
+        flow.push_back("hint " + w);
+    }
+    void OnLevelClear() override {
+        ++levelClears;
+        flow.push_back("clear");
+    }
     void LoadBonusWords(const std::vector<std::string>& f) override { bonusLoads.push_back(f); }
     void ProcessBonusWord(const std::string& w) override { bonusWords.push_back(w); }
     void ReportEvent(std::string_view n) override { events.emplace_back(n); }
