@@ -28,9 +28,22 @@ std::string demangle(const char* name) {
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
+// The logger's operations that write messages of their own ("LOGGER: addSink: ..."): for those
+// lines they are the caller of the level operation, so their frame is the first one shown.
+bool isLoggingOperation(std::string_view name) {
+    std::string typeName, methodName;
+    splitQualifiedName(name, typeName, methodName);
+    if (!typeName.empty() && typeName != "Log") return false;
+    for (const char* op :
+         {"initialize", "addSink", "removeSink", "setLogLevel", "enableStackTrace", "enableImmediateMode"})
+        if (methodName == op) return true;
+    return false;
+}
+
 // Frames of the logger and of this capture are not the caller's business. Inlined frames carry only
 // their short name, so the logger's own files identify them too.
 bool isLoggerFrame(std::string_view name, std::string_view file) {
+    if (isLoggingOperation(name)) return false;
     for (const char* own : {"/anvil/common/logger/Log.h", "/anvil/common/logger/Log.cpp",
                             "/anvil/common/logger/StackCapture.cpp"})
         if (file.ends_with(own)) return true;

@@ -148,6 +148,13 @@ TEST_F(LogTest, ErrorLinesCarryTheCallersStackEvenWithStackTracesOff) {
 #endif
     EXPECT_EQ(lines[0].find("Log::"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].find("[STACK]"), std::string::npos) << lines[1];
+
+    // The logger's own messages name the logger operation that wrote them as their caller.
+    Log::addSink(sink->Name(), std::make_shared<RecordingSink>());
+    const auto own = flushedMessages();
+    ASSERT_EQ(own.size(), 1u);
+    const std::string ownMarker = "Duplicate sink: name=RECORDER\n\n[STACK]\n - Log.addSink";
+    EXPECT_NE(own[0].find(ownMarker), std::string::npos) << own[0];
 }
 
 TEST_F(LogTest, StackTracesOnAddABlockToEveryLevel) {
