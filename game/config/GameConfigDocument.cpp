@@ -164,6 +164,11 @@ class Reader {
     }
     void fields(const Json& o, const std::string& p, GameConfig::ChapterLevelMap& m) {
         key(o, p, "ChapterUpTo", m.ChapterUpTo);
+        // The level loader builds one map entry per chapter up to the last ChapterUpTo, so a hostile
+        // or mistyped figure (two billion) would exhaust memory; no game has more chapters than this.
+        if (!failed() && (m.ChapterUpTo < 0 || m.ChapterUpTo > MAX_CHAPTERS))
+            fail(p + ".ChapterUpTo", "a chapter number from 0 to " + std::to_string(MAX_CHAPTERS),
+                 o.at("ChapterUpTo"));
         key(o, p, "Levels", m.Levels);
     }
     void fields(const Json& o, const std::string& p, GameConfig::ChapterConfig& c) {

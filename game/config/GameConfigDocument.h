@@ -15,6 +15,8 @@ using Json = nlohmann::ordered_json;
 
 // Deeper documents are refused: no configuration needs more than a few levels.
 inline constexpr int MAX_CONFIG_DEPTH = 32;
+// The most chapters a configuration may describe (the built-in one has about a hundred).
+inline constexpr int MAX_CHAPTERS = 100000;
 
 // The text as a JSON object; nothing and a reason otherwise (not JSON, not an object, too deep).
 std::optional<Json> ParseJsonObject(std::string_view text, std::string& error);

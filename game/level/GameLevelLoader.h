@@ -62,8 +62,8 @@ public:
     // The chapter c of which `level` is the last level, else -1.
     std::int32_t IsLastLevelOfChapter(std::int32_t level);
 
-    // True when the level has no file, or when the list holds at least as many entries as the level
-    // has bonus words (counts only; which words are listed is not looked at).
+    // True when the level has no file, or when the list holds as many entries as the level has bonus
+    // words (counts only; which words are listed is not looked at).
     bool IsAllBonusWordCollected(std::int32_t level, const std::vector<std::string>& a_lstBonusWords);
     // True when the player's "abw" list contains `level`.
     bool IsAllBonusWordCollectedForLevel(std::int32_t level) const;

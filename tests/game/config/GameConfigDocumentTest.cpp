@@ -250,7 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"override not an object", withOverride("[1]"), "androidOverride"},
         RejectCase{"override with a wrong type", withOverride(R"({"GamePlayConfigData":{"HintCoins":true}})"),
                    "GamePlayConfigData.HintCoins"},
-        RejectCase{"override as number", R"({"androidOverride":5})", "androidOverride"}),
+        RejectCase{"override as number", R"({"androidOverride":5})", "androidOverride"},
+        RejectCase{"chapter count beyond any game",
+                   R"({"GamePlayConfigData":{},"BonusWordConfigData":{},"ChapterConfigData":)"
+                   R"({"ChapterLevelMapData":[{"ChapterUpTo":2000000000,"Levels":5}]}})",
+                   "ChapterLevelMapData[0].ChapterUpTo"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (auto& c : name) {
