@@ -1,6 +1,6 @@
 // The persistent data folder: "--data-dir DIR" (or "--data-dir=DIR") on the command line, else
 // $XDG_DATA_HOME/glyphwell, else $HOME/.local/share/glyphwell. Relative XDG_DATA_HOME values are
-// ignored, as the XDG specification asks.
+// ignored, as the XDG base-directory rules ask.
 #pragma once
 
 #include <filesystem>

@@ -79,17 +79,17 @@ LevelSpec specForLevel(int level, int levelCount) {
             break;
         }
     }
-    LevelSpec spec;
-    spec.minLetters = row->minLetters;
-    spec.maxLetters = row->maxLetters;
-    spec.minWords = row->minWords;
-    spec.maxWords = row->maxWords;
-    spec.maxGridTierWords = row->maxGridTierWords;
+    LevelSpec plan;
+    plan.minLetters = row->minLetters;
+    plan.maxLetters = row->maxLetters;
+    plan.minWords = row->minWords;
+    plan.maxWords = row->maxWords;
+    plan.maxGridTierWords = row->maxGridTierWords;
     // A smooth rise rather than steps at the rows' edges; every seventh level is a breather.
     int target = static_cast<int>(std::lround(2.0 + 11.5 * std::pow(std::clamp(scaled, 0.0, 2000.0) / 2000.0, 0.75)));
     if (level % 7 == 0) target -= 2;
-    spec.targetWords = std::clamp(target, spec.minWords, spec.maxWords);
-    return spec;
+    plan.targetWords = std::clamp(target, plan.minWords, plan.maxWords);
+    return plan;
 }
 
 bool wheelSpells(const std::string& wheel, const std::string& word) {
@@ -172,9 +172,9 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         // A generator per level: a change in one level's words does not reshuffle the draws of all
         // the levels after it, so regenerating after a word-list fix keeps most files as they were.
         Rng rng(options.seed + 0x9E3779B9u * static_cast<std::uint32_t>(number));
-        const LevelSpec spec = specForLevel(number, options.levelCount);
-        const int target = std::clamp(spec.targetWords + static_cast<int>(rng.below(3)) - 1, spec.minWords,
-                                      spec.maxWords);
+        const LevelSpec plan = specForLevel(number, options.levelCount);
+        const int target = std::clamp(plan.targetWords + static_cast<int>(rng.below(3)) - 1, plan.minWords,
+                                      plan.maxWords);
 
         long bestScore = std::numeric_limits<long>::max();
         int best = -1, bestCount = 0;
@@ -182,16 +182,16 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
             const Candidate& cand = candidates[c];
             const Word& base = words[cand.base];
             const int letters = static_cast<int>(base.text.size());
-            if (letters < spec.minLetters || letters > spec.maxLetters || baseUsed[cand.base]) continue;
+            if (letters < plan.minLetters || letters > plan.maxLetters || baseUsed[cand.base]) continue;
             const LetterSet& set = letterSets[cand.letterSet];
             const int lastUse = letterSetLastLevel[cand.letterSet];
             if (number - lastUse < options.letterSetSpacing) continue;
             const int baseNeedsGridTier = base.tier == Tier::Grid ? 1 : 0;
-            if (baseNeedsGridTier > spec.maxGridTierWords) continue;
+            if (baseNeedsGridTier > plan.maxGridTierWords) continue;
             const int common = static_cast<int>(set.common.size());
-            const int lowest = std::max({common + baseNeedsGridTier, spec.minWords, kMinGridWords});
-            const int highest = std::min({common + std::min(static_cast<int>(set.grid.size()), spec.maxGridTierWords),
-                                          spec.maxWords, kMaxGridWords});
+            const int lowest = std::max({common + baseNeedsGridTier, plan.minWords, kMinGridWords});
+            const int highest = std::min({common + std::min(static_cast<int>(set.grid.size()), plan.maxGridTierWords),
+                                          plan.maxWords, kMaxGridWords});
             if (lowest > highest) continue;
             const int count = std::clamp(target, lowest, highest);
             // Closest to the curve first; then grids of familiar words; a letter set seen before in the

@@ -28,33 +28,33 @@ void appendDigits(std::string& out, std::uint64_t magnitude, bool negative, int 
     for (char c : digits) out.push_back(upper && c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c);
 }
 
-// Parses the precision of "D", "D2", "X8" and the like; -1 when the spec is not of that shape.
-int parsePrecision(std::string_view spec) {
-    if (spec.size() > 3) return -1;
+// Parses the precision of "D", "D2", "X8" and the like; -1 when the format text is not of that shape.
+int parsePrecision(std::string_view formatText) {
+    if (formatText.size() > 3) return -1;
     int value = 0;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') return -1;
-        value = value * 10 + (spec[i] - '0');
+    for (std::size_t i = 1; i < formatText.size(); ++i) {
+        if (formatText[i] < '0' || formatText[i] > '9') return -1;
+        value = value * 10 + (formatText[i] - '0');
     }
     return value;
 }
 
-bool isDigitPattern(std::string_view spec) {
-    if (spec.empty()) return false;
-    for (char c : spec)
+bool isDigitPattern(std::string_view formatText) {
+    if (formatText.empty()) return false;
+    for (char c : formatText)
         if (c != '0' && c != '#') return false;
     return true;
 }
 
-void appendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::string_view spec) {
-    if (spec.empty() || spec == "G" || spec == "g") {
+void appendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::string_view formatText) {
+    if (formatText.empty() || formatText == "G" || formatText == "g") {
         appendDigits(out, magnitude, negative, 1, 10, false);
         return;
     }
-    const char kind = spec[0];
+    const char kind = formatText[0];
     if (kind == 'D' || kind == 'd' || kind == 'X' || kind == 'x') {
-        const int precision = parsePrecision(spec);
-        if (precision < 0 || precision > kMaxPrecision) fail("unsupported integer format", spec);
+        const int precision = parsePrecision(formatText);
+        if (precision < 0 || precision > kMaxPrecision) fail("unsupported integer format", formatText);
         if (kind == 'D' || kind == 'd') {
             appendDigits(out, magnitude, negative, precision, 10, false);
         } else {
@@ -64,15 +64,15 @@ void appendInteger(std::string& out, std::uint64_t magnitude, bool negative, std
         }
         return;
     }
-    if (isDigitPattern(spec)) {
+    if (isDigitPattern(formatText)) {
         int zeros = 0;
-        for (char c : spec) zeros += c == '0';
+        for (char c : formatText) zeros += c == '0';
         // "#" alone prints nothing for zero, as .NET does.
         if (zeros == 0 && magnitude == 0) return;
         appendDigits(out, magnitude, negative, zeros, 10, false);
         return;
     }
-    fail("unsupported integer format", spec);
+    fail("unsupported integer format", formatText);
 }
 
 template <typename F>
@@ -126,35 +126,35 @@ std::string shortestText(F value, int maxDigits) {
     return out;
 }
 
-void appendFloating(std::string& out, double value, bool single, std::string_view spec) {
-    if (!(spec.empty() || spec == "R" || spec == "r" || spec == "G" || spec == "g"))
-        fail("unsupported floating-point format", spec);
+void appendFloating(std::string& out, double value, bool single, std::string_view formatText) {
+    if (!(formatText.empty() || formatText == "R" || formatText == "r" || formatText == "G" || formatText == "g"))
+        fail("unsupported floating-point format", formatText);
     out.append(single ? shortestFloatText(static_cast<float>(value)) : shortestFloatText(value));
 }
 
 struct Appender {
     std::string& out;
-    std::string_view spec;
+    std::string_view formatText;
 
     void operator()(const FormatArg::Null&) const {}
     void operator()(bool v) const { out.append(v ? "True" : "False"); }
     void operator()(std::int64_t v) const {
         const std::uint64_t magnitude =
             v < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        appendInteger(out, magnitude, v < 0, spec);
+        appendInteger(out, magnitude, v < 0, formatText);
     }
-    void operator()(std::uint64_t v) const { appendInteger(out, v, false, spec); }
-    void operator()(float v) const { appendFloating(out, v, true, spec); }
-    void operator()(double v) const { appendFloating(out, v, false, spec); }
+    void operator()(std::uint64_t v) const { appendInteger(out, v, false, formatText); }
+    void operator()(float v) const { appendFloating(out, v, true, formatText); }
+    void operator()(double v) const { appendFloating(out, v, false, formatText); }
     void operator()(std::string_view v) const { out.append(v); }
     void operator()(const std::string& v) const { out.append(v); }
     void operator()(const FormatArg::Enum& e) const {
-        if (spec.empty() || spec == "G" || spec == "g" || spec == "F" || spec == "f") {
+        if (formatText.empty() || formatText == "G" || formatText == "g" || formatText == "F" || formatText == "f") {
             out.append(e.name);
-        } else if (spec == "D" || spec == "d") {
+        } else if (formatText == "D" || formatText == "d") {
             (*this)(e.value);
         } else {
-            fail("unsupported enum format", spec);
+            fail("unsupported enum format", formatText);
         }
     }
 };
@@ -168,8 +168,8 @@ std::string shortestFloatText(float value) {
     return shortestText(value, 7);
 }
 
-void appendFormatted(std::string& out, const FormatArg& arg, std::string_view spec) {
-    std::visit(Appender{out, spec}, arg.value());
+void appendFormatted(std::string& out, const FormatArg& arg, std::string_view formatText) {
+    std::visit(Appender{out, formatText}, arg.value());
 }
 
 std::string formatComposite(std::string_view format, std::span<const FormatArg> args) {
@@ -229,12 +229,12 @@ std::string formatComposite(std::string_view format, std::span<const FormatArg> 
             if (left) alignment = -alignment;
             while (i < n && format[i] == ' ') ++i;
         }
-        std::string spec;
+        std::string formatText;
         if (i < n && format[i] == ':') {
             ++i;
             while (i < n && format[i] != '}') {
                 if (format[i] == '{') fail("'{' inside a format specifier", format);
-                spec.push_back(format[i]);
+                formatText.push_back(format[i]);
                 ++i;
             }
         }
@@ -245,10 +245,10 @@ std::string formatComposite(std::string_view format, std::span<const FormatArg> 
                               std::to_string(args.size()) + " given) in \"" + std::string(format) + "\"");
         }
         if (alignment == 0) {
-            appendFormatted(out, args[index], spec);
+            appendFormatted(out, args[index], formatText);
         } else {
             std::string field;
-            appendFormatted(field, args[index], spec);
+            appendFormatted(field, args[index], formatText);
             const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
             const std::size_t pad = field.size() < width ? width - field.size() : 0;
             if (alignment > 0) out.append(pad, ' ');

@@ -90,7 +90,7 @@ class FormatArg {
 std::string formatComposite(std::string_view format, std::span<const FormatArg> args);
 
 // Appends one argument with a format specifier ("" for none) to `out`; throws FormatError.
-void appendFormatted(std::string& out, const FormatArg& arg, std::string_view spec);
+void appendFormatted(std::string& out, const FormatArg& arg, std::string_view formatText);
 
 // Convenience: formatComposite with the arguments given directly.
 template <typename... Args>

@@ -118,15 +118,15 @@ TEST(CurveTest, ClimbsFromThreeLettersToSeven) {
     EXPECT_GE(last.maxWords, 12);
     int previousLetters = 0, previousMax = 0;
     for (int level = 1; level <= 2000; ++level) {
-        const auto spec = specForLevel(level, 2000);
-        EXPECT_GE(spec.minLetters, previousLetters) << level;
-        EXPECT_GE(spec.maxWords, previousMax) << level;
-        EXPECT_GE(spec.minWords, 2);
-        EXPECT_LE(spec.maxWords, 16);
-        EXPECT_GE(spec.targetWords, spec.minWords);
-        EXPECT_LE(spec.targetWords, spec.maxWords);
-        previousLetters = spec.minLetters;
-        previousMax = spec.maxWords;
+        const auto plan = specForLevel(level, 2000);
+        EXPECT_GE(plan.minLetters, previousLetters) << level;
+        EXPECT_GE(plan.maxWords, previousMax) << level;
+        EXPECT_GE(plan.minWords, 2);
+        EXPECT_LE(plan.maxWords, 16);
+        EXPECT_GE(plan.targetWords, plan.minWords);
+        EXPECT_LE(plan.targetWords, plan.maxWords);
+        previousLetters = plan.minLetters;
+        previousMax = plan.maxWords;
     }
     // A shorter game climbs the same way: its middle looks like the middle of the long one.
     EXPECT_EQ(specForLevel(100, 200).minLetters, specForLevel(1000, 2000).minLetters);
