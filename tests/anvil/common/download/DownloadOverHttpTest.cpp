@@ -1,5 +1,4 @@
 // The download queue with the real libcurl client, delivering through the engine's frame.
-#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -9,22 +8,9 @@
 #include "tests/platform/http/LoopbackServer.h"
 
 using namespace Quenlit::Anvil::Common::Utilities::Storage;
+using glwtest::gzipText;
 
 namespace {
-
-std::string gzipText(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 class DownloadOverHttpTest : public glwtest::EngineWithDownloads {
   protected:
