@@ -59,7 +59,7 @@ void LetterUI::DoDeselectAnimation() {
     _scaleTween->onComplete([this] { m_bIsTweenning = false; }).onKill([this] { m_bIsTweenning = false; });
 }
 
-void LetterUI::DoCorrectInputAnimation() {
+std::shared_ptr<engine::Sequence> LetterUI::beginAnswerAnimation() {
     killMoveTween();
     killScaleTween();
     if (_punchTween) _punchTween->kill();
@@ -69,26 +69,19 @@ void LetterUI::DoCorrectInputAnimation() {
     transform().setLocalPosition(m_vPosition);
     auto seq = engine::makeSequence();
     seq->append(engine::scaleTo(transform(), 1.0f, m_fScaleDuration * 0.5));
-    seq->append(
-        engine::punchScale(transform(), m_vCorrectInputPunchStrength, m_fCorrectInputPunchDuration, 5, 1));
     seq->setTarget(&gameObject());
     _punchTween = seq;
+    return seq;
+}
+
+void LetterUI::DoCorrectInputAnimation() {
+    beginAnswerAnimation()->append(
+        engine::punchScale(transform(), m_vCorrectInputPunchStrength, m_fCorrectInputPunchDuration, 5, 1));
 }
 
 void LetterUI::DoWrongInputAnimation() {
-    killMoveTween();
-    killScaleTween();
-    if (_punchTween) _punchTween->kill();
-    m_bIsTweenning = false;
-    _selected = false;
-    applyLook();
-    transform().setLocalPosition(m_vPosition);
-    auto seq = engine::makeSequence();
-    seq->append(engine::scaleTo(transform(), 1.0f, m_fScaleDuration * 0.5));
-    seq->append(engine::punchPosition(transform(), m_vWrongInputPunchStrength.xy(),
-                                      m_fWrongInputPunchDuration, 10, 1));
-    seq->setTarget(&gameObject());
-    _punchTween = seq;
+    beginAnswerAnimation()->append(engine::punchPosition(transform(), m_vWrongInputPunchStrength.xy(),
+                                                         m_fWrongInputPunchDuration, 10, 1));
 }
 
 void LetterUI::ResetScale() {

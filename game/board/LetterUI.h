@@ -63,6 +63,9 @@ class LetterUI : public engine::Cloneable<LetterUI> {
     std::string_view typeName() const override { return "LetterUI"; }
 
   private:
+    // The common start of the found-word bounce and the wrong-word shake: every running animation
+    // stopped, the tile back in its slot and look, and a sequence that first eases the scale back.
+    std::shared_ptr<engine::Sequence> beginAnswerAnimation();
     void killScaleTween();
     void killMoveTween();
     void applyLook();
