@@ -247,6 +247,13 @@ TEST(Restart, PreferencesSurviveQuitAndStartOnTheSameDataFolder) {
     };
     glwtest::Harness::Options opts;
     opts.sceneBuilder = [](Engine& e) { e.scene().createObject("Saver")->addComponent<Saver>(); };
+    // The process-wide reset runs with no engine alive, after the old one has quit.
+    bool engineAliveAtReset = true;
+    int resets = 0;
+    opts.processReset = [&] {
+        engineAliveAtReset = Engine::current() != nullptr;
+        ++resets;
+    };
     glwtest::Harness h(opts);
     h.engine().preferences().set("level", "7");
     h.step(3);
@@ -258,6 +265,8 @@ TEST(Restart, PreferencesSurviveQuitAndStartOnTheSameDataFolder) {
     EXPECT_EQ(h.engine().time().frameCount(), 0);
     EXPECT_NE(h.find("Saver"), nullptr);  // the scene builder ran again
     EXPECT_TRUE(std::filesystem::exists(folder / "preferences.json"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(engineAliveAtReset);
 }
 
 TEST(Preferences, TextThatIsNotUtf8IsReportedWithoutItsValue) {

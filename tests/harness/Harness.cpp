@@ -72,6 +72,7 @@ void Harness::quit() {
 
 void Harness::restart() {
     quit();
+    if (options_.processReset) options_.processReset();
     start();
 }
 

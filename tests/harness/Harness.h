@@ -47,6 +47,10 @@ class Harness {
         std::filesystem::path assetsDir;
         // Runs on every (re)start, after the engine exists: build the scene here.
         std::function<void(engine::Engine&)> sceneBuilder;
+        // Runs in restart() between the quit and the new start, with no engine alive: the floors
+        // above the engine pass their process-wide reset here (logger, singletons, pools, timers),
+        // so a restart is what a new process would see.
+        std::function<void()> processReset;
         double frameLength = 1.0 / 60.0;
     };
 
