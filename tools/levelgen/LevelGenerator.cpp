@@ -46,6 +46,7 @@ bool byLengthThenAlpha(const std::string& a, const std::string& b) {
 struct LetterSet {
     std::string key;  // the letters, sorted
     std::vector<int> common, grid, bonus;
+    bool spellsAwkwardCommon = false;  // spells a very common word that may not stand in a grid
 };
 
 struct Candidate {
@@ -109,6 +110,7 @@ bool wheelSpells(const std::string& wheel, const std::string& word) {
 std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions& options,
                                   const ProgressFn& progress) {
     const auto& words = lexicon.words();
+    const auto& awkward = lexicon.awkwardCommonWords();
 
     // Words by their set of distinct letters: a wheel's words are found by walking the subsets of its
     // letters (at most 2^7), not the whole lexicon.
@@ -156,10 +158,16 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                 }
             }
             for (auto* list : {&set.common, &set.grid, &set.bonus}) std::sort(list->begin(), list->end());
+            set.spellsAwkwardCommon =
+                std::any_of(awkward.begin(), awkward.end(), [&](const Word& a) {
+                    return a.text.size() <= base.text.size() && spelledFrom(a.counts, base.counts);
+                });
             letterSets.push_back(std::move(set));
         }
-        // A set whose common words alone overflow the grid can never be fair.
-        if (letterSets[it->second].common.size() <= static_cast<std::size_t>(kMaxGridWords))
+        // A set whose common words alone overflow the grid can never be fair, nor one that spells a
+        // very common word the grid may not hold (it would have to be left out).
+        const LetterSet& candidateSet = letterSets[it->second];
+        if (candidateSet.common.size() <= static_cast<std::size_t>(kMaxGridWords) && !candidateSet.spellsAwkwardCommon)
             candidates.push_back(Candidate{b, it->second, isInflected(base.text)});
     }
 

@@ -51,7 +51,10 @@ Lexicon Lexicon::loadScowl(const std::filesystem::path& dir) {
 void Lexicon::add(std::string_view word, int scowlSize) {
     if (word.size() < kMinLength || word.size() > kMaxLength) return;
     if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return;
-    if (isBlocked(word)) return;
+    const bool blocked = isBlocked(word);
+    if (scowlSize <= 20 && (blocked || isUnfitForGrid(word)))
+        m_awkward.push_back(Word{std::string(word), Tier::Common, letterMask(word), letterCounts(word)});
+    if (blocked) return;
     Tier tier = scowlSize <= 20 ? Tier::Common : scowlSize <= 35 ? Tier::Grid : Tier::Bonus;
     if (isUnfitForGrid(word)) tier = Tier::Bonus;
     m_words.push_back(Word{std::string(word), tier, letterMask(word), letterCounts(word)});
@@ -66,6 +69,10 @@ void Lexicon::finish() {
     m_words.erase(std::unique(m_words.begin(), m_words.end(),
                               [](const Word& a, const Word& b) { return a.text == b.text; }),
                   m_words.end());
+    std::sort(m_awkward.begin(), m_awkward.end(), [](const Word& a, const Word& b) { return a.text < b.text; });
+    m_awkward.erase(std::unique(m_awkward.begin(), m_awkward.end(),
+                                [](const Word& a, const Word& b) { return a.text == b.text; }),
+                    m_awkward.end());
 
     // The lists give every inflection of a word the size of its stem, so the less common tier holds
     // forms nobody says ("bossier", "tombed", "sicking"). The grid never needs them: they stay bonus.

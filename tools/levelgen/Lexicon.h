@@ -53,9 +53,14 @@ public:
     void finish();
 
     const std::vector<Word>& words() const { return m_words; }
+    // The most common words (sizes 10 and 20) that may not stand in a grid: blocked, or odd enough
+    // to be kept out of it. A wheel that spells one of them would leave a very common word out of
+    // its grid, so the generator does not choose such wheels.
+    const std::vector<Word>& awkwardCommonWords() const { return m_awkward; }
 
 private:
     std::vector<Word> m_words;
+    std::vector<Word> m_awkward;
 };
 
 }  // namespace glwlevelgen

@@ -47,8 +47,8 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     EXPECT_EQ(hudText("Hint/Price"), "120");
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
     ASSERT_EQ(screen.grid->lines.size(), 3u);
-    EXPECT_EQ(screen.grid->lines[0]->Answer(), "FRY");
-    EXPECT_EQ(screen.grid->lines[2]->Answer(), "FURRY");
+    EXPECT_EQ(screen.grid->lines[0]->Answer(), "HOT");
+    EXPECT_EQ(screen.grid->lines[2]->Answer(), "CLOTH");
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
 }
 
@@ -92,19 +92,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, StarLineTest, ::testing::Values(StarCase{121, t
 
 TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour) {
     open(120);
-    harness->drag(slotsFor("FRY"), 4);
+    harness->drag(slotsFor("HOT"), 4);
     EXPECT_TRUE(screen.grid->lines[0]->IsShown());
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewAnswer);
     harness->advance(1.0);
     std::string shown;
     for (auto* cell : screen.grid->lines[0]->Cells()) shown += cell->Text();
-    EXPECT_EQ(shown, "FRY");
-    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"FRY"});
+    EXPECT_EQ(shown, "HOT");
+    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"HOT"});
 
-    harness->drag(slotsFor("RUF"), 4);  // not a word
+    harness->drag(slotsFor("LTH"), 4);  // not a word
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewWrong);
     harness->advance(1.0);
-    harness->drag(slotsFor("FRY"), 4);  // again
+    harness->drag(slotsFor("HOT"), 4);  // again
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewExist);
     // The toast says so, fades in, stays, and fades out again.
     EXPECT_EQ(harness->text("InGame/Toast"), "You've found this word already!");
@@ -116,14 +116,14 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
 }
 
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
-    open(120);  // bonus word FURY
-    harness->drag(slotsFor("FURY"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"FURY"});
+    open(120);  // bonus word COLT
+    harness->drag(slotsFor("COLT"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
     EXPECT_NE(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
     harness->advance(1.0);
-    harness->drag(slotsFor("FURY"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"FURY"});
+    harness->drag(slotsFor("COLT"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
     EXPECT_EQ(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
 }
 

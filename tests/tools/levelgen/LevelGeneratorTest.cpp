@@ -212,6 +212,12 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsFair) {
                     << word.text << " is common but left out of the grid";
             }
         }
+        // Nor does it spell a very common word that no grid may hold (blocked, or too odd): that
+        // word would be left out of the grid, or found and refused.
+        for (const auto& word : lexicon_->awkwardCommonWords()) {
+            EXPECT_FALSE(word.text.size() <= level.letters.size() && spelledFrom(word.counts, pool))
+                << level.letters << " spells " << word.text;
+        }
     }
 }
 
