@@ -42,6 +42,18 @@ bool LevelSession::EnsureConfiguration() {
     return true;
 }
 
+void LevelSession::showHintPrice() {
+    _priceConfig = GameConfig::Config();
+    const std::int64_t hintCoins = _priceConfig && _priceConfig->GamePlayConfigData
+                                       ? _priceConfig->GamePlayConfigData->HintCoins
+                                       : GameConfig::GamePlayConfig{}.HintCoins;
+    if (_screen.hud != nullptr) _screen.hud->HintText(std::to_string(hintCoins));
+}
+
+void LevelSession::update() {
+    if (_level > 0 && GameConfig::Config() != _priceConfig) showHintPrice();
+}
+
 bool LevelSession::Open(std::int32_t level, std::string& error) {
     GameLevelLoader* levels = GameLevelLoader::Instance();
     const GameLevelLoader::Puzzle* puzzle = levels->GetPuzzle(level);
@@ -55,15 +67,11 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     _bonusFound.clear();
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->m_iCurrentLevel = level;
 
-    const auto config = GameConfig::Config();
-    const std::int64_t hintCoins = config && config->GamePlayConfigData
-                                       ? config->GamePlayConfigData->HintCoins
-                                       : GameConfig::GamePlayConfig{}.HintCoins;
     if (_screen.hud != nullptr) {
         _screen.hud->LevelText("Level " + std::to_string(level));
-        _screen.hud->HintText(std::to_string(hintCoins));
         _screen.hud->CoinBalance(_services.GetPlayerCoinBalance());
     }
+    showHintPrice();
 
     // As for the frontier level: the star line only when the level pays a star bonus.
     const std::int64_t bonus = levels->GetBonus(level);

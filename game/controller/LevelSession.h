@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/config/GameConfig.h"
 #include "game/controller/BoardServices.h"
 #include "game/scene/InGameScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -50,12 +52,17 @@ class LevelSession : public engine::Component, public Seams::ILevelFlow, public 
 
   protected:
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
   private:
     Scene::InGameSceneObjects _screen;
     BoardServices _services;
     std::int32_t _level = 0;
+    // The configuration the hint price on screen was read from: a later one (the download landing
+    // after the level opened on the built-in copy) updates the price, which is what a hint costs.
+    std::shared_ptr<const GameConfig> _priceConfig;
+    void showHintPrice();
     int _clearReports = 0;
     std::vector<std::string> _found;
     std::vector<std::string> _bonusFound;

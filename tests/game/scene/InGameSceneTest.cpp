@@ -50,6 +50,16 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     EXPECT_EQ(screen.grid->lines[0]->Answer(), "HOT");
     EXPECT_EQ(screen.grid->lines[2]->Answer(), "CLOTH");
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
+
+    // A configuration that lands after the level opened (the download) shows its own hint price,
+    // the one a hint is charged at.
+    const auto builtIn = Quenlit::Glyphwell::GameConfig::Config();
+    auto downloaded = std::make_shared<Quenlit::Glyphwell::GameConfig>(*builtIn);
+    downloaded->GamePlayConfigData->HintCoins = 77;
+    Quenlit::Glyphwell::GameConfig::SetConfig(downloaded);
+    harness->step(1);
+    EXPECT_EQ(hudText("Hint/Price"), "77");
+    Quenlit::Glyphwell::GameConfig::SetConfig(builtIn);  // the configuration outlives this test
 }
 
 TEST_F(InGameSceneTest, WheelGeometryAndTouchRadiusComeFromTheLook) {
