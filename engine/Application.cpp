@@ -14,4 +14,14 @@ bool Application::openURL(const std::string& url) {
     return openURLHook_ ? openURLHook_(url) : false;
 }
 
+bool Application::setClipboardText(const std::string& text) {
+    if (clipboardSetHook_) return clipboardSetHook_(text);
+    clipboard_ = text;
+    return true;
+}
+
+std::string Application::clipboardText() const {
+    return clipboardGetHook_ ? clipboardGetHook_() : clipboard_;
+}
+
 }  // namespace engine

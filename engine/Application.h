@@ -36,6 +36,16 @@ class Application {
     void setOpenURLHook(std::function<bool(const std::string&)> hook) { openURLHook_ = std::move(hook); }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+    // The system clipboard's text, through the hooks the platform installs (the desktop backend uses
+    // SDL's clipboard). Without hooks (headless runs, tests) the text is kept in memory, so the
+    // clipboard behaves the same everywhere. setClipboardText returns false when the system refused.
+    bool setClipboardText(const std::string& text);
+    std::string clipboardText() const;
+    void setClipboardHooks(std::function<bool(const std::string&)> set, std::function<std::string()> get) {
+        clipboardSetHook_ = std::move(set);
+        clipboardGetHook_ = std::move(get);
+    }
+
     bool isPaused() const { return paused_; }
     bool isQuitting() const { return quitting_; }
 
@@ -46,6 +56,9 @@ class Application {
     std::filesystem::path dataPath_;
     std::function<bool(const std::string&)> openURLHook_;
     std::vector<std::string> openedUrls_;
+    std::function<bool(const std::string&)> clipboardSetHook_;
+    std::function<std::string()> clipboardGetHook_;
+    std::string clipboard_;
     bool quitRequested_ = false, paused_ = false, quitting_ = false;
 };
 

@@ -28,12 +28,25 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     engine.setFontMetrics(&b->m_renderer->fontMetrics());
     if (b->m_audio && b->m_audio->hasDevice()) engine.setAudioBackend(b->m_audio.get());
     imaging::setFrameReader(b.get());
+    engine.application().setClipboardHooks(
+        [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Console::warning(std::string("CLIPBOARD: cannot set the text: ") + SDL_GetError());
+            return false;
+        },
+        [] {
+            char* text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        });
     b->syncScreenSize();
     return b;
 }
 
 DesktopBackend::~DesktopBackend() {
     if (&imaging::frameReader() == this) imaging::setFrameReader(nullptr);
+    m_engine.application().setClipboardHooks({}, {});
     // The engine may outlive the backend: hand it back its headless parts first.
     m_engine.setRenderer(nullptr);
     m_engine.setFontMetrics(nullptr);

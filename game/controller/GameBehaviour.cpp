@@ -8,6 +8,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/ScreenshotUtil.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -48,7 +49,8 @@ void GameBehaviour::initialize() {
         _gameResources = holder->getComponent<GameResources>();
     if (_gameResources == nullptr)
         Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
-    ControllerSeams::Startup().AddScreenshotUtil(gameObject());
+    _screenshotUtil = gameObject().getComponent<Utilities::ScreenshotUtil>();
+    if (_screenshotUtil == nullptr) _screenshotUtil = gameObject().addComponent<Utilities::ScreenshotUtil>();
 }
 
 void GameBehaviour::_onAdvertInitialization(bool success) {

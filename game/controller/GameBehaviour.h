@@ -6,8 +6,8 @@
 // configuration load, subscribes to connectivity changes and to the advert SDK's start report; on
 // the first read of Instance() its initialize() loads the settings and finds "GameResources".
 // Services that later parts of the game bring (sound manager, account manager, menus, sign-in,
-// adverts, notifications, screenshots) are reached through game/seams/ControllerSeams.h and do
-// nothing while absent.
+// adverts, notifications) are reached through game/seams/ControllerSeams.h and do nothing while
+// absent. The screenshot component lives on the controller's own object.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@
 namespace Quenlit::Glyphwell {
 
 class GameResources;
+namespace Utilities {
+class ScreenshotUtil;
+}
 
 class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehaviour> {
   public:
@@ -115,6 +118,16 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnBonusWordDetected(const std::string& a_strWord);
     void OnLevelClear();
 
+    // Sharing (GameBehaviourSocial.cpp). AskAFriend captures the screen and shares the game's store
+    // page with the picture: through Facebook's link-share dialog when Facebook has started, else
+    // through the native share sheet (on the desktop: store link and picture path on the
+    // clipboard). A press while a capture runs does nothing. ShareBranchLink offers the invitation
+    // text and the configured short link on the native share sheet, then thanks the player,
+    // whatever the sheet's result.
+    void AskAFriend();
+    void ShareBranchLink();
+    Utilities::ScreenshotUtil* Screenshots() const { return _screenshotUtil; }
+
     void initialize() override;
 
   protected:
@@ -123,8 +136,10 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
   private:
     void _onAdvertInitialization(bool success);
+    void _shareScreenshot(const std::string& a_strFilePath);
 
     GameResources* _gameResources = nullptr;
+    Utilities::ScreenshotUtil* _screenshotUtil = nullptr;
     Settings _settings;
     std::uint32_t _connectivityListener = 0;
     bool _splashTimerStarted = false;

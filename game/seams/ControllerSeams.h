@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
 // manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
-// notifications, splash and menus, sign-in, level select, screenshots, background music).
+// notifications, splash and menus, sign-in, level select, background music).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
@@ -15,10 +15,6 @@
 #include <vector>
 
 #include "engine/Audio.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace Quenlit::Glyphwell::Seams {
 
@@ -107,8 +103,6 @@ class IStartupServices {
     // The advert SDK's end-of-initialisation report is subscribed here; the callback gets success.
     virtual void SubscribeAdvertInitialization(std::function<void(bool)> /*onInitialized*/) {}
     virtual void InitializeAdServices() {}
-    // ScreenshotUtil added to the controller's own object.
-    virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // Splash and menus.
     virtual void ShowSplashScreen() {}
     virtual void HideSplashScreen() {}

@@ -1,6 +1,6 @@
-// The native plug-in: the phone's own services that the engine does not cover. This interface
-// grows with the game (connectivity, notifications and the share sheet join it later); so far it
-// answers the device identifier and finds and launches other installed apps.
+// The native plug-in: the phone's own services that the engine does not cover: the device
+// identifier, finding and launching other installed apps, the connectivity monitor, the share sheet
+// and the one-line toast. The interface grows with the game.
 //
 // Threads: main thread only. Failures of the platform itself are thrown as NativePluginError with
 // the platform's message; "not installed" is an answer, not a failure.
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/native/ShareSheet.h"
 
 namespace platform::native {
 
@@ -44,9 +46,22 @@ class NativePlugin {
     virtual bool isConnected() { return true; }
     bool connectivityMonitorStarted() const { return _connectivityMonitorStarted; }
 
+    // Share sheet: offers the content to the apps that take it, and reports once, on the main
+    // thread and never from inside this call, that the sheet has closed (onClosed may be empty).
+    virtual void showShareSheet(const ShareSheet& sheet, ShareSheetClosed onClosed) = 0;
+
+    // A short line shown briefly over whatever is on screen (a phone's toast). The game installs
+    // the presenter that draws it; without one the line goes nowhere.
+    using ToastPresenter = std::function<void(const std::string& text)>;
+    void setToastPresenter(ToastPresenter presenter) { _toastPresenter = std::move(presenter); }
+    virtual void showToast(const std::string& text) {
+        if (_toastPresenter) _toastPresenter(text);
+    }
+
   protected:
     ConnectivityHandler _connectivityHandler;
     bool _connectivityMonitorStarted = false;
+    ToastPresenter _toastPresenter;
 };
 
 // The desktop's stand-in. The device identifier is the machine id of the system (/etc/machine-id,
@@ -62,6 +77,14 @@ class DesktopNativePlugin : public NativePlugin {
     void launchApp(std::string_view packageId) override;
 
     void registerApp(std::string packageId, Launcher launcher);
+
+    // The desktop has no share sheet: the text, the address and the picture's path go onto the
+    // clipboard (one per line, empty ones left out) through the engine's application, the toast
+    // says so ("Link copied to the clipboard", or "Screenshot saved, link copied to the clipboard"
+    // when a picture came with it), and the sheet reports itself closed at the next frame: Shared,
+    // or Cancelled when the clipboard refused the text. Needs a running engine; without one the
+    // sheet reports Cancelled at once.
+    void showShareSheet(const ShareSheet& sheet, ShareSheetClosed onClosed) override;
 
   private:
     std::string _deviceId;
@@ -89,6 +112,20 @@ class FakeNativePlugin : public NativePlugin {
     bool connected = true;
     bool isConnected() override { return connected; }
     void reportConnectivity(bool isConnected);
+
+    // Share sheet: every sheet shown is recorded and stays open until closeShareSheet.
+    void showShareSheet(const ShareSheet& sheet, ShareSheetClosed onClosed) override;
+    // Closes the oldest open sheet with the result; false when none is open.
+    bool closeShareSheet(ShareResult result);
+    std::vector<ShareSheet> shareSheets;
+    std::vector<std::string> toasts;
+    void showToast(const std::string& text) override {
+        toasts.push_back(text);
+        NativePlugin::showToast(text);
+    }
+
+  private:
+    std::vector<ShareSheetClosed> _openSheets;
 };
 
 // The process-wide plug-in (a DesktopNativePlugin until another is set; nullptr restores that).

@@ -121,3 +121,25 @@ TEST(Rescale, RefusesBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spread over frames in bands of any height, the rescale gives the very bytes of the one-call rescale.
+TEST(BilinearRescaler, BandsOfAnyHeightGiveTheOneCallResult) {
+    const Picture source = ramp(1080, 1920, 3);
+    const auto whole = rescaleBilinear(source, 540, 960);
+    ASSERT_TRUE(whole);
+    for (int band : {1, 7, 240, 960, 5000}) {
+        auto r = engine::imaging::BilinearRescaler::start(source, 540, 960);
+        ASSERT_TRUE(r) << r.error();
+        int calls = 0;
+        while (!r.value().advance(band)) ++calls;
+        EXPECT_EQ(calls + 1, (960 + band - 1) / band) << "band " << band;
+        EXPECT_EQ(r.value().rowsDone(), 960);
+        EXPECT_EQ(r.value().picture().pixels, whole.value().pixels) << "band " << band;
+    }
+    EXPECT_FALSE(engine::imaging::BilinearRescaler::start(Picture{}, 10, 10));
+    EXPECT_FALSE(engine::imaging::BilinearRescaler::start(source, 0, 10));
+}
+
+}  // namespace

@@ -47,7 +47,6 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
         note("SubscribeAdvertInitialization");
     }
     void InitializeAdServices() override { note("InitializeAdServices"); }
-    void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
     void ShowSplashScreen() override { note("ShowSplashScreen"); }
     void HideSplashScreen() override { note("HideSplashScreen"); }
     bool IsMainMenuShown() const override { return mainMenuShown; }

@@ -9,6 +9,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
+#include "game/services/ScreenshotUtil.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -40,10 +41,12 @@ TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
     const std::vector<std::string> expected = {
         "BringUpAdvertManager",
         "SubscribeAdvertInitialization",  // the controller's creation
-        "AddScreenshotUtil +controller",  // its initialize, once registered
         "BringUpNotificationManager +controller",
     };
     EXPECT_EQ(seen, expected);
+    ASSERT_NE(GameBehaviour::Instance()->Screenshots(), nullptr) << "its initialize adds the screenshot part";
+    EXPECT_EQ(GameBehaviour::Instance()->Screenshots(),
+              GameBehaviour::Instance()->gameObject().getComponent<Utilities::ScreenshotUtil>());
     EXPECT_EQ(engine->scene().findByName("SINGLETON-GameBehaviour")->getComponent<GameBehaviour>(),
               GameBehaviour::Instance());
 }

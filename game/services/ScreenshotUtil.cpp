@@ -1,0 +1,244 @@
+#include "game/services/ScreenshotUtil.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "anvil/common/utilities/CompositeFormat.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/imaging/FrameReader.h"
+#include "engine/imaging/ImageConvert.h"
+#include "engine/imaging/Jpeg.h"
+#include "engine/imaging/Rescale.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+namespace Quenlit::Glyphwell::Utilities {
+
+using Anvil::Common::Utilities::format;
+
+namespace {
+
+std::tm systemLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string formatTime(const std::tm& t, const char* pattern) {
+    char buffer[64];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &t);
+    return std::string(buffer, n);
+}
+
+// Times the working parts of a capture; the frames it waits for are not counted.
+class Stopwatch {
+  public:
+    void start() { _began = Clock::now(); }
+    std::int64_t stop() {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - _began).count();
+        _elapsed += ms;
+        return ms;
+    }
+    std::int64_t elapsed() const { return _elapsed; }
+    void reset() { _elapsed = 0; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point _began{};
+    std::int64_t _elapsed = 0;
+};
+
+// Writes through a temporary file renamed over the target, so a capture never leaves half a
+// picture under the final name. Returns an empty string or the reason of the failure.
+std::string writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::path part = path;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot create " + part.string();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            return "cannot write " + part.string();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        return "cannot rename to " + path.string() + ": " + ec.message();
+    }
+    return {};
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+void ScreenshotUtil::awake() {
+    if (!LocalTime) LocalTime = systemLocalTime;
+    _setStatus("Waiting...");
+}
+
+void ScreenshotUtil::update() {
+    if (_time == nullptr && _date == nullptr) return;
+    const std::tm now = LocalTime();
+    if (_time != nullptr) _time->setText(formatTime(now, "%X"));
+    if (_date != nullptr) _date->setText(formatTime(now, "%x"));
+}
+
+void ScreenshotUtil::onDisable() {
+    // Deactivating the object stops the capture's coroutine: the capture has ended, and the next
+    // call must be able to start a new one.
+    _takingScreenshot = false;
+}
+
+std::string ScreenshotUtil::FileNameFor(const std::tm& localTime) {
+    return std::to_string(kImgQuality) + "_" + formatTime(localTime, "%Y-%m-%d_%H-%M-%S") + ".jpg";
+}
+
+bool ScreenshotUtil::_development() const {
+    return engine().application().isDevelopmentBuild();
+}
+
+void ScreenshotUtil::_progress(const std::string& line) const {
+    if (_development()) engine::Console::log(line);
+}
+
+void ScreenshotUtil::_setStatus(const std::string& text) {
+    if (_status != nullptr) _status->setText(text);
+}
+
+void ScreenshotUtil::captureScreenshot(CallbackCaptureScreenshot a_callback) {
+    if (_takingScreenshot) return;
+    _setStatus("Starting...");
+    _takingScreenshot = true;
+    const std::filesystem::path folder = engine().application().persistentDataPath();
+    _diskFile = (folder / FileNameFor(LocalTime())).string();
+    _progress(format("SCREENSHOT: Taking screenshot => {0}", _diskFile));
+    startCoroutine(_takeScreenshot(std::move(a_callback)));
+}
+
+engine::Coroutine ScreenshotUtil::_takeScreenshot(CallbackCaptureScreenshot callback) {
+    namespace imaging = engine::imaging;
+    // Every way out clears _takingScreenshot; a coroutine stopped with its object is covered by
+    // onDisable.
+    // The frame is read once it has been drawn completely.
+    co_await engine::waitForEndOfFrame();
+    Stopwatch stopwatch;
+    stopwatch.start();
+    const engine::Vector2 screen = engine().canvas().screenSize();
+    _progress(format("SCREENSHOT: Reading screen => {0}x{1}", static_cast<int>(screen.x),
+                     static_cast<int>(screen.y)));
+    _setStatus("Reading screen...");
+    imaging::Picture frame = imaging::frameReader().readFrame();
+    if (!frame.valid() || frame.empty()) {
+        engine::Console::error("SCREENSHOT: Reading the screen failed!");
+        _setStatus("Reading failed");
+        _takingScreenshot = false;
+        co_return;
+    }
+
+    const float ratio = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+    const int newWidth = static_cast<int>(ratio * kTargetHeight);
+    _progress(format("SCREENSHOT: Resizing to => {0}x{1}", newWidth, kTargetHeight));
+    _setStatus("Resizing...");
+    auto rescaler = imaging::BilinearRescaler::start(std::move(frame), newWidth, kTargetHeight);
+    if (!rescaler) {
+        engine::Console::error("SCREENSHOT: Resizing failed => " + rescaler.error());
+        _setStatus("Resizing failed");
+        _takingScreenshot = false;
+        co_return;
+    }
+    stopwatch.stop();
+    // The rescale runs in bands, one a frame, until the picture is 960 high.
+    while (true) {
+        co_await engine::nextFrame();
+        stopwatch.start();
+        const bool done = rescaler.value().advance(kRescaleRowsPerFrame);
+        stopwatch.stop();
+        if (done) break;
+    }
+    imaging::Picture small = std::move(rescaler.value().picture());
+    _progress(format("SCREENSHOT: Captured to memory in {0}ms", stopwatch.elapsed()));
+    std::int64_t total = stopwatch.elapsed();
+    stopwatch.reset();
+
+    co_await engine::nextFrame();
+    stopwatch.start();
+    _setStatus("Encoding...");
+    auto jpeg = imaging::encodeJpeg(small, kImgQuality);
+    small = imaging::Picture{};
+    if (!jpeg) {
+        engine::Console::error("SCREENSHOT: Encoding failed => " + jpeg.error());
+        _setStatus("Encoding failed");
+        _takingScreenshot = false;
+        co_return;
+    }
+    _diskImageBytes = std::move(jpeg.value());
+    _progress(format("SCREENSHOT: Encoding to JPEG => {0} bytes", _diskImageBytes.size()));
+    stopwatch.stop();
+
+    co_await engine::nextFrame();
+    stopwatch.start();
+    _setStatus("Saving to disk...");
+    const std::string problem = writeFile(_diskFile, _diskImageBytes);
+    stopwatch.stop();
+    total += stopwatch.elapsed();
+    if (!problem.empty()) {
+        // A file of the same name from an earlier capture in the same second must not be shared
+        // in place of this one.
+        engine::Console::error("SCREENSHOT: Saving failed => " + problem);
+        _setStatus("Saving failed");
+        _takingScreenshot = false;
+        co_return;
+    }
+    _progress(format("SCREENSHOT: Saved to disk in {0}ms", stopwatch.elapsed()));
+    stopwatch.reset();
+
+    co_await engine::nextFrame();
+    co_await engine::waitForEndOfFrame();
+    stopwatch.start();
+    _setStatus("Loading from disk...");
+    _progress(format("SCREENSHOT: Loading from disk => {0}", _diskFile));
+    std::vector<std::uint8_t> bytes;
+    bool loaded = readFile(_diskFile, bytes);
+    if (loaded) {
+        auto decoded = imaging::decodeJpeg(bytes, 3);
+        loaded = decoded.ok();
+        if (loaded && _lastScreenshot != nullptr)
+            _lastScreenshot->setTexture(std::make_shared<engine::Image>(imaging::toImage(decoded.value())));
+    }
+    if (!loaded) {
+        engine::Console::error("SCREENSHOT: Loading failed!");
+        if (_lastScreenshot != nullptr) _lastScreenshot->setTexture(nullptr);
+    }
+    stopwatch.stop();
+    total += stopwatch.elapsed();
+    if (loaded) _progress(format("SCREENSHOT: Image updated in {0}ms", stopwatch.elapsed()));
+    if (_development()) engine::Console::warning(format("SCREENSHOT: Total time taken => {0}ms", total));
+    const std::string name = std::filesystem::path(_diskFile).filename().string();
+    _setStatus(format("{0} - {1}kb - {2}ms", name, (_diskImageBytes.size() + 512) / 1024, total));
+
+    // The capture has ended before the callback runs, so the callback may start the next one.
+    _takingScreenshot = false;
+    if (loaded && callback) callback(_diskFile);
+}
+
+}  // namespace Quenlit::Glyphwell::Utilities
