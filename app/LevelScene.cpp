@@ -9,8 +9,10 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/scene/InGameHud.h"
 #include "game/scene/InGameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "platform/native/NativePlugin.h"
 
 namespace glyphwell::app {
 
@@ -32,6 +34,11 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
 
     const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
     auto* session = screen.root->addComponent<LevelSession>(screen);
+    // The native plug-in's toasts (the desktop share sheet's "Link copied to the clipboard") show
+    // on the screen's toast line.
+    platform::native::nativePlugin().setToastPresenter([hud = screen.hud](const std::string& text) {
+        if (hud != nullptr) hud->ShowToast(text);
+    });
     std::string error;
     if (!session->Open(options.level > 0 ? options.level : 1, error)) return error;
 

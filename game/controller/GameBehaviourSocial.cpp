@@ -1,6 +1,7 @@
 // The controller's sharing: ask a friend with a screenshot, and share the game's short link.
 #include <string>
 
+#include "anvil/accounts/FacebookManager.h"
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
@@ -11,6 +12,7 @@
 
 namespace Quenlit::Glyphwell {
 
+using Anvil::Services::Accounts::FacebookManager;
 using Seams::ControllerSeams;
 
 namespace {
@@ -36,7 +38,14 @@ void GameBehaviour::AskAFriend() {
 }
 
 void GameBehaviour::_shareScreenshot(const std::string& a_strFilePath) {
-    // Without Facebook the picture goes out through the native sheet with the store link.
+    if (FacebookManager::HasInstance() && FacebookManager::Instance()->IsReady()) {
+        // The dialog's own failures reach no one: nothing more happens after it.
+        FacebookManager::Instance()->ShareLink(glw::build::kStoreUrl, "TTL", "desc",
+                                               "file://" + a_strFilePath, {}, {});
+        return;
+    }
+    // Without Facebook (not configured, or its SDK not started) the picture goes out through the
+    // native sheet with the store link.
     platform::native::ShareSheet sheet;
     sheet.url = glw::build::kStoreUrl;
     sheet.imagePath = a_strFilePath;

@@ -213,6 +213,19 @@ TEST_F(BackendTest, InstallsItsFrameReaderWhileItLives) {
     eng->step(1.0 / 60);
 }
 
+TEST_F(BackendTest, TheApplicationsClipboardIsSdlsWhileTheBackendLives) {
+    ASSERT_TRUE(eng->application().setClipboardText("https://glyphwell.quenlit.example/get"));
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "https://glyphwell.quenlit.example/get");
+    SDL_free(text);
+    SDL_SetClipboardText("set elsewhere");
+    EXPECT_EQ(eng->application().clipboardText(), "set elsewhere");
+    backend.reset();
+    // Headless again: the text is kept in memory.
+    ASSERT_TRUE(eng->application().setClipboardText("kept"));
+    EXPECT_EQ(eng->application().clipboardText(), "kept");
+}
+
 TEST_F(BackendTest, SourcesPlayOnMixerChannelsAndStopWithTheirClip) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "beep";

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Engine.h"
 #include "platform/native/NativePlugin.h"
 
 namespace {
@@ -41,6 +43,62 @@ TEST(NativePlugin, ProcessWidePluginCanBeReplacedAndRestored) {
     EXPECT_EQ(fake->queries.size(), 2u);
     setNativePlugin(nullptr);
     EXPECT_NE(dynamic_cast<DesktopNativePlugin*>(&nativePlugin()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform::native;
+
+// The desktop's share sheet: the content on the clipboard, a toast saying so, and the sheet closed
+// at the next frame, never inside the call.
+TEST(DesktopNativePlugin, ShareSheetCopiesToTheClipboardShowsAToastAndClosesAtTheNextFrame) {
+    engine::Engine engine;
+    DesktopNativePlugin plugin;
+    std::vector<std::string> toasts;
+    plugin.setToastPresenter([&toasts](const std::string& t) { toasts.push_back(t); });
+    std::vector<ShareResult> closed;
+
+    ShareSheet link;
+    link.text = "Come and play Glyphwell with me!";
+    link.url = "https://glyphwell.quenlit.example/get";
+    plugin.showShareSheet(link, [&closed](ShareResult r) { closed.push_back(r); });
+    EXPECT_EQ(engine.application().clipboardText(),
+              "Come and play Glyphwell with me!\nhttps://glyphwell.quenlit.example/get");
+    EXPECT_EQ(toasts, std::vector<std::string>{"Link copied to the clipboard"});
+    EXPECT_TRUE(closed.empty());
+    engine.step(1.0 / 60);
+    EXPECT_EQ(closed, std::vector<ShareResult>{ShareResult::Shared});
+
+    ShareSheet picture;
+    picture.url = "https://store.example/app";
+    picture.imagePath = "/data/85_2018-03-09_14-05-59.jpg";
+    plugin.showShareSheet(picture, {});
+    engine.step(1.0 / 60);
+    EXPECT_EQ(engine.application().clipboardText(),
+              "https://store.example/app\n/data/85_2018-03-09_14-05-59.jpg");
+    EXPECT_EQ(toasts.back(), "Screenshot saved, link copied to the clipboard");
+
+    // A clipboard that refuses the text: the toast says so and the sheet reports Cancelled.
+    engine.application().setClipboardHooks([](const std::string&) { return false; },
+                                           [] { return std::string(); });
+    plugin.showShareSheet(link, [&closed](ShareResult r) { closed.push_back(r); });
+    engine.step(1.0 / 60);
+    EXPECT_EQ(toasts.back(), "Could not copy the link");
+    EXPECT_EQ(closed.back(), ShareResult::Cancelled);
+}
+
+TEST(FakeNativePlugin, ShareSheetsStayOpenUntilClosedInOrder) {
+    FakeNativePlugin plugin;
+    std::vector<int> closed;
+    plugin.showShareSheet({"a", "", "", 0, 0}, [&closed](ShareResult) { closed.push_back(1); });
+    plugin.showShareSheet({"b", "", "", 0, 0}, [&closed](ShareResult) { closed.push_back(2); });
+    ASSERT_EQ(plugin.shareSheets.size(), 2u);
+    EXPECT_TRUE(plugin.closeShareSheet(ShareResult::Cancelled));
+    EXPECT_TRUE(plugin.closeShareSheet(ShareResult::Shared));
+    EXPECT_FALSE(plugin.closeShareSheet(ShareResult::Shared));
+    EXPECT_EQ(closed, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

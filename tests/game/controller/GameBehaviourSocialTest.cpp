@@ -1,0 +1,109 @@
+// The controller's sharing: ask a friend (screenshot, then Facebook's link-share dialog or the native
+// share sheet) and share the game's short link (share sheet, analytics, thanks).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anvil/accounts/FacebookManager.h"
+#include "engine/Console.h"
+#include "game/config/GameConfig.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/services/ScreenshotUtil.h"
+#include "glw/BuildSettings.h"
+#include "tests/game/controller/ControllerTestSupport.h"
+#include "tests/game/controller/RecordingFacebookSdk.h"
+
+using namespace Quenlit::Glyphwell;
+using platform::native::ShareResult;
+using Quenlit::Anvil::Services::Accounts::FacebookManager;
+
+namespace {
+
+struct RecordingAnalytics : Seams::IAnalytics {
+    std::vector<std::string> events;
+    void ReportEvent(std::string_view name) override { events.emplace_back(name); }
+};
+
+class GameBehaviourSocialTest : public glwtest::ControllerTest {
+  protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        sdk = std::make_shared<glwtest::RecordingFacebookSdk>();
+        platform::facebook::setFacebookSdk(sdk);
+        Seams::ControllerSeams::SetAnalytics(&analytics);
+        controller = GameBehaviour::Instance();
+        frames(5);  // the built-in configuration
+    }
+    void TearDown() override {
+        Seams::ControllerSeams::SetAnalytics(nullptr);
+        ControllerTest::TearDown();
+        platform::facebook::setFacebookSdk(nullptr);
+    }
+    engine::ConsoleCapture quiet;  // the capture's progress lines
+    std::shared_ptr<glwtest::RecordingFacebookSdk> sdk;
+    RecordingAnalytics analytics;
+    GameBehaviour* controller = nullptr;
+};
+
+TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndStoreLinkOnTheShareSheet) {
+    sdk->startsAtInit = false;  // Facebook not configured: its SDK never starts
+    FacebookManager::Instance();
+    controller->AskAFriend();
+    frames(2);
+    controller->AskAFriend();  // pressed again during the capture: nothing more
+    frames(20);
+    ASSERT_EQ(plugin->shareSheets.size(), 1u);
+    const auto& sheet = plugin->shareSheets[0];
+    EXPECT_EQ(sheet.url, glw::build::kStoreUrl);
+    EXPECT_EQ(std::filesystem::path(sheet.imagePath).parent_path(), temp->path());
+    EXPECT_TRUE(std::filesystem::exists(sheet.imagePath));
+    EXPECT_TRUE(sdk->shareLinks.empty());
+
+    controller->AskAFriend();  // after the capture has ended: a new one
+    frames(20);
+    EXPECT_EQ(plugin->shareSheets.size(), 2u);
+}
+
+TEST_F(GameBehaviourSocialTest, AskAFriendWithFacebookOpensTheLinkShareDialogWithTheScreenshot) {
+    FacebookManager::Instance();
+    ASSERT_TRUE(FacebookManager::Instance()->IsReady());
+    controller->AskAFriend();
+    frames(20);
+    ASSERT_EQ(sdk->shareLinks.size(), 1u);
+    const auto& args = sdk->shareLinks[0];
+    EXPECT_EQ(args.ContentURL, glw::build::kStoreUrl);
+    EXPECT_EQ(args.ContentTitle, "TTL");
+    EXPECT_EQ(args.ContentDescription, "desc");
+    EXPECT_EQ(args.PhotoURL, "file://" + controller->Screenshots()->DiskFile());
+    EXPECT_TRUE(plugin->shareSheets.empty());
+    // Its failure reaches no one.
+    EXPECT_TRUE(sdk->answerDialog(glwtest::RecordingFacebookSdk::failed("broken")));
+    frames(2);
+    EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(GameBehaviourSocialTest, ShareBranchLinkOffersTheShortLinkAndThanksWhateverTheSheetReports) {
+    for (ShareResult result : {ShareResult::Cancelled, ShareResult::Shared}) {
+        analytics.events.clear();
+        engine->input().queuePointerDown({540, 960});
+        engine->input().queuePointerUp({540, 960});
+        frames(1);
+        controller->ShareBranchLink();
+        ASSERT_FALSE(plugin->shareSheets.empty());
+        const auto& sheet = plugin->shareSheets.back();
+        EXPECT_EQ(sheet.text, "Come and play Glyphwell with me!");
+        EXPECT_EQ(sheet.url, GameConfig::Config()->GameDataConfig.AppBranchLink);
+        EXPECT_TRUE(sheet.imagePath.empty());
+        const engine::Vector2 touch = engine->canvas().canvasToScreen({540, 960});
+        EXPECT_FLOAT_EQ(sheet.anchorX, touch.x);
+        EXPECT_FLOAT_EQ(sheet.anchorY, touch.y);
+        EXPECT_TRUE(analytics.events.empty()) << "nothing until the sheet closes";
+        ASSERT_TRUE(plugin->closeShareSheet(result));
+        EXPECT_EQ(analytics.events, std::vector<std::string>{"share"});
+    }
+}
+
+}  // namespace
