@@ -53,7 +53,7 @@ class ScreenshotBoardTest : public ::testing::TestWithParam<BoardSize> {
         ASSERT_TRUE(session->Open(1, problem)) << problem;
         util = eng->scene().createObject("Screenshots")->addComponent<ScreenshotUtil>();
         // Let the board's opening animations settle.
-        for (int i = 0; i < 90; ++i) eng->step(1.0 / 60);
+        for (int i = 0; i < 30; ++i) eng->step(1.0 / 60);
     }
     void TearDown() override {
         backend.reset();
