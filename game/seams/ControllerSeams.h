@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
 // manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
-// notifications, splash and menus, sign-in, level select, background music).
+// notifications, daily bonus, sign-in, background music).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
@@ -31,6 +31,9 @@ class IBackgroundMusic {
   public:
     virtual ~IBackgroundMusic() = default;
     virtual void Play(const engine::AudioClipPtr& clip) = 0;
+    virtual void Stop() {}
+    // The name of the clip now playing (empty when none).
+    virtual std::string CurrentClipName() const { return {}; }
 };
 
 // The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
@@ -103,16 +106,10 @@ class IStartupServices {
     // The advert SDK's end-of-initialisation report is subscribed here; the callback gets success.
     virtual void SubscribeAdvertInitialization(std::function<void(bool)> /*onInitialized*/) {}
     virtual void InitializeAdServices() {}
-    // Splash and menus.
-    virtual void ShowSplashScreen() {}
-    virtual void HideSplashScreen() {}
-    virtual bool IsMainMenuShown() const { return false; }
-    virtual void ShowMainMenu() {}
-    virtual bool IsInGameScreenShown() const { return false; }
+    // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in and level select, started when the configuration is ready.
+    // Sign-in, started when the configuration is ready.
     virtual void DoAutoLogin() {}
-    virtual void PrepareLevelSelectScreen() {}
 };
 
 struct ControllerSeams {
