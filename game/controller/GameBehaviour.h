@@ -139,6 +139,14 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // whatever the sheet's result.
     void AskAFriend();
     void ShareBranchLink();
+    // Invitations (GameBehaviourSocial.cpp). ShowInviteScreen opens Facebook's own friend picker for
+    // friends who do not play yet. OnClickCustomInvite invites the invite screen's selected rows (at
+    // most MaximumInvitesAtATime, in list order) in one app request. FillInviteScreen fills the invite
+    // screen's rows from Facebook's invitable friends, page by page, with the loading indicator while
+    // they come (a player not signed in with Facebook gets the no-friends notice).
+    void ShowInviteScreen();
+    void OnClickCustomInvite();
+    void FillInviteScreen();
     Utilities::ScreenshotUtil* Screenshots() const { return _screenshotUtil; }
 
     void initialize() override;

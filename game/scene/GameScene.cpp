@@ -11,6 +11,11 @@ namespace Quenlit::Glyphwell::Scene {
 GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLevel, const GameLook& look) {
     GameSceneObjects out;
     engine::Scene& s = engine.scene();
+    // The share toast is made first, so the in-game screen's toast stays the game's toast line, and
+    // drawn last, over every screen.
+    engine::GameObject* overlay = s.createObject("Overlay");
+    overlay->transform().stretch();
+    UI::MessageText* shareToast = SocialScene::BuildShareToast(engine, overlay, look.social);
     out.inGame = InGameScene::Build(engine, look.inGame);
     InGameSceneObjects& game = out.inGame;
     game.root->setActive(false);
@@ -36,7 +41,11 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_TransitionEffect = PresentationScene::BuildTransition(engine, screens, look.presentation);
     UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);
     flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
+    controller->m_FriendsScreen = SocialScene::BuildFriendsScreen(engine, screens, look.social);
+    controller->m_InviteScreen = SocialScene::BuildInviteScreen(engine, screens, look.social);
     controller->m_MessageDialog = DialogScenes::BuildMessageDialog(engine, screens, look.dialogs);
+    controller->m_ShareToast = shareToast;
+    overlay->setAsLastSibling();
     out.controller = controller;
     return out;
 }

@@ -17,6 +17,7 @@
 #include "game/scene/LevelSelectScene.h"
 #include "game/scene/MenuScenes.h"
 #include "game/scene/PresentationScene.h"
+#include "game/scene/SocialScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -32,6 +33,7 @@ struct GameLook {
     DialogLook dialogs;
     LevelSelectLook levelSelect;
     PresentationLook presentation;
+    SocialLook social;
 };
 
 struct GameSceneObjects {

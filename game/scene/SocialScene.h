@@ -1,61 +1,67 @@
-// The social screens' scene: the friends list and the invite list, their rows, and how they look.
-// Every position, size, colour and timing of those screens lives in SocialLook (canvas units of the
-// 1080 x 1920 portrait canvas); the logic classes (game/ui/FriendsScreenUI, InviteScreenUI and their
-// rows) hold none. Main thread only.
+// The social screens' scene in the shared look (ScreenKit.h): the friends dialog and the invite
+// dialog with their scrolling lists and rows, and the share toast that shows over every screen.
+// Every position, size, colour and timing of them lives in SocialLook (canvas units of the
+// 1080 x 1920 portrait canvas); the logic (game/ui/FriendsScreenUI, InviteScreenUI, their rows)
+// holds none. Buttons are named after their callbacks ("InviteButton", "CloseButton"), so tests
+// press them by name. Main thread only.
 #pragma once
+
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class FriendEntryUI;
+class FriendsScreenUI;
 class InviteFriendEntryUI;
+class InviteScreenUI;
+class MessageText;
 }  // namespace Quenlit::Glyphwell::UI
 
 namespace Quenlit::Glyphwell::Scene {
 
 struct SocialLook {
-    // The shared palette.
-    engine::Color skyTop = engine::Color::hex(0x1D2B53FF);
-    engine::Color paper = engine::Color::hex(0xFFF8EEFF);
-    engine::Color ink = engine::Color::hex(0x2E2A4FFF);
-    engine::Color inkSoft = engine::Color::hex(0x2E2A4FA6);
-    engine::Color accent = engine::Color::hex(0xF28C38FF);
-    engine::Color gold = engine::Color::hex(0xFFC83DFF);
-    engine::Color textLight = engine::Color::hex(0xFFFFFFFF);
-    engine::Color blocker = engine::Color::hex(0x1D2B5399);
-
-    // Rows: paper pills 140 high, 24 apart, on the list's width.
-    float rowWidth = 860;
-    float rowHeight = 140;
-    float rowSpacing = 24;
-    float rowRadius = 28;
-    engine::Color rowFace = engine::Color::hex(0xFFFFFFFF);
-    engine::Color rowOutline = engine::Color::hex(0x2E2A4F1F);
-    float nameSize = 44;
-    float smallSize = 34;
-
-    // Invite row: the avatar on the left, the switch on the right.
+    ScreenPalette palette;
+    engine::Vector2 panelSize{920, 1480};
+    float listTop = 560;      // from the panel's centre: the list's upper edge
+    float listBottom = -540;  // and its lower edge
+    float rowWidth = 820;
     float avatarSize = 104;
-    engine::Color avatarFace = engine::Color::hex(0xF3E4CFFF);
-    engine::Color avatarFigure = engine::Color::hex(0x2E2A4F59);
-    float switchSize = 76;
-    float checkWidth = 9;
-
-    // Friends row: name and level on the left, rank and gift on the right.
-    float giftSize = 70;
-    engine::Color giftInactive = engine::Color::hex(0x2E2A4F40);
+    float switchSize = 80;
+    float giftSize = 64;
+    std::uint32_t personIcon = 0xE7FD, giftIcon = 0xE8F6, loadingIcon = 0xE863;
+    double loadingTurnSeconds = 1.2;
+    std::string inviteTitle = "INVITE FRIENDS";
+    std::string inviteHint = "Pick the friends you want to play with";
+    std::string selectAll = "Select all";
+    std::string loading = "Finding your friends...";
+    std::string noFriends = "Every friend of yours is already here!";
+    std::string rewardText = "Thanks for inviting your friends!";
+    std::string friendsTitle = "FRIENDS";
+    // The share toast: an ink pill with white text, low on the screen, over everything.
+    engine::Vector2 toastCentre{540, 330};
+    engine::Vector2 toastSize{940, 110};
+    engine::Color toastFace = engine::Color::hex(0x2E2A4FE6);
 };
 
 class SocialScene {
   public:
-    // A friends row under `parent` (the list's content), named "FriendEntry".
-    static UI::FriendEntryUI* BuildFriendEntry(engine::Scene& scene, engine::GameObject* parent,
+    static UI::FriendsScreenUI* BuildFriendsScreen(engine::Engine& e, engine::GameObject* parent,
+                                                   const SocialLook& look = {});
+    static UI::InviteScreenUI* BuildInviteScreen(engine::Engine& e, engine::GameObject* parent,
+                                                 const SocialLook& look = {});
+    // The toast line of the native plug-in ("Link copied to the clipboard"), over every screen: build
+    // it before the in-game screen (whose toast stays the game's MessageText::Instance) and keep it
+    // the last child of `parent`.
+    static UI::MessageText* BuildShareToast(engine::Engine& e, engine::GameObject* parent,
+                                            const SocialLook& look = {});
+
+    // Rows, under the list's content.
+    static UI::FriendEntryUI* BuildFriendEntry(engine::Scene& s, engine::GameObject* content,
                                                const SocialLook& look = {});
-    // An invite row under `parent`, named "InviteFriendEntry": avatar "Avatar" (placeholder) with
-    // "Avatar/Picture" (the download), "Name", and the switch "Select".
-    static UI::InviteFriendEntryUI* BuildInviteFriendEntry(engine::Scene& scene, engine::GameObject* parent,
+    static UI::InviteFriendEntryUI* BuildInviteFriendEntry(engine::Scene& s, engine::GameObject* content,
                                                            const SocialLook& look = {});
 };
 

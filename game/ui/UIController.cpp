@@ -12,12 +12,15 @@
 #include "game/seams/ControllerSeams.h"
 #include "game/seams/ScreenActions.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
+#include "game/ui/InviteScreenUI.h"
 #include "game/ui/LevelClearUI.h"
 #include "game/ui/LevelSelectUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
+#include "game/ui/MessageText.h"
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
@@ -52,6 +55,7 @@ void UIController::awake() {
 
 void UIController::onDestroy() {
     if (s_instance == this) s_instance = nullptr;
+    if (m_ShareToast != nullptr) platform::native::nativePlugin().setToastPresenter({});
 }
 
 bool UIController::IsInGameSubMenuActive(bool countCompliment) const {
@@ -100,6 +104,10 @@ void UIController::OnFreeChipsButtonClicked() {
 void UIController::WireScreens() {
     const bool facebook = ScreenActions::Get().IsFacebookAvailable();
 
+    if (UI::MessageText* toast = m_ShareToast)
+        platform::native::nativePlugin().setToastPresenter(
+            [toast](const std::string& text) { toast->ShowMessage(text); });
+
     if (UI::MainMenuUI* menu = m_MainMenu) {
         menu->OnSettingsButtonClickedCallback = [this] {
             if (m_SettingsScreen == nullptr) return;
@@ -108,7 +116,7 @@ void UIController::WireScreens() {
         };
         menu->OnFacebookButtonClickedCallback = [] {
             if (ScreenActions::Get().IsFacebookPlayer())
-                ScreenActions::Get().ShowInviteScreen();
+                game().ShowInviteScreen();
             else
                 ScreenActions::Get().LoginToFacebook();
         };
@@ -129,7 +137,7 @@ void UIController::WireScreens() {
 
     if (UI::SettingsScreenUI* settings = m_SettingsScreen) {
         settings->facebookAvailable = facebook;
-        settings->OnShareButtonClickedCallback = [] { ScreenActions::Get().ShareBranchLink(); };
+        settings->OnShareButtonClickedCallback = [] { game().ShareBranchLink(); };
         settings->OnFacebookButtonClickedCallback = [this] {
             if (ScreenActions::Get().IsFacebookPlayer()) {
                 if (m_MessageDialog == nullptr) return;
@@ -172,8 +180,20 @@ void UIController::WireScreens() {
         screen->OnTopCenterButtonClickedCallback = [] {
             ScreenActions::Get().UpdateAndShowBonusWordsScreen(true);
         };
-        screen->OnAskAFriendsButtonClickedCallback = [] { ScreenActions::Get().AskAFriend(); };
+        screen->OnAskAFriendsButtonClickedCallback = [] { game().AskAFriend(); };
         screen->OnFreeChipsButtonClickedCallback = [this] { OnFreeChipsButtonClicked(); };
+    }
+
+    if (UI::FriendsScreenUI* friends = m_FriendsScreen) {
+        friends->OnInviteButtonClickedCallback = [this] {
+            m_FriendsScreen->Hide();
+            game().ShowInviteScreen();
+        };
+    }
+
+    if (UI::InviteScreenUI* invite = m_InviteScreen) {
+        invite->OnInviteButtonClickedCallback = [] { game().OnClickCustomInvite(); };
+        invite->OnShownCallback = [] { game().FillInviteScreen(); };
     }
 
     if (UI::OtherGamesUI* other = m_OtherGamesScreen) {

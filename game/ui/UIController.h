@@ -4,8 +4,9 @@
 // buttons to the game controller's operations, then asks the game controller for the splash screen
 // (or, for the maintainers' "--level N", opens that level straight away).
 //
-// Operations that other parts of the game bring (sign-in, sharing, rewards, the level flow) are
-// reached through Seams::ScreenActions and do nothing until they exist. Links open through the
+// Operations that other parts of the game bring (sign-in, rewards, the level flow) are reached
+// through Seams::ScreenActions and do nothing until they exist; invitations and sharing go to the
+// game controller. Links open through the
 // native plug-in (the system's browser). Main thread only.
 #pragma once
 
@@ -15,10 +16,13 @@
 
 namespace Quenlit::Glyphwell::UI {
 class ComplimentUI;
+class FriendsScreenUI;
+class InviteScreenUI;
 class InGameOptionsUI;
 class InGameScreen;
 class LevelClearUI;
 class LevelSelectUI;
+class MessageText;
 class MainMenuUI;
 class MessageDialogUI;
 class OtherGamesUI;
@@ -36,7 +40,9 @@ class UIController : public engine::Component {
     static UIController* Instance() { return s_instance; }
 
     // Set with the scene.
+    UI::FriendsScreenUI* m_FriendsScreen = nullptr;
     UI::InGameOptionsUI* m_InGameOptions = nullptr;
+    UI::InviteScreenUI* m_InviteScreen = nullptr;
     UI::LevelSelectUI* m_LevelSelectUI = nullptr;
     UI::MainMenuUI* m_MainMenu = nullptr;
     UI::MessageDialogUI* m_MessageDialog = nullptr;
@@ -49,6 +55,9 @@ class UIController : public engine::Component {
     UI::LevelClearUI* m_LevelClear = nullptr;
     UI::ComplimentUI* m_Compliment = nullptr;
     UI::TransitionEffect* m_TransitionEffect = nullptr;
+    // The native plug-in's toast line (the desktop share sheet's "Link copied to the clipboard"),
+    // drawn over every screen.
+    UI::MessageText* m_ShareToast = nullptr;
 
     // Instead of the splash: open this level at once (0: the usual start), unless the in-game screen
     // is shown by then.
@@ -56,7 +65,9 @@ class UIController : public engine::Component {
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
 
+    UI::FriendsScreenUI* FriendsScreen() const { return m_FriendsScreen; }
     UI::InGameOptionsUI* InGameOptiosScreen() const { return m_InGameOptions; }
+    UI::InviteScreenUI* InviteScreen() const { return m_InviteScreen; }
     UI::LevelSelectUI* LevelSelectScreen() const { return m_LevelSelectUI; }
     UI::MainMenuUI* MainMenu() const { return m_MainMenu; }
     UI::MessageDialogUI* MessageDialog() const { return m_MessageDialog; }
