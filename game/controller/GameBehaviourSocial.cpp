@@ -180,8 +180,10 @@ void GameBehaviour::ShareBranchLink() {
     sheet.url = config ? config->GameDataConfig.AppBranchLink : std::string(GameConfigLinks::APP_BRANCH_LINK);
     anchorAtLastTouch(engine(), sheet);
     // The result is not examined: a cancelled share is thanked like a completed one.
-    platform::native::nativePlugin().showShareSheet(
-        sheet, [](platform::native::ShareResult) { reportEvent("share"); });
+    platform::native::nativePlugin().showShareSheet(sheet, [](platform::native::ShareResult) {
+        reportEvent("share");
+        showNotice("THANKS", "Thanks for sharing!");
+    });
 }
 
 }  // namespace Quenlit::Glyphwell
