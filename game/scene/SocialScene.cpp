@@ -33,10 +33,10 @@ void onClick(engine::ui::Button* b, UI::UIBase* ui, F f) {
 
 // A scrolling list between two heights of the panel: a masked viewport that catches drags and its
 // content, anchored to the top and growing down with its rows.
-GameObject* List(engine::Scene& s, GameObject* face, const SocialLook& look) {
+GameObject* List(engine::Scene& s, GameObject* face, float top, const SocialLook& look) {
     const ScreenPalette& p = look.palette;
-    GameObject* viewport = Kit::Centred(s, face, "List", {look.rowWidth + 40, look.listTop - look.listBottom},
-                                        {0, (look.listTop + look.listBottom) * 0.5f});
+    GameObject* viewport = Kit::Centred(s, face, "List", {look.rowWidth + 40, top - look.listBottom},
+                                        {0, (top + look.listBottom) * 0.5f});
     viewport->addComponent<engine::ui::RectMask>();
     Kit::Rounded(viewport, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
     GameObject* content = s.createObject("Content", viewport);
@@ -140,7 +140,7 @@ UI::FriendsScreenUI* SocialScene::BuildFriendsScreen(engine::Engine& e, GameObje
     GameObject* face = Kit::DialogFrame(s, root, *ui, look.panelSize, {0, 0}, p);
     Kit::DialogTitle(s, face, look.friendsTitle, p);
     onClick(Kit::CloseButton(s, face, "CloseButton", p), ui, [ui] { ui->Hide(); });
-    GameObject* content = List(s, face, look);
+    GameObject* content = List(s, face, look.friendsListTop, look);
     ui->m_ItemTemplate = BuildFriendEntry(s, content, look);
     auto* invite = Kit::Pill(s, face, "InviteButton", "INVITE FRIENDS", {0, -look.panelSize.y * 0.5f + 110},
                              560, Kit::ButtonStyle::Primary, p, Icon::Add);
@@ -161,19 +161,20 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
 
     // The friend-selection panel: the hint, select-all, the divider, the list and the invite button.
     GameObject* select = Kit::Stretched(s, face, "FriendsSelect");
-    Kit::Label(Kit::Centred(s, select, "Hint", {size.x - 120, 50}, {0, size.y * 0.5f - 170}), look.inviteHint,
+    Kit::Label(Kit::Centred(s, select, "Hint", {size.x - 120, 50}, {0, look.hintY}), look.inviteHint,
                p.caption, p.inkSoft, "medium");
-    GameObject* all = Kit::Centred(s, select, "SelectAllToggle", {look.rowWidth, 90}, {0, look.listTop + 70});
+    GameObject* all = Kit::Centred(s, select, "SelectAllToggle", {look.rowWidth, 90}, {0, look.selectAllY});
     Kit::Rounded(all, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
     Kit::Label(Kit::Centred(s, all, "Caption", {400, 60}, {-look.rowWidth * 0.5f + 224, 0}), look.selectAll,
                p.body, p.ink, "bold", TextAlignment::MiddleLeft);
     GameObject* allSwitch = Kit::Centred(s, all, "Switch", {look.switchSize, look.switchSize},
                                          {look.rowWidth * 0.5f - 28 - look.switchSize * 0.5f, 0});
     ui->m_SelectAllToggle = Switch(s, all, allSwitch, look);
-    GameObject* divider = Kit::Centred(s, select, "Divider", {look.rowWidth, 4}, {0, look.listTop + 14});
+    GameObject* divider =
+        Kit::Centred(s, select, "Divider", {look.rowWidth, 4}, {0, look.inviteListTop + 14});
     Kit::Rounded(divider, p.ink.withAlpha(0.15f), 2);
     ui->m_FriendsDivider = divider;
-    GameObject* content = List(s, select, look);
+    GameObject* content = List(s, select, look.inviteListTop, look);
     ui->m_ItemTemplate = BuildInviteFriendEntry(s, content, look);
     auto* invite = Kit::Pill(s, select, "InviteButton", "INVITE", {0, -size.y * 0.5f + 110}, 480,
                              Kit::ButtonStyle::Primary, p, Icon::Share);
@@ -181,7 +182,7 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
     ui->m_FriendsSelectObjects = {select};
 
     // Loading and no-friends notices, in the middle of the list.
-    const float listMiddle = (look.listTop + look.listBottom) * 0.5f;
+    const float listMiddle = (look.inviteListTop + look.listBottom) * 0.5f;
     GameObject* loading = Kit::Centred(s, face, "Loading", {size.x - 120, 220}, {0, listMiddle});
     GameObject* spinner = Kit::Centred(s, loading, "Spinner", {110, 110}, {0, 50});
     Kit::IconGlyph(s, spinner, look.loadingIcon, 100, p.accent);

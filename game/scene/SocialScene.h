@@ -25,8 +25,13 @@ namespace Quenlit::Glyphwell::Scene {
 struct SocialLook {
     ScreenPalette palette;
     engine::Vector2 panelSize{920, 1480};
-    float listTop = 560;      // from the panel's centre: the list's upper edge
-    float listBottom = -540;  // and its lower edge
+    // From the panel's centre: the lists' upper edges (the invite list leaves room for its hint and
+    // select-all row) and their lower edge, above the button.
+    float friendsListTop = 560;
+    float inviteListTop = 400;
+    float listBottom = -540;
+    float hintY = 560;
+    float selectAllY = 470;
     float rowWidth = 820;
     float avatarSize = 104;
     float switchSize = 80;
@@ -40,9 +45,9 @@ struct SocialLook {
     std::string noFriends = "Every friend of yours is already here!";
     std::string rewardText = "Thanks for inviting your friends!";
     std::string friendsTitle = "FRIENDS";
-    // The share toast: an ink pill with white text, low on the screen, over everything.
-    engine::Vector2 toastCentre{540, 330};
-    engine::Vector2 toastSize{940, 110};
+    // The share toast: an ink pill with white text, below the dialogs' panels, over everything.
+    engine::Vector2 toastCentre{540, 140};
+    engine::Vector2 toastSize{940, 100};
     engine::Color toastFace = engine::Color::hex(0x2E2A4FE6);
 };
 
