@@ -101,23 +101,18 @@ WordBand bandForLetters(int letters) {
 }
 
 LevelSpec specForLevel(int level) {
-    const auto& segments = curve();
-    const Segment* segment = &segments.front();
-    for (const auto& s : segments) {
-        if (level >= s.from) segment = &s;
-    }
-    const auto at = [&](int l) {
-        const Segment* seg = &segments.front();
-        for (const auto& s : segments) {
-            if (l >= s.from) seg = &s;
+    const auto lettersAt = [](int l) {
+        const Segment* segment = &curve().front();
+        for (const auto& s : curve()) {
+            if (l >= s.from) segment = &s;
         }
-        return seg->pattern[static_cast<std::size_t>(l - seg->from) % seg->pattern.size()];
+        return segment->pattern[static_cast<std::size_t>(l - segment->from) % segment->pattern.size()];
     };
     LevelSpec plan;
-    plan.letters =
-        segment->pattern[static_cast<std::size_t>(level - segment->from) % segment->pattern.size()];
+    plan.letters = lettersAt(level);
     plan.band = bandForLetters(plan.letters);
-    plan.breather = level > 1 && level >= 26 && plan.letters < at(level - 1);
+    // Early levels grow one letter at a time; a smaller wheel after a larger one is a rest.
+    plan.breather = level >= 26 && plan.letters < lettersAt(level - 1);
     double progress = 1.0;
     for (const Climb& c : kClimbs) {
         if (c.letters == plan.letters)
@@ -204,6 +199,20 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
     std::vector<int> uses(words.size(), 0);
     std::vector<int> lastUse(words.size(), std::numeric_limits<int>::min() / 2);
     std::vector<int> letterSetLastLevel(letterSets.size(), std::numeric_limits<int>::min() / 2);
+    // A set must hold its more common words (all of them while they fit); once one of those is used up or
+    // seen lately the set cannot serve until that passes. Kept per set, so the search skips it at once.
+    std::vector<std::vector<int>> forcedIn(words.size());
+    for (int s = 0; s < static_cast<int>(letterSets.size()); ++s) {
+        const LetterSet& set = letterSets[s];
+        const int k = static_cast<int>(set.grid.size());
+        const int maxWords = bandForLetters(set.letters).maxWords;
+        const int cutSize =
+            k <= maxWords ? std::numeric_limits<int>::max() : words[set.grid[maxWords - 1]].size;
+        for (int w : set.grid) {
+            if (k <= maxWords || words[w].size < cutSize) forcedIn[w].push_back(s);
+        }
+    }
+    std::vector<int> blockedUntil(letterSets.size(), std::numeric_limits<int>::min());
     std::vector<Level> levels;
     levels.reserve(static_cast<std::size_t>(std::max(options.levelCount, 0)));
 
@@ -223,6 +232,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
     };
 
     std::vector<int> chosen, bestChosen, order;
+    std::vector<char> marked;  // marked[i]: the set's grid word i is in `chosen`
     for (int number = 1; number <= options.levelCount; ++number) {
         // A generator per level: a change in one level's words does not reshuffle the draws of all
         // the levels after it, so regenerating after a word-list fix keeps most files as they were.
@@ -250,48 +260,62 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                     const LetterSet& set = letterSets[s];
                     const int k = static_cast<int>(set.grid.size());
                     if (k < band.minWords || number - letterSetLastLevel[s] < b.letterSetSpacing) continue;
+                    if (bend == 0 && number < blockedUntil[s]) continue;
                     // The grid: every grid-worthy word while there is room; when there is not, the more
                     // common ones, and of the least common size those not seen lately.
                     chosen.clear();
+                    marked.assign(static_cast<std::size_t>(k), 0);
+                    const auto choose = [&](int i) {
+                        chosen.push_back(i);
+                        marked[static_cast<std::size_t>(i)] = 1;
+                    };
                     bool ok = true;
                     if (k <= band.maxWords) {
                         for (int i = 0; i < k && ok; ++i) {
                             ok = fresh(set.grid[i]);
-                            chosen.push_back(i);
+                            choose(i);
                         }
                     } else {
                         const int cutSize = words[set.grid[band.maxWords - 1]].size;
                         int i = 0;
                         for (; i < k && words[set.grid[i]].size < cutSize && ok; ++i) {
                             ok = fresh(set.grid[i]);
-                            chosen.push_back(i);
+                            choose(i);
                         }
                         if (!ok) continue;
                         order.clear();
                         for (; i < k && words[set.grid[i]].size == cutSize; ++i) {
                             if (fresh(set.grid[i])) order.push_back(i);
                         }
+                        // Room left while a common word stays out: that set cannot serve now.
+                        if (static_cast<int>(chosen.size() + order.size()) < band.maxWords) continue;
                         bool haveFull = std::any_of(chosen.begin(), chosen.end(), [&](int c) {
                             return static_cast<int>(words[set.grid[c]].text.size()) == letters;
                         });
-                        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+                        // A whole-wheel word first when the grid has none yet, then the words seen least;
+                        // an insertion sort, stable, on a few dozen words.
+                        const auto before = [&](int x, int y) {
                             const bool fx = static_cast<int>(words[set.grid[x]].text.size()) == letters;
                             const bool fy = static_cast<int>(words[set.grid[y]].text.size()) == letters;
                             if (!haveFull && fx != fy) return fx;
                             return uses[set.grid[x]] < uses[set.grid[y]];
-                        });
+                        };
+                        for (std::size_t a = 1; a < order.size(); ++a) {
+                            const int item = order[a];
+                            std::size_t b = a;
+                            for (; b > 0 && before(item, order[b - 1]); --b) order[b] = order[b - 1];
+                            order[b] = item;
+                        }
                         for (int c : order) {
                             if (static_cast<int>(chosen.size()) == band.maxWords) break;
                             int pairs = 0;
                             for (const auto& [x, y] : set.pairs) {
-                                const bool hx =
-                                    x == c || std::find(chosen.begin(), chosen.end(), x) != chosen.end();
-                                const bool hy =
-                                    y == c || std::find(chosen.begin(), chosen.end(), y) != chosen.end();
-                                if (hx && hy) ++pairs;
+                                if ((x == c || marked[static_cast<std::size_t>(x)]) &&
+                                    (y == c || marked[static_cast<std::size_t>(y)]))
+                                    ++pairs;
                             }
                             if (pairs > b.maxPluralPairs) continue;
-                            chosen.push_back(c);
+                            choose(c);
                             if (static_cast<int>(words[set.grid[c]].text.size()) == letters) haveFull = true;
                         }
                         // Room left while a common word stays out, or no word for the whole wheel.
@@ -300,8 +324,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                     if (!ok) continue;
                     int pairs = 0;
                     for (const auto& [x, y] : set.pairs) {
-                        if (std::find(chosen.begin(), chosen.end(), x) != chosen.end() &&
-                            std::find(chosen.begin(), chosen.end(), y) != chosen.end())
+                        if (marked[static_cast<std::size_t>(x)] && marked[static_cast<std::size_t>(y)])
                             ++pairs;
                     }
                     if (pairs > b.maxPluralPairs) continue;
@@ -335,9 +358,13 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         letterSetLastLevel[best] = number;
         std::vector<bool> inGrid(set.grid.size(), false);
         for (int c : bestChosen) {
+            const int w = set.grid[c];
             inGrid[static_cast<std::size_t>(c)] = true;
-            ++uses[set.grid[c]];
-            lastUse[set.grid[c]] = number;
+            ++uses[w];
+            lastUse[w] = number;
+            const int until =
+                uses[w] >= rules.maxUses ? std::numeric_limits<int>::max() : number + rules.minSpacing;
+            for (int other : forcedIn[w]) blockedUntil[other] = std::max(blockedUntil[other], until);
         }
 
         Level level;

@@ -2,9 +2,11 @@
 // real word lists, fairness of every level and byte-for-byte reproduction of the committed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -182,12 +184,26 @@ TEST(LevelJsonTest, WritesTheFourMembers) {
 // The rest needs the SCOWL lists (installed by scripts/setup.sh).
 const fs::path kScowl = "/usr/share/dict/scowl";
 
+// The rules are checked on the committed files, which the first test proves are what the generator
+// writes; reading them is much quicker than generating again in every test process.
 class GeneratedLevelsTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!fs::exists(kScowl / "english-words.10")) return;
         lexicon_ = new Lexicon(Lexicon::loadScowl(kScowl));
-        levels_ = new std::vector<Level>(generateLevels(*lexicon_, GeneratorOptions{}));
+        levels_ = new std::vector<Level>();
+        for (int number = 1; number <= GeneratorOptions{}.levelCount; ++number) {
+            char name[32];
+            std::snprintf(name, sizeof name, "level-%04d.json", number);
+            std::ifstream in(fs::path(GLW_ASSETS_DIR) / "levels" / name, std::ios::binary);
+            const auto json = nlohmann::json::parse(in);
+            Level level;
+            level.number = json.at("level").get<int>();
+            level.main = json.at("main").get<std::vector<std::string>>();
+            level.bonus = json.at("bonus").get<std::vector<std::string>>();
+            for (const auto& letter : json.at("letters")) level.letters += letter.get<std::string>();
+            levels_->push_back(std::move(level));
+        }
     }
     static void TearDownTestSuite() {
         delete levels_;
@@ -199,7 +215,7 @@ class GeneratedLevelsTest : public testing::Test {
         if (!levels_) GTEST_SKIP() << "SCOWL word lists not installed";
     }
     static Lexicon* lexicon_;
-    static std::vector<Level>* levels_;
+    static std::vector<Level>* levels_;  // as committed
 };
 Lexicon* GeneratedLevelsTest::lexicon_ = nullptr;
 std::vector<Level>* GeneratedLevelsTest::levels_ = nullptr;
@@ -210,8 +226,9 @@ std::string lower(std::string text) {
 }
 
 TEST_F(GeneratedLevelsTest, ReproducesTheCommittedFilesExactly) {
-    ASSERT_EQ(levels_->size(), 2000u);
-    for (const auto& level : *levels_) {
+    const auto generated = generateLevels(*lexicon_, GeneratorOptions{});
+    ASSERT_EQ(generated.size(), 2000u);
+    for (const auto& level : generated) {
         char name[32];
         std::snprintf(name, sizeof name, "level-%04d.json", level.number);
         std::ifstream in(fs::path(GLW_ASSETS_DIR) / "levels" / name, std::ios::binary);
@@ -231,10 +248,10 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsFair) {
         const int count = static_cast<int>(level.main.size());
         EXPECT_GE(count, band.minWords);
         EXPECT_LE(count, band.maxWords);
-        EXPECT_NE(std::find(level.main.begin(), level.main.end(), level.base), level.main.end());
-        EXPECT_EQ(static_cast<int>(level.base.size()), letters);
-        EXPECT_FALSE(wheelSpells(level.letters, level.base) && letters > 3)
-            << level.letters << " reads " << level.base;
+        // A grid word uses the whole wheel, and (beyond 3 letters) one such word cannot be read round it.
+        EXPECT_TRUE(std::any_of(level.main.begin(), level.main.end(), [&](const std::string& w) {
+            return static_cast<int>(w.size()) == letters && (letters == 3 || !wheelSpells(level.letters, w));
+        })) << level.letters;
         const std::set<std::string> grid(level.main.begin(), level.main.end());
         int rarestInGrid = 0;
         for (const auto& word : level.main) {
@@ -248,8 +265,11 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsFair) {
         // least as common; every other word it spells is a bonus word.
         const std::set<std::string> bonus(level.bonus.begin(), level.bonus.end());
         const auto pool = letterCounts(lower(level.letters));
+        const std::uint32_t wheelMask = letterMask(lower(level.letters));
         for (const auto& word : lexicon_->words()) {
-            if (word.text.size() > level.letters.size() || !spelledFrom(word.counts, pool)) continue;
+            if ((word.mask & ~wheelMask) != 0 || word.text.size() > level.letters.size() ||
+                !spelledFrom(word.counts, pool))
+                continue;
             std::string upper = word.text;
             for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
             if (grid.count(upper)) continue;
