@@ -29,7 +29,7 @@ const GameLevelLoader::Puzzle* GameLevelLoader::GetPuzzle(std::int32_t level) {
         return nullptr;
     }
     std::string error;
-    auto puzzle = ParseLevelText(*text, error);
+    auto puzzle = ReadLevelForBoard(*text, error);
     if (!puzzle) {
         // A damaged file reads as missing: the board never sees half a level, and nothing is cached
         // so a repaired file is picked up on the next request.
