@@ -7,6 +7,7 @@
 
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/utilities/Helpers.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
 
@@ -138,6 +139,7 @@ std::string MutablePlayer::toJSON() const {
 }
 
 bool MutablePlayer::fromJSON(std::string_view text) {
+    if (engine::jsonNestsDeeperThan(text)) return false;
     const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
 

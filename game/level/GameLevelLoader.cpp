@@ -6,6 +6,7 @@
 #include "anvil/common/utilities/Helpers.h"
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -134,6 +135,7 @@ bool GameLevelLoader::IsAllBonusWordCollectedForLevel(std::int32_t level) const 
     const auto value = m_playerData ? m_playerData(ALL_BONUS_WORDS_KEY) : std::nullopt;
     if (!value) return false;
     // A damaged stored value counts as "not all found" rather than throwing into the board.
+    if (engine::jsonNestsDeeperThan(*value)) return false;
     const auto list = nlohmann::json::parse(*value, nullptr, /*allow_exceptions=*/false);
     if (!list.is_array()) return false;
     for (const auto& entry : list) {
