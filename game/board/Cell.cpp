@@ -154,7 +154,9 @@ void Cell::awake() {
 }
 
 void Cell::killTweens() {
+    bool letterAnimated = false;
     for (engine::TweenPtr* t : {&_moveTween, &_flyScaleTween, &_pulseTween}) {
+        if (*t && (*t)->isActive()) letterAnimated = true;
         if (*t) {
             (*t)->onComplete(nullptr);
             (*t)->kill();
@@ -174,6 +176,10 @@ void Cell::killTweens() {
         m_LetterText->gameObject().setParent(&gameObject(), false);
         m_LetterText->gameObject().transform().setAnchoredPosition(_letterRestPosition);
     }
+    // A flight or pulse cut short ends at rest: its in-between scale must not become the resting one
+    // the next animation starts from.
+    if (letterAnimated && m_LetterText != nullptr)
+        m_LetterText->gameObject().transform().setLocalScale(originLetterScale);
 }
 
 void Cell::setBackdropFilled(bool filled) {
