@@ -62,6 +62,14 @@ bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::str
     return true;
 }
 
+// UTF-8 code points in the text (nlohmann's reader has checked it is UTF-8).
+std::size_t codePoints(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 std::string upperWord(const std::string& word) {
     std::string out = word;
     for (char& c : out)
@@ -172,11 +180,18 @@ std::optional<LevelPuzzle> ParseLevelText(std::string_view text, std::string& er
             return std::nullopt;
         }
         for (const auto& entry : *it) {
-            if (!entry.is_string() || entry.get_ref<const std::string&>().size() != 1) {
+            // An entry is one character, counted in code points ("\u00c9" is one, as "E" is).
+            if (!entry.is_string() || codePoints(entry.get_ref<const std::string&>()) != 1) {
                 error = "\"letters\" holds an entry that is not a single character";
                 return std::nullopt;
             }
-            puzzle.lettersUsed.push_back(entry.get_ref<const std::string&>()[0]);
+            const std::string& letter = entry.get_ref<const std::string&>();
+            // The wheel and the grid hold one byte a letter; a letter beyond ASCII has no place there.
+            if (letter.size() != 1) {
+                error = "\"letters\" holds \"" + letter + "\", a letter outside the wheel's alphabet (ASCII)";
+                return std::nullopt;
+            }
+            puzzle.lettersUsed.push_back(letter[0]);
         }
     }
     if (puzzle.answersMain.empty()) {
