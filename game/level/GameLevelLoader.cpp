@@ -139,7 +139,12 @@ bool GameLevelLoader::IsAllBonusWordCollectedForLevel(std::int32_t level) const 
     const auto list = nlohmann::json::parse(*value, nullptr, /*allow_exceptions=*/false);
     if (!list.is_array()) return false;
     for (const auto& entry : list) {
-        if (entry.is_number_integer() && entry == level) return true;
+        // Compared as numbers of the 32-bit range: an unsigned 18446744073709551615 is not level -1.
+        if (entry.is_number_unsigned()) {
+            if (level >= 0 && entry.get<std::uint64_t>() == static_cast<std::uint64_t>(level)) return true;
+        } else if (entry.is_number_integer() && entry.get<std::int64_t>() == level) {
+            return true;
+        }
     }
     return false;
 }
