@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "game/level/LevelContentCheck.h"
 
 namespace Quenlit::Glyphwell {
@@ -98,7 +100,7 @@ TEST_P(LevelFaultTest, IsCaughtAndNamesTheFile) {
     EXPECT_EQ(result.issues.front().file, GetParam().file);
 }
 
-void writeLevel2(LevelFolderFixture& f, const char* text) { f.write(2, text); }
+void writeLevel2(LevelFolderFixture& f, const std::string& text) { f.write(2, text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelFaultTest,
@@ -106,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingFile", [](auto& f) { fs::remove(f.dir_ / "level-0002.json"); }, LevelFault::Parse,
                   "level-0002.json"},
         FaultCase{"NotJson", [](auto& f) { writeLevel2(f, "{"); }, LevelFault::Parse, "level-0002.json"},
+        // Only regular files of a level file's size are read: a FIFO would hang the check and a link
+        // to the zero device would feed it without end.
+        FaultCase{"Fifo",
+                  [](auto& f) {
+                      fs::remove(f.dir_ / "level-0002.json");
+                      ASSERT_EQ(::mkfifo((f.dir_ / "level-0002.json").c_str(), 0600), 0);
+                  },
+                  LevelFault::Parse, "level-0002.json"},
+        FaultCase{"LinkToZeroDevice",
+                  [](auto& f) {
+                      fs::remove(f.dir_ / "level-0002.json");
+                      fs::create_symlink("/dev/zero", f.dir_ / "level-0002.json");
+                  },
+                  LevelFault::Parse, "level-0002.json"},
+        FaultCase{"Oversized", [](auto& f) { writeLevel2(f, std::string(2 << 20, ' ') + "{}"); }, LevelFault::Parse,
+                  "level-0002.json"},
         FaultCase{"TwoCharacterLetter",
                   [](auto& f) { writeLevel2(f, R"({"level": 2, "main": ["ART", "RAT"], "bonus": [], "letters": ["TA", "R"]})"); },
                   LevelFault::Parse, "level-0002.json"},

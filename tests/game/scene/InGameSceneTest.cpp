@@ -125,6 +125,34 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
+// The preview spells the word with tiles like the wheel's, one over each character of its text, on
+// a plate 50 wider than the text; found letters arc into the grid with the look's bend.
+TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
+    open(120);
+    harness->press(slotsFor("HOT")[0]);
+    harness->moveTo(slotsFor("HOT")[1]);
+    harness->moveTo(slotsFor("HOT")[2]);
+    ASSERT_EQ(screen.preview->GetText(), "HOT");
+    const engine::Rect plate = screen.preview->backgroundRT->worldRect();
+    EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
+    std::string spelled;
+    float lastX = -1e9f;
+    for (const auto* tile : screen.preview->m_Letters) {
+        if (!tile->gameObject().activeInHierarchy()) continue;
+        spelled += tile->Value();
+        const engine::Rect r = tile->transform().worldRect();
+        EXPECT_GT(r.center().x, lastX) << "left to right";
+        lastX = r.center().x;
+        EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
+        EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
+    }
+    EXPECT_EQ(spelled, "HOT");
+    EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
+    harness->release();
+    EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
+    for (auto* cell : screen.grid->lines[0]->Cells()) EXPECT_FLOAT_EQ(cell->m_fFlightBend, look.flightBend);
+}
+
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
     open(120);  // bonus word SLEW
     harness->drag(slotsFor("SLEW"), 4);
@@ -173,7 +201,7 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel",
-                             "InGame/Shuffle", "InGame/Hint"}) {
+                             "InGame/Shuffle", "InGame/Hint", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
