@@ -6,8 +6,9 @@
 // The board is drawn once and then left on the window, and the frames of the capture run without
 // drawing, so a frame's time is the capture's own work (and the board's logic) and not the software
 // renderer's rasterising of a 1080 x 1920 frame, which every frame pays with or without a capture
-// (BM_BoardFrameDrawn shows that cost). Peers: the same frame without a capture, and the whole
-// capture done in one frame (what the spreading over frames saves the worst frame).
+// (BM_BoardFrameDrawn shows that cost). The file's write (with its fsync) runs on a worker thread
+// while frames go on. Peers: the same frame without a capture, and the whole capture done in one
+// frame on the main thread (what the spreading saves the worst frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/imaging/FrameReader.h"
 #include "engine/imaging/Jpeg.h"
 #include "engine/imaging/Rescale.h"
@@ -101,7 +103,9 @@ void BM_ScreenshotCaptureCostliestFrame(benchmark::State& state) {
             board.util->captureScreenshot([&done](const std::string&) { done = true; });
             double worst = 0;
             frames = 0;
-            while (!done && frames < 60) {
+            // The write runs on a worker thread: frames go on (cheaply) until the capture is done.
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (!done && Clock::now() < deadline) {
                 worst = std::max(worst, board.frame());
                 ++frames;
             }
@@ -142,9 +146,9 @@ void BM_WholeCaptureInOneFrame(benchmark::State& state) {
             imaging::Picture frame = imaging::frameReader().readFrame();
             auto small = imaging::rescaleBilinear(frame, frame.width * 960 / frame.height, 960);
             auto jpeg = imaging::encodeJpeg(small.value(), Utilities::ScreenshotUtil::kImgQuality);
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(jpeg.value().data()),
-                       static_cast<std::streamsize>(jpeg.value().size()));
+            engine::writeFileAtomically(
+                path,
+                std::string_view(reinterpret_cast<const char*>(jpeg.value().data()), jpeg.value().size()));
             std::ifstream in(path, std::ios::binary);
             std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                             std::istreambuf_iterator<char>()};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "anvil/common/utilities/CompositeFormat.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/imaging/FrameReader.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/imaging/Jpeg.h"
@@ -54,33 +56,6 @@ class Stopwatch {
     Clock::time_point _began{};
     std::int64_t _elapsed = 0;
 };
-
-// Writes through a temporary file renamed over the target, so a capture never leaves half a
-// picture under the final name. Returns an empty string or the reason of the failure.
-std::string writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + part.string();
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            return "cannot write " + part.string();
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        return "cannot rename to " + path.string() + ": " + ec.message();
-    }
-    return {};
-}
 
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -196,21 +171,40 @@ engine::Coroutine ScreenshotUtil::_takeScreenshot(CallbackCaptureScreenshot call
     stopwatch.stop();
 
     co_await engine::nextFrame();
-    stopwatch.start();
     _setStatus("Saving to disk...");
-    const std::string problem = writeFile(_diskFile, _diskImageBytes);
-    stopwatch.stop();
-    total += stopwatch.elapsed();
-    if (!problem.empty()) {
+    // Through a new temporary file renamed over the target, never through a link, so a capture
+    // never leaves half a picture under the final name. The write waits for the disk (fsync), so it
+    // runs on a worker thread while frames go on; the capture resumes once it is done.
+    struct Saved {
+        bool written = false;
+        std::string problem;
+        std::int64_t ms = 0;
+    };
+    auto save = std::async(std::launch::async, [path = _diskFile, jpeg = _diskImageBytes] {
+        Stopwatch watch;
+        watch.start();
+        Saved saved;
+        saved.written = engine::writeFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), &saved.problem);
+        saved.ms = watch.stop();
+        return saved;
+    });
+    co_await engine::waitUntil(
+        [&save] { return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const Saved saved = save.get();
+    // "Saved to disk in" counts the encoding and the write, as one stage.
+    total += stopwatch.elapsed() + saved.ms;
+    const std::int64_t savedMs = stopwatch.elapsed() + saved.ms;
+    stopwatch.reset();
+    if (!saved.written) {
         // A file of the same name from an earlier capture in the same second must not be shared
         // in place of this one.
-        engine::Console::error("SCREENSHOT: Saving failed => " + problem);
+        engine::Console::error("SCREENSHOT: Saving failed => " + saved.problem);
         _setStatus("Saving failed");
         _takingScreenshot = false;
         co_return;
     }
-    _progress(format("SCREENSHOT: Saved to disk in {0}ms", stopwatch.elapsed()));
-    stopwatch.reset();
+    _progress(format("SCREENSHOT: Saved to disk in {0}ms", savedMs));
 
     co_await engine::nextFrame();
     co_await engine::waitForEndOfFrame();

@@ -2,9 +2,11 @@
 // share sheet) and share the game's short link (share sheet, analytics, thanks).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "anvil/accounts/FacebookManager.h"
@@ -43,6 +45,16 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
         platform::facebook::setFacebookSdk(nullptr);
     }
     engine::ConsoleCapture quiet;  // the capture's progress lines
+    // Frames until the controller's capture has ended (its file is written on a worker thread).
+    void waitForCapture() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (controller->Screenshots()->IsTakingScreenshot() &&
+                 std::chrono::steady_clock::now() < deadline);
+    }
+
     std::shared_ptr<glwtest::RecordingFacebookSdk> sdk;
     RecordingAnalytics analytics;
     GameBehaviour* controller = nullptr;
@@ -54,7 +66,7 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndS
     controller->AskAFriend();
     frames(2);
     controller->AskAFriend();  // pressed again during the capture: nothing more
-    frames(20);
+    waitForCapture();
     ASSERT_EQ(plugin->shareSheets.size(), 1u);
     const auto& sheet = plugin->shareSheets[0];
     EXPECT_EQ(sheet.url, glw::build::kStoreUrl);
@@ -63,7 +75,7 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndS
     EXPECT_TRUE(sdk->shareLinks.empty());
 
     controller->AskAFriend();  // after the capture has ended: a new one
-    frames(20);
+    waitForCapture();
     EXPECT_EQ(plugin->shareSheets.size(), 2u);
 }
 
@@ -71,7 +83,7 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithFacebookOpensTheLinkShareDialogWit
     FacebookManager::Instance();
     ASSERT_TRUE(FacebookManager::Instance()->IsReady());
     controller->AskAFriend();
-    frames(20);
+    waitForCapture();
     ASSERT_EQ(sdk->shareLinks.size(), 1u);
     const auto& args = sdk->shareLinks[0];
     EXPECT_EQ(args.ContentURL, glw::build::kStoreUrl);

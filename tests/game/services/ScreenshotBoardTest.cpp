@@ -2,6 +2,7 @@
 // offscreen window of each phone size: the JPEG has the expected size and shows the board's colours.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -85,7 +86,9 @@ class ScreenshotBoardTest : public ::testing::TestWithParam<BoardSize> {
 TEST_P(ScreenshotBoardTest, TheJpegIs960HighAndShowsTheBoard) {
     std::string path;
     util->captureScreenshot([&path](const std::string& p) { path = p; });
-    for (int i = 0; i < 20 && path.empty(); ++i) eng->step(1.0 / 60);
+    // The file is written on a worker thread: frames go on until the capture reports it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (path.empty() && std::chrono::steady_clock::now() < deadline) eng->step(1.0 / 60);
     ASSERT_FALSE(path.empty()) << "the capture did not finish";
 
     std::ifstream in(path, std::ios::binary);

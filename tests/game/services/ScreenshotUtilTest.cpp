@@ -3,12 +3,14 @@
 // captures that fail. (The real read-back of a drawn board: ScreenshotBoardTest.)
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Console.h"
@@ -56,15 +58,25 @@ class ScreenshotUtilTest : public ::testing::Test {
         imaging::headlessFrameReader().setSize(1080, 1920);
         harness.reset();
     }
-    // Starts a capture that records its path; returns how many frames it took until the callback.
-    int captureAndWait(std::vector<std::string>& paths, int maxFrames = 30) {
-        util->captureScreenshot([&paths](const std::string& p) { paths.push_back(p); });
-        const std::size_t before = paths.size();
-        for (int frame = 1; frame <= maxFrames; ++frame) {
+    // Steps frames until the running capture has ended (the file is written on a worker thread, so
+    // this waits in real time, a millisecond between frames, at most 10 s); returns the frames run.
+    int waitForCapture() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int frames = 0;
+        while (util->IsTakingScreenshot() && std::chrono::steady_clock::now() < deadline) {
             harness->step();
-            if (paths.size() > before) return frame;
+            ++frames;
+            if (util->IsTakingScreenshot()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return -1;
+        return frames;
+    }
+    // Starts a capture that records its path; returns the frames it took until the callback, or -1
+    // when it ended without calling back.
+    int captureAndWait(std::vector<std::string>& paths) {
+        const std::size_t before = paths.size();
+        util->captureScreenshot([&paths](const std::string& p) { paths.push_back(p); });
+        const int frames = waitForCapture();
+        return paths.size() > before ? frames : -1;
     }
 
     std::unique_ptr<engine::ConsoleCapture> quiet;  // keeps the progress lines off the test's output
@@ -83,7 +95,9 @@ TEST_F(ScreenshotUtilTest, TheFileIsNamedAfterTheLocalTimeItStartedAndLivesInThe
     ASSERT_EQ(paths, std::vector<std::string>{expected.string()});
     EXPECT_EQ(util->DiskFile(), expected.string());
     EXPECT_EQ(readAll(expected), util->DiskImageBytes()) << "the file holds the last JPEG";
-    EXPECT_FALSE(std::filesystem::exists(expected.string() + ".part"));
+    for (const auto& entry : std::filesystem::directory_iterator(harness->dataDir()))
+        EXPECT_TRUE(entry.path() == expected || entry.path().extension() == ".json")
+            << "no temporary file is left: " << entry.path();
 }
 
 struct SizeCase {
@@ -121,7 +135,7 @@ TEST_F(ScreenshotUtilTest, ASecondCaptureWhileOneRunsDoesNothingAndALaterOneMake
     util->captureScreenshot([&second](const std::string& p) { second.push_back(p); });
     EXPECT_EQ(util->DiskFile(), (harness->dataDir() / "85_2018-03-09_14-05-59.jpg").string())
         << "the running capture's file is kept";
-    harness->step(30);
+    waitForCapture();
     EXPECT_EQ(first.size(), 1u);
     EXPECT_TRUE(second.empty()) << "the call during the capture never runs its callback";
     EXPECT_FALSE(util->IsTakingScreenshot());
@@ -135,16 +149,16 @@ TEST_F(ScreenshotUtilTest, ASecondCaptureWhileOneRunsDoesNothingAndALaterOneMake
 TEST_F(ScreenshotUtilTest, TheWorkIsSpreadOverFramesAndACallbackMayStartTheNextCapture) {
     std::vector<std::string> paths;
     const int frames = captureAndWait(paths);
-    // Read at the end of the first frame, three rescale bands, encode, write, read back at the end
-    // of a later frame: the callback comes on the eighth frame, never in the frame of the call.
-    EXPECT_EQ(frames, 7);
+    // Read at the end of the first frame, three rescale bands, the encoding, the write (on its
+    // thread, one frame or more), the read-back at the end of a later frame: never in one frame.
+    EXPECT_GE(frames, 7);
 
     int chained = 0;
     util->captureScreenshot([this, &chained](const std::string&) {
         ++chained;
         if (chained == 1) util->captureScreenshot([&chained](const std::string&) { ++chained; });
     });
-    harness->step(30);
+    waitForCapture();  // both: the flag is already clear when the first callback runs
     EXPECT_EQ(chained, 2);
 }
 
@@ -165,9 +179,11 @@ TEST_F(ScreenshotUtilTest, StatusPreviewAndConsoleLinesFollowTheCapture) {
     std::vector<std::string> seen;
     util->captureScreenshot([](const std::string&) {});
     EXPECT_EQ(status->text(), "Starting...");
-    for (int i = 0; i < 10; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (util->IsTakingScreenshot() && std::chrono::steady_clock::now() < deadline) {
         harness->step();
         if (seen.empty() || seen.back() != status->text()) seen.push_back(status->text());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const std::vector<std::string> stages = {"Resizing...", "Encoding...", "Saving to disk..."};
     for (std::size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(seen.at(i), stages[i]);
@@ -209,7 +225,7 @@ TEST_F(ScreenshotUtilTest, ACaptureThatCannotBeWrittenOrReadEndsWithoutCallingBa
 
     // Nothing to read.
     imaging::headlessFrameReader().setSize(0, 0);
-    EXPECT_EQ(captureAndWait(paths, 10), -1);
+    EXPECT_EQ(captureAndWait(paths), -1);
     EXPECT_FALSE(util->IsTakingScreenshot());
     EXPECT_TRUE(console.contains("SCREENSHOT: Reading the screen failed!"));
 
@@ -217,7 +233,7 @@ TEST_F(ScreenshotUtilTest, ACaptureThatCannotBeWrittenOrReadEndsWithoutCallingBa
     // is not shared in its place.
     imaging::headlessFrameReader().setSize(1080, 1920);
     harness->engine().application().setPersistentDataPath(harness->dataDir() / "missing");
-    EXPECT_EQ(captureAndWait(paths, 10), -1);
+    EXPECT_EQ(captureAndWait(paths), -1);
     EXPECT_FALSE(util->IsTakingScreenshot());
     EXPECT_TRUE(console.contains("SCREENSHOT: Saving failed => "));
 
@@ -240,11 +256,16 @@ TEST_F(ScreenshotUtilTest, AFileThatDoesNotDecodeClearsThePreviewAndIsNotShared)
     engine::ConsoleCapture console;
     std::vector<std::string> paths;
     util->captureScreenshot([&paths](const std::string& p) { paths.push_back(p); });
-    // Damage the file between its write and its read-back.
-    for (int i = 0; i < 10 && !std::filesystem::exists(util->DiskFile()); ++i) harness->step();
+    // Damage the file between its write and its read-back (at the end of the frame after the one
+    // that sees the write done).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(util->DiskFile()) && std::chrono::steady_clock::now() < deadline) {
+        harness->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(std::filesystem::exists(util->DiskFile()));
     std::ofstream(util->DiskFile(), std::ios::binary | std::ios::trunc) << "not a jpeg";
-    harness->step(5);
+    waitForCapture();
     EXPECT_TRUE(paths.empty());
     EXPECT_EQ(preview->texture(), nullptr);
     EXPECT_TRUE(console.contains("SCREENSHOT: Loading failed!"));
