@@ -7,13 +7,14 @@
 // "<data folder>/85_yyyy-MM-dd_HH-mm-ss.jpg" (local time of the start), reads the file back and
 // decodes it, and only then hands the file's full path to the callback. The work is spread over
 // several frames (the read, the rescale in bands, the encoding, the write, the read-back at the end
-// of a later frame) so that no frame carries the whole cost. One capture at a time: a call while
+// of a later frame) so that no frame carries the whole cost; the write (atomic, with its sync to
+// disk) runs on a worker thread while frames go on. One capture at a time: a call while
 // one runs does nothing and its callback never runs. A capture that fails (nothing read, the file
 // not written, or not readable back) ends without calling its callback.
 //
 // Its "SCREENSHOT: ..." progress lines go to the engine console in a development build; errors go
 // there in every build. The optional widgets (status, time, date, preview) are written when set.
-// Main thread only.
+// Main thread only (the worker thread touches nothing but its copy of the bytes and the file).
 #pragma once
 
 #include <cstdint>
