@@ -7,10 +7,10 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 
 namespace glyphwell::app {
 
@@ -25,10 +25,9 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
 
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
+    // The player's profile (coins, progress) before the board opens: the start-up's sign-in, at once
+    // rather than after the configuration download.
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->DoAutoLogin();
 
     const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
     auto* session = screen.root->addComponent<LevelSession>(screen);
