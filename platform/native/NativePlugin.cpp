@@ -1,11 +1,17 @@
 #include "platform/native/NativePlugin.h"
 
+#include "platform/social/SocialPlatform.h"
+
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <random>
 
 namespace platform::native {
+
+namespace {
+constexpr std::string_view kGooglePlayGamesPackage = "com.google.android.play.games";
+}  // namespace
 
 namespace {
 
@@ -62,6 +68,8 @@ std::string DesktopNativePlugin::deviceUniqueIdentifier() {
 }
 
 bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) {
+    // The desktop has no Google Play Games app: "installed" means Google sign-in can work here.
+    if (packageId == kGooglePlayGamesPackage) return social::googlePlayGames().IsAvailable();
     return _apps.find(packageId) != _apps.end();
 }
 

@@ -52,7 +52,8 @@ class NativePlugin {
 // The desktop's stand-in. The device identifier is the machine id of the system (/etc/machine-id,
 // else /var/lib/dbus/machine-id), hashed so that the raw id never leaves the machine; when neither
 // exists, a random identifier is made once per process. The desktop knows no other apps unless they
-// are registered with a launcher.
+// are registered with a launcher; the Google Play Games app counts as installed when the desktop's
+// Google sign-in is available.
 class DesktopNativePlugin : public NativePlugin {
   public:
     using Launcher = std::function<void()>;
