@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccountOptions.h"
 #include "AppOptions.h"
 #include "LevelScene.h"
 #include "engine/DataFolder.h"
@@ -66,6 +67,9 @@ void printUsage() {
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
+              << "  --stand-in-sign-in google:ID|facebook:ID\n"
+              << "                     sign in as that player without a browser (stand-in backend only)\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -122,6 +126,10 @@ int main(int argc, char** argv) {
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
         std::cerr << "glyphwell: --content-url " << options.contentUrl
                   << ": expected an absolute http or https address (try --help)\n";
+        return 2;
+    }
+    if (std::string problem = glyphwell::app::applyAccountOptions(options); !problem.empty()) {
+        std::cerr << "glyphwell: " << problem << " (try --help)\n";
         return 2;
     }
     // Downloaded pictures may be PNG as well as JPEG; SDL_image decodes them, window or not.

@@ -102,6 +102,12 @@ void GameBehaviour::DoAutoLogin() {
     using Anvil::Services::Accounts::AccountType;
     using Anvil::Services::Accounts::FacebookManager;
     using Anvil::Services::Accounts::ReturnCode;
+    // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
+    if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
+        AccountManager::IsLoggedIn()) {
+        ControllerSeams::Startup().DoAutoLogin();
+        return;
+    }
     auto profileUpdated = [](ReturnCode) {
         if (HasInstance()) Instance()->OnFirstProfileDelivered();
     };
