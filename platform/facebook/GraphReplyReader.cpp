@@ -21,11 +21,20 @@ std::string text(const Json& object, const char* name) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-int integer(const Json& object, const char* name, int fallback) {
+// A number of seconds (0 to a day), or the fallback.
+int seconds(const Json& object, const char* name, int fallback) {
     const auto it = object.find(name);
     if (it == object.end() || !it->is_number_integer()) return fallback;
     const auto v = it->get<std::int64_t>();
     return v < 0 || v > 86400 ? fallback : static_cast<int>(v);
+}
+
+// The service's error subcode, 0 when absent or out of range.
+int subcodeOf(const Json& object) {
+    const auto it = object.find("error_subcode");
+    if (it == object.end() || !it->is_number_integer()) return 0;
+    const auto v = it->get<std::int64_t>();
+    return v < 0 || v > 0x7FFFFFFF ? 0 : static_cast<int>(v);
 }
 
 // The service's error object: its message and subcode.
@@ -35,7 +44,7 @@ bool serviceError(const Json& json, std::string& message, int& subcode) {
     if (it->is_object()) {
         message = text(*it, "error_user_msg");
         if (message.empty()) message = text(*it, "message");
-        subcode = integer(*it, "error_subcode", 0);
+        subcode = subcodeOf(*it);
     } else if (it->is_string()) {
         message = it->get<std::string>();
     }
@@ -78,8 +87,8 @@ std::variant<DeviceCode, std::string> GraphReplyReader::readDeviceCode(int httpS
     code.Code = text(json, "code");
     code.UserCode = text(json, "user_code");
     code.VerificationUri = text(json, "verification_uri");
-    code.ExpiresIn = integer(json, "expires_in", 420);
-    code.Interval = std::max(1, integer(json, "interval", 5));
+    code.ExpiresIn = seconds(json, "expires_in", 420);
+    code.Interval = std::max(1, seconds(json, "interval", 5));
     if (code.Code.empty() || code.UserCode.empty() || code.VerificationUri.empty())
         return std::string("device login reply without its code");
     return code;
