@@ -272,6 +272,23 @@ TEST_F(AccountManagerOnlineTest, SessionFailuresLeaveTheProfileAndStopTheTimer) 
     EXPECT_EQ(gc.calls, (std::vector<std::string>{"complete SESSION_ERROR GAMECENTER"}));
 }
 
+TEST_F(AccountManagerOnlineTest, AFacebookSignInThatGivesNoTokenIsASessionError) {
+    manager().LoginOfflineMode(AccountType::DEVICE);
+    manager().addCoins(12);
+    // Not started, then cancelled by the player: neither gives a token.
+    for (bool started : {false, true}) {
+        facebook->initialized = started;
+        Outcome o;
+        manager().Login(AccountType::FACEBOOK, completion(o), profileUpdated(o), newAccount(o));
+        ASSERT_TRUE(waitForLogin());
+        EXPECT_EQ(o.calls, (std::vector<std::string>{"complete SESSION_ERROR FACEBOOK"})) << started;
+        EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 12);
+        EXPECT_EQ(stored("facebook-uid"), "");
+    }
+    EXPECT_TRUE(logged("ACCOUNTS: ERROR: Facebook login failed => User cancelled! (USER_CANCELLED)"));
+    EXPECT_EQ(standIn->callCount(), 0);
+}
+
 struct BadReplyCase {
     const char* name;
     StandInBackend::FailMode mode;
