@@ -129,10 +129,10 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);
-    harness->press(slotsFor("HOT")[0]);
-    harness->moveTo(slotsFor("HOT")[1]);
-    harness->moveTo(slotsFor("HOT")[2]);
-    ASSERT_EQ(screen.preview->GetText(), "HOT");
+    harness->press(slotsFor("SEW")[0]);
+    harness->moveTo(slotsFor("SEW")[1]);
+    harness->moveTo(slotsFor("SEW")[2]);
+    ASSERT_EQ(screen.preview->GetText(), "SEW");
     const engine::Rect plate = screen.preview->backgroundRT->worldRect();
     EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
     std::string spelled;
@@ -146,7 +146,7 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
         EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
         EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
     }
-    EXPECT_EQ(spelled, "HOT");
+    EXPECT_EQ(spelled, "SEW");
     EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
     harness->release();
     EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
