@@ -87,13 +87,26 @@ const char* LevelFaultName(LevelFault fault) {
         case LevelFault::Duplicates: return "duplicate words";
         case LevelFault::BaseWord: return "no grid word uses the whole wheel";
         case LevelFault::Variety: return "same letters too close together";
+        case LevelFault::Curve: return "wheel sizes or grid word counts off the curve";
+        case LevelFault::Words: return "words the word lists do not allow there";
+        case LevelFault::Decency: return "blocked words";
+        case LevelFault::Repetition: return "grid words repeated too often";
         case LevelFault::Config: return "configuration does not match the levels";
     }
     return "unknown fault";
 }
 
+LevelCheckRules GameLevelCheckRules() {
+    LevelCheckRules rules;
+    rules.smallestWheelsUntil = 10;
+    rules.milestones = {{4, 11}, {5, 40}, {6, 150}, {7, 400}};
+    rules.wavesFrom = 400;
+    return rules;
+}
+
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t levelCount,
-                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules) {
+                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules,
+                                  const LevelWordLists* wordLists) {
     LevelCheckResult result;
     auto& issues = result.issues;
     auto report = [&](LevelFault fault, const std::string& file, const std::string& detail) {
@@ -138,6 +151,7 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
     if (ec) report(LevelFault::Parse, dir.string(), "cannot be read: " + ec.message());
 
     std::map<std::string, std::int32_t> lastLevelOfLetters;
+    std::vector<std::optional<LevelPuzzle>> readable;  // for the rules over words and the run of levels
     long totalWords = 0, totalLetters = 0;
     std::map<int, int> histogram;
     for (std::int32_t level = 1; level <= levelCount && !ec; ++level) {
@@ -223,6 +237,8 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
                    "same letters as " + fileNameFor(it->second) + " (" + key + ")");
         lastLevelOfLetters[key] = level;
 
+        readable.resize(static_cast<std::size_t>(level));
+        readable.back() = *puzzle;
         ++result.summary.levels;
         totalWords += words;
         totalLetters += letters;
@@ -238,6 +254,8 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
         result.summary.meanLetters = static_cast<double>(totalLetters) / result.summary.levels;
     }
     result.summary.lettersHistogram.assign(histogram.begin(), histogram.end());
+    readable.resize(static_cast<std::size_t>(std::max(levelCount, 0)));
+    if (!ec) CheckLevelSeries(readable, rules, wordLists, result);
     std::stable_sort(issues.begin(), issues.end(),
                      [](const LevelCheckIssue& a, const LevelCheckIssue& b) { return a.fault < b.fault; });
     return result;

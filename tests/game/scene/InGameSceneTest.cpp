@@ -46,9 +46,9 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     EXPECT_EQ(hudText("TopBar/Caption"), "Level 120");
     EXPECT_EQ(hudText("Hint/Price"), "120");
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
-    ASSERT_EQ(screen.grid->lines.size(), 3u);
-    EXPECT_EQ(screen.grid->lines[0]->Answer(), "HOT");
-    EXPECT_EQ(screen.grid->lines[2]->Answer(), "CLOTH");
+    ASSERT_EQ(screen.grid->lines.size(), 4u);
+    EXPECT_EQ(screen.grid->lines[0]->Answer(), "SEW");
+    EXPECT_EQ(screen.grid->lines[3]->Answer(), "SWELL");
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
 
     // A configuration that lands after the level opened (the download) shows its own hint price,
@@ -63,7 +63,7 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
 }
 
 TEST_F(InGameSceneTest, WheelGeometryAndTouchRadiusComeFromTheLook) {
-    open(1999);  // seven letters
+    open(1998);  // seven letters
     ASSERT_EQ(screen.wheel->m_letterPositions.size(), 7u);
     const Vector2 centre = screen.wheel->m_CenterAnchor->transform().position();
     EXPECT_NEAR(centre.x, look.wheelCentre.x, 0.01);
@@ -102,19 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, StarLineTest, ::testing::Values(StarCase{121, t
 
 TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour) {
     open(120);
-    harness->drag(slotsFor("HOT"), 4);
+    harness->drag(slotsFor("SEW"), 4);
     EXPECT_TRUE(screen.grid->lines[0]->IsShown());
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewAnswer);
     harness->advance(1.0);
     std::string shown;
     for (auto* cell : screen.grid->lines[0]->Cells()) shown += cell->Text();
-    EXPECT_EQ(shown, "HOT");
-    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"HOT"});
+    EXPECT_EQ(shown, "SEW");
+    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"SEW"});
 
-    harness->drag(slotsFor("LTH"), 4);  // not a word
+    harness->drag(slotsFor("LWS"), 4);  // not a word
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewWrong);
     harness->advance(1.0);
-    harness->drag(slotsFor("HOT"), 4);  // again
+    harness->drag(slotsFor("SEW"), 4);  // again
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewExist);
     // The toast says so, fades in, stays, and fades out again.
     EXPECT_EQ(harness->text("InGame/Toast"), "You've found this word already!");
@@ -129,10 +129,10 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);
-    harness->press(slotsFor("HOT")[0]);
-    harness->moveTo(slotsFor("HOT")[1]);
-    harness->moveTo(slotsFor("HOT")[2]);
-    ASSERT_EQ(screen.preview->GetText(), "HOT");
+    harness->press(slotsFor("SEW")[0]);
+    harness->moveTo(slotsFor("SEW")[1]);
+    harness->moveTo(slotsFor("SEW")[2]);
+    ASSERT_EQ(screen.preview->GetText(), "SEW");
     const engine::Rect plate = screen.preview->backgroundRT->worldRect();
     EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
     std::string spelled;
@@ -146,7 +146,7 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
         EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
         EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
     }
-    EXPECT_EQ(spelled, "HOT");
+    EXPECT_EQ(spelled, "SEW");
     EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
     harness->release();
     EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
@@ -154,14 +154,14 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
 }
 
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
-    open(120);  // bonus word COLT
-    harness->drag(slotsFor("COLT"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
+    open(120);  // bonus word SLEW
+    harness->drag(slotsFor("SLEW"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"SLEW"});
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
     EXPECT_NE(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
     harness->advance(1.0);
-    harness->drag(slotsFor("COLT"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
+    harness->drag(slotsFor("SLEW"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"SLEW"});
     EXPECT_EQ(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
 }
 
@@ -179,7 +179,7 @@ TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) 
 }
 
 TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
-    open(1999);
+    open(1998);
     const std::vector<int> before = screen.wheel->indexes;
     ASSERT_TRUE(harness->tap("InGame/Shuffle"));
     EXPECT_NE(screen.wheel->indexes, before);
@@ -193,7 +193,7 @@ TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
 }
 
 TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
-    open(1999);
+    open(1998);  // seven letters, fourteen words
     const engine::Rect canvas = harness->engine().canvas().rect();
     struct Part {
         const char* path;
