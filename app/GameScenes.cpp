@@ -38,10 +38,9 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
+    // The player's profile (coins, progress) before the screens open: the start-up's sign-in, at
+    // once rather than after the configuration download.
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->DoAutoLogin();
     out = Scene::GameScene::Build(engine, level);
     return {};
 }

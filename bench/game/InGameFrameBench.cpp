@@ -7,12 +7,12 @@
 
 #include <stdexcept>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Engine.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 
 namespace {
 
@@ -28,7 +28,10 @@ struct Screen {
 
     Screen() {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(200);
+        // A player with coins for the hints the bot may take.
+        auto* accounts = Quenlit::Anvil::Services::Accounts::AccountManager::Instance();
+        accounts->LoginOfflineMode(Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+        accounts->addCoins(200);
         objects = Scene::InGameScene::Build(engine);
         session = objects.root->addComponent<LevelSession>(objects);
         reopen();

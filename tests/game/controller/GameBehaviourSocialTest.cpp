@@ -61,8 +61,9 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
 };
 
 TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndStoreLinkOnTheShareSheet) {
-    sdk->startsAtInit = false;  // Facebook not configured: its SDK never starts
     FacebookManager::Instance();
+    sdk->initialized = false;  // Facebook not configured: its SDK never started
+    ASSERT_FALSE(FacebookManager::Instance()->IsReady());
     controller->AskAFriend();
     frames(2);
     controller->AskAFriend();  // pressed again during the capture: nothing more
