@@ -3,14 +3,17 @@
 #include <iostream>
 
 #include "anvil/common/core/Initializer.h"
+#include "engine/Console.h"
 #include "engine/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/InGameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
 
 namespace glyphwell::app {
 
@@ -18,9 +21,17 @@ using namespace Quenlit::Glyphwell;
 
 std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     engine::Scene& scene = engine.scene();
-    // The scene's resources (the game has no art files: empty lists), then the library's start-up,
-    // which brings up the storage, the download queue, Game and the controller in their order.
-    scene.createObject("GameResources")->addComponent<GameResources>();
+    // The scene's resources (the game draws its art: no sprites; the clips of the audio atlas
+    // table), then the library's start-up, which brings up the storage, the download queue, Game
+    // and the controller in their order.
+    std::string audioProblem;
+    const auto audio = Scene::AudioScene::LoadTable(engine.resources(), audioProblem);
+    if (!audio) engine::Console::warning("AUDIO: " + audioProblem + ": the game goes on without sound");
+    scene.createObject("GameResources")
+        ->addComponent<GameResources>(
+            std::vector<engine::SpritePtr>{},
+            audio ? Scene::AudioScene::AudioList(*audio) : std::vector<engine::AudioClipPtr>{});
+    if (audio) Scene::AudioScene::Build(engine, *audio);
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
 
@@ -34,6 +45,7 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     auto* session = screen.root->addComponent<LevelSession>(screen);
     std::string error;
     if (!session->Open(options.level > 0 ? options.level : 1, error)) return error;
+    GameMusic::OnInGameScreenShown();
 
     if (options.autoplay) {
         auto* driver = screen.root->addComponent<Autoplay::AutoplayDriver>(session);

@@ -8,6 +8,8 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
+#include "game/services/SoundManager.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -61,9 +63,7 @@ void GameBehaviour::_onAdvertInitialization(bool success) {
 }
 
 void GameBehaviour::ShowSplash() {
-    if (_settings.Music() && _gameResources != nullptr)
-        if (auto* music = ControllerSeams::BackgroundMusic())
-            if (auto clip = _gameResources->Audio("MainMenu-Music")) music->Play(clip);
+    GameMusic::OnSplashShown();
     ControllerSeams::Startup().ShowSplashScreen();
     if (_splashTimerStarted) return;
     _splashTimerStarted = true;
@@ -135,9 +135,9 @@ void GameBehaviour::SaveSettings() {
 // Sound ------------------------------------------------------------------------------------------
 
 void GameBehaviour::PlaySound(std::string_view key, bool loop) {
-    auto* soundManager = ControllerSeams::SoundManager();
+    SoundManager* soundManager = SoundManager::Instance();
     if (soundManager == nullptr || !_settings.Sounds()) return;
-    soundManager->PlayAdditive(key, loop);
+    soundManager->Play(key, loop, true);
 }
 
 // Connectivity -----------------------------------------------------------------------------------

@@ -7,8 +7,6 @@ namespace Quenlit::Glyphwell::Seams {
 namespace {
 
 struct Slots {
-    ISoundManager* sound = nullptr;
-    IBackgroundMusic* music = nullptr;
     ICoinAccount* coins = nullptr;
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
@@ -36,20 +34,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-ISoundManager* ControllerSeams::SoundManager() {
-    return slots().sound;
-}
-void ControllerSeams::SetSoundManager(ISoundManager* soundManager) {
-    slots().sound = soundManager;
-}
-
-IBackgroundMusic* ControllerSeams::BackgroundMusic() {
-    return slots().music;
-}
-void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
-    slots().music = music;
-}
 
 InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
     static InMemoryCoinAccount account;

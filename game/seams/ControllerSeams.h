@@ -1,6 +1,6 @@
-// Services that the game controller reaches but that later parts of the game bring: the sound
-// manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
-// notifications, splash and menus, sign-in, level select, screenshots, background music).
+// Services that the game controller reaches but that later parts of the game bring: the player's
+// coin account, the level flow, and the services of the start-up path (adverts, notifications,
+// splash and menus, sign-in, level select, screenshots).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
@@ -14,28 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Audio.h"
-
 namespace engine {
 class GameObject;
 }
 
 namespace Quenlit::Glyphwell::Seams {
-
-// The sound manager: plays an effect by key on a fresh source of its pool, overlapping whatever
-// already plays ("additive").
-class ISoundManager {
-  public:
-    virtual ~ISoundManager() = default;
-    virtual void PlayAdditive(std::string_view key, bool loop) = 0;
-};
-
-// The background-music player.
-class IBackgroundMusic {
-  public:
-    virtual ~IBackgroundMusic() = default;
-    virtual void Play(const engine::AudioClipPtr& clip) = 0;
-};
 
 // The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
 class ICoinAccount {
@@ -122,12 +105,6 @@ class IStartupServices {
 };
 
 struct ControllerSeams {
-    static ISoundManager* SoundManager();
-    static void SetSoundManager(ISoundManager* soundManager);
-
-    static IBackgroundMusic* BackgroundMusic();
-    static void SetBackgroundMusic(IBackgroundMusic* music);
-
     // Never null: the run's in-memory account until one is installed.
     static ICoinAccount& CoinAccount();
     static void SetCoinAccount(ICoinAccount* account);
