@@ -55,9 +55,18 @@ Samples blip(double seconds, double fromHz, double toHz, double glide, double de
     return out;
 }
 
-// High, airy shimmer under the sparkles.
-Samples shimmer(double seconds, double centreHz, std::uint64_t seed) {
-    Samples out = swoosh(seconds, centreHz, centreHz * 1.3, 4.0, seed);
+// Twinkles over a chime: a scatter of tiny, high bell pings on the notes of a pentatonic scale,
+// fading as they go.
+Samples sparkle(double seconds, int count, std::uint64_t seed) {
+    Samples out = silence(seconds);
+    Noise random(seed);
+    const int scale[] = {96, 98, 100, 103, 105, 108};  // C7 D7 E7 G7 A7 C8
+    for (int i = 0; i < count; ++i) {
+        const double t = seconds * 0.6 * static_cast<double>(i) / count + 0.015 * random.unit();
+        const int note = scale[static_cast<int>(random.unit() * 6) % 6];
+        mixInto(out, bell(midiToHz(note), 0.25, 0.04 + 0.03 * random.unit()), at(t),
+                0.5 * (1.0 - 0.7 * static_cast<double>(i) / count));
+    }
     return out;
 }
 
@@ -86,7 +95,7 @@ Samples hintApplied() {
     const double notes[] = {81, 85, 88, 93};  // A5 C#6 E6 A6
     for (int i = 0; i < 4; ++i)
         mixInto(s, bell(midiToHz(notes[i]), 0.45, 0.14), at(0.05 * i), 0.5 - 0.05 * i);
-    mixInto(s, shimmer(0.45, 7500, 11), at(0.03), 0.35);
+    mixInto(s, sparkle(0.45, 8, 11), at(0.04), 0.25);
     fadeEdges(s, 0.0, 0.2);
     return s;
 }
@@ -96,7 +105,7 @@ Samples hiddenWordFound() {
     const double notes[] = {79, 83, 86};  // G5 B5 D6
     for (int i = 0; i < 3; ++i) mixInto(s, pluck(midiToHz(notes[i]), 0.6, 0.2, 0.6), at(0.06 * i), 0.5);
     mixInto(s, bell(midiToHz(98), 0.55, 0.2), at(0.12), 0.45);  // D7 glint
-    mixInto(s, shimmer(0.4, 6500, 12), at(0.1), 0.2);
+    mixInto(s, sparkle(0.4, 5, 12), at(0.12), 0.18);
     fadeEdges(s, 0.0, 0.24);
     return s;
 }
@@ -115,7 +124,7 @@ Samples prizeAvailable() {
     const double notes[] = {84, 88, 91, 96, 100};  // C6 E6 G6 C7 E7
     for (int i = 0; i < 5; ++i) mixInto(s, bell(midiToHz(notes[i]), 0.9, 0.28), at(0.07 * i), 0.42);
     for (int i = 0; i < 3; ++i) mixInto(s, pluck(midiToHz(notes[i] - 12), 0.8, 0.3, 0.5), at(0.07 * i), 0.3);
-    mixInto(s, shimmer(0.9, 8000, 13), at(0.05), 0.3);
+    mixInto(s, sparkle(0.9, 12, 13), at(0.08), 0.22);
     fadeEdges(s, 0.0, 0.45);
     return s;
 }
@@ -140,7 +149,7 @@ Samples levelClear() {
     }
     mixInto(s, pad, at(0.27), 0.12);
     mixInto(s, bell(midiToHz(103), 1.2, 0.35), at(0.36), 0.3);  // G7 sparkle
-    mixInto(s, shimmer(1.1, 8000, 14), at(0.3), 0.25);
+    mixInto(s, sparkle(1.2, 12, 14), at(0.3), 0.2);
     fadeEdges(s, 0.0, 0.8);
     return s;
 }
@@ -277,7 +286,7 @@ Samples renderSpinLoop() {
 
 Samples renderReelsStop() {
     Samples s = silence(1.25);
-    // Detents slowing down, then the lock.
+    // Detents slowing down over the hum of the reels running down, then the lock.
     double t = 0;
     double gap = 0.055;
     std::uint64_t seed = 81;
@@ -285,6 +294,13 @@ Samples renderReelsStop() {
         mixInto(s, detent(1700, seed++), at(t), 0.6);
         t += gap;
         gap *= 1.12;
+    }
+    Noise noise(91);
+    Svf filter;
+    for (std::size_t i = 0; i < toSamples(0.95); ++i) {
+        const double u = static_cast<double>(i) / kSampleRate;
+        const double fade = std::max(0.0, 1.0 - u / 0.95);
+        s[i] += 1.2 * filter.process(noise.next(), 420 - 200 * u, 1.6).band * fade;
     }
     Samples thump = silence(0.35);
     for (std::size_t i = 0; i < thump.size(); ++i) {
