@@ -122,7 +122,8 @@ std::optional<AudioAtlasTable> AudioAtlasTable::Read(std::string_view jsonText, 
                 return std::nullopt;
             }
             // A millisecond of slack for the rounding of the printed times.
-            if (start < 0 || end <= start || end > length + 0.001) {
+            // Compared as stored (float), so a segment read is never empty.
+            if (start < 0 || static_cast<float>(end) <= static_cast<float>(start) || end > length + 0.001) {
                 error = at + " (" + key + "): must lie inside the file and end after it starts";
                 return std::nullopt;
             }
