@@ -17,6 +17,25 @@ double Noise::unit() {
     return static_cast<double>(r >> 11) * (1.0 / 9007199254740992.0);
 }
 
+Phasor::Phasor(double hz, double phase)
+    : m_re(std::cos(phase)),
+      m_im(std::sin(phase)),
+      m_c(std::cos(2.0 * kPi * hz / kSampleRate)),
+      m_s(std::sin(2.0 * kPi * hz / kSampleRate)) {}
+
+void Phasor::next() {
+    const double re = m_re * m_c - m_im * m_s;
+    m_im = m_re * m_s + m_im * m_c;
+    m_re = re;
+    if ((++m_count & 1023) == 0) {  // back onto the unit circle now and then
+        const double m = std::sqrt(m_re * m_re + m_im * m_im);
+        m_re /= m;
+        m_im /= m;
+    }
+}
+
+Decay::Decay(double decaySeconds) : m_step(std::exp(-1.0 / (decaySeconds * kSampleRate))) {}
+
 std::size_t toSamples(double seconds) {
     return static_cast<std::size_t>(std::llround(seconds * kSampleRate));
 }
@@ -44,24 +63,22 @@ double strikeEnvelope(double t, double attack, double decay) {
 
 Samples strikeTone(double freq, double seconds, const std::vector<Partial>& partials, double attack) {
     Samples out(toSamples(seconds), 0.0);
+    const std::size_t attackSamples = toSamples(attack);
     for (const Partial& p : partials) {
         const double f = freq * p.ratio;
         if (f >= 18000.0) continue;
-        // A rotating phasor keeps long tones exact and cheap.
-        const double w = 2.0 * kPi * f / kSampleRate;
-        const double c = std::cos(w), s = std::sin(w);
-        double re = 1.0, im = 0.0;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            out[i] += p.amp * im * strikeEnvelope(t, attack, p.decay);
-            const double nre = re * c - im * s;
-            im = re * s + im * c;
-            re = nre;
-            if ((i & 1023) == 0) {  // keep the phasor on the unit circle
-                const double m = std::sqrt(re * re + im * im);
-                re /= m;
-                im /= m;
+        Phasor osc(f);
+        Decay decay(p.decay);
+        for (std::size_t i = 0; i < out.size(); ++i, osc.next()) {
+            double env;
+            if (i < attackSamples) {
+                env = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(attackSamples));
+            } else {
+                env = decay.value();
+                decay.next();
+                if (env < 1e-7) break;  // -140 dB: the partial has died away
             }
+            out[i] += p.amp * osc.sin() * env;
         }
     }
     return out;

@@ -32,6 +32,31 @@ class Noise {
     std::uint64_t m_state;
 };
 
+// A sine oscillator as a rotating unit vector: exact enough over minutes and far cheaper than a
+// sine per sample. sin() and cos() are the current phase's; next() advances one sample.
+class Phasor {
+  public:
+    explicit Phasor(double hz, double phase = 0);
+    double sin() const { return m_im; }
+    double cos() const { return m_re; }
+    void next();
+
+  private:
+    double m_re, m_im, m_c, m_s;
+    unsigned m_count = 0;
+};
+
+// exp(-t / decay) sampled one sample apart, by repeated multiplication.
+class Decay {
+  public:
+    explicit Decay(double decaySeconds);
+    double value() const { return m_value; }
+    void next() { m_value *= m_step; }
+
+  private:
+    double m_value = 1.0, m_step;
+};
+
 std::size_t toSamples(double seconds);
 double midiToHz(double note);
 double dbToGain(double db);

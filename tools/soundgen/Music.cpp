@@ -53,14 +53,24 @@ class Loop {
 Samples electricPiano(double freq, double seconds, double velocity) {
     constexpr double release = 0.35;
     Samples out(toSamples(seconds + release + 0.6), 0.0);
+    const std::size_t attack = toSamples(0.004), held = toSamples(seconds);
+    Phasor modulator(freq), tine(7.0 * freq);
+    Decay ring(1.8), bite(0.35), tineFade(0.04), let(release / 3.0);
+    const double w = 2.0 * kPi * freq / kSampleRate;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        double env = strikeEnvelope(t, 0.004, 1.8);
-        if (t > seconds) env *= std::exp(-(t - seconds) / (release / 3.0));
-        const double index = 0.75 * velocity * std::exp(-t / 0.35) + 0.12;
-        const double m = std::sin(2 * kPi * freq * t);
-        out[i] = env * (std::sin(2 * kPi * freq * t + index * m) +
-                        0.05 * std::sin(2 * kPi * 7.0 * freq * t) * std::exp(-t / 0.04));
+        double env = i < attack ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / attack) : ring.value();
+        if (i >= attack) ring.next();
+        if (i >= held) {
+            env *= let.value();
+            let.next();
+        }
+        const double index = 0.75 * velocity * bite.value() + 0.12;
+        out[i] = env * (std::sin(w * static_cast<double>(i) + index * modulator.sin()) +
+                        0.05 * tine.sin() * tineFade.value());
+        modulator.next();
+        tine.next();
+        bite.next();
+        tineFade.next();
     }
     return out;
 }
@@ -69,14 +79,17 @@ Samples electricPiano(double freq, double seconds, double velocity) {
 Samples padVoice(double freq, double seconds, double detune, double lfoHz) {
     constexpr double attack = 0.9, release = 1.4;
     Samples out(toSamples(seconds + release), 0.0);
-    const double f = freq * std::pow(2.0, detune / 1200.0);
+    Phasor osc(freq * std::pow(2.0, detune / 1200.0)), lfo(lfoHz);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double env = t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
         if (t > seconds) env *= 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - seconds) / release));
-        const double phase = 2 * kPi * f * t;
-        const double wobble = 1.0 + 0.06 * std::sin(2 * kPi * lfoHz * t);
-        out[i] = env * wobble * (std::sin(phase) + 0.2 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase));
+        const double s1 = osc.sin(), c1 = osc.cos();
+        const double s2 = 2.0 * s1 * c1;               // sin 2x
+        const double s3 = s1 * (3.0 - 4.0 * s1 * s1);  // sin 3x
+        out[i] = env * (1.0 + 0.06 * lfo.sin()) * (s1 + 0.2 * s2 + 0.06 * s3);
+        osc.next();
+        lfo.next();
     }
     return out;
 }
@@ -84,13 +97,20 @@ Samples padVoice(double freq, double seconds, double detune, double lfoHz) {
 Samples bass(double freq, double seconds) {
     constexpr double release = 0.15;
     Samples out(toSamples(seconds + release), 0.0);
+    const std::size_t attack = toSamples(0.008);
+    Phasor osc(freq);
+    Decay body(1.1), second(0.3), third(0.15);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        double env = strikeEnvelope(t, 0.008, 1.1);
+        double env = i < attack ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / attack) : body.value();
+        if (i >= attack) body.next();
         if (t > seconds) env *= 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - seconds) / release));
-        const double phase = 2 * kPi * freq * t;
-        out[i] = env * (std::sin(phase) + 0.28 * std::sin(2 * phase) * std::exp(-t / 0.3) +
-                        0.08 * std::sin(3 * phase) * std::exp(-t / 0.15));
+        const double s1 = osc.sin(), c1 = osc.cos();
+        out[i] = env * (s1 + 0.28 * 2.0 * s1 * c1 * second.value() +
+                        0.08 * s1 * (3.0 - 4.0 * s1 * s1) * third.value());
+        osc.next();
+        second.next();
+        third.next();
     }
     return out;
 }
