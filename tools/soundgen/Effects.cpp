@@ -241,8 +241,8 @@ std::vector<Effect> renderAtlasEffects() {
         {"toggle", toggle()},
         {"close", closeSwoosh()},
         {"open", openSwoosh()},
-        {"button-click", buttonClick()},
-        {"button-click-soft", softClick()},
+        {"click", buttonClick()},
+        {"click-soft", softClick()},
     };
 }
 
