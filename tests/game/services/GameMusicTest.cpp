@@ -5,8 +5,13 @@
 
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
+#include "game/scene/DialogScenes.h"
 #include "game/services/BGMusic.h"
 #include "game/services/GameMusic.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/SettingsScreenUI.h"
+#include "game/ui/UIController.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -106,6 +111,44 @@ TEST_F(GameMusicTest, AStoppedMenuTuneStartsAgainWhenTheMenuShowsWithMusicOn) {
     GameMusic::OnMainMenuShown();
     EXPECT_EQ(tunes(), (Tunes{"MainMenu-Music", "MainMenu-Music"}));
     EXPECT_TRUE(BGMusic::Instance()->AudioSource()->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// The screens as the game builds them play their music through these rules.
+class ScreenMusicTest : public GameMusicTest {
+  protected:
+    void SetUp() override {
+        GameMusicTest::SetUp();
+        screens.build(*engine);
+        settings = Scene::DialogScenes::BuildSettings(*engine, engine->scene().findByName("Screens"));
+        screens.ui->m_SettingsScreen = settings;
+        frames(1);
+    }
+    glwtest::StartupScreens screens;
+    UI::SettingsScreenUI* settings = nullptr;
+};
+
+TEST_F(ScreenMusicTest, TheMenuTheInGameScreenAndTheSettingsSwitchFollowTheRules) {
+    screens.ui->MainMenu()->Show();
+    screens.ui->MainMenu()->Hide();
+    frames(30);
+    screens.ui->MainMenu()->Show();
+    EXPECT_EQ(tunes(), (Tunes{"MainMenu-Music"})) << "the menu's tune is not restarted";
+
+    screens.ui->InGameScreen()->Show();
+    screens.ui->InGameScreen()->Show();
+    EXPECT_EQ(tunes(), (Tunes{"MainMenu-Music", "InGame-Music", "InGame-Music"}));
+
+    settings->Show();
+    settings->m_MusicToggle->setIsOn(false);
+    EXPECT_FALSE(BGMusic::Instance()->AudioSource()->isPlaying());
+    EXPECT_FALSE(controller->SettingsData().Music());
+    settings->m_MusicToggle->setIsOn(true);
+    EXPECT_EQ(tunes().back(), "MainMenu-Music") << "the main menu is still up under the in-game screen";
+    EXPECT_TRUE(controller->SettingsData().Music());
 }
 
 }  // namespace
