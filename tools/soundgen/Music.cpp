@@ -173,8 +173,8 @@ Stereo renderMainMenuMusic() {
                              start + span * 0.625, 0.07, pan);
             }
             // Bass: the root, and again before the next chord.
-            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.55)), start, 0.36, 0);
-            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.3)), start + span * 0.625, 0.22, 0);
+            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.55)), start, 0.24, 0);
+            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.3)), start + span * 0.625, 0.14, 0);
         }
     }
 
@@ -204,7 +204,7 @@ Stereo renderMainMenuMusic() {
             if (n >= 0) {
                 const double f = midiToHz(n + 12);
                 const double ring = std::min(1.6, 0.5 + 0.35 * note.beats);
-                loop.add(bell(f, ring + 0.8, ring * 0.6), beat, 0.2, 0.2);
+                loop.add(bell(f, ring + 0.8, ring * 0.6), beat, 0.26, 0.2);
                 loop.add(pluck(f * 0.5, ring + 0.6, ring * 0.5, 0.45), beat, 0.07, 0.1);
             }
             beat += note.beats;
@@ -238,7 +238,7 @@ Stereo renderInGameMusic() {
                 loop.addStereo(padVoice(f, loop.seconds(span), -7, 0.17 + 0.02 * n),
                                padVoice(f, loop.seconds(span), +7, 0.23 + 0.02 * n), start, 0.05);
             }
-            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.9)), start, 0.3, 0);
+            loop.add(bass(midiToHz(chord.root), loop.seconds(span * 0.9)), start, 0.2, 0);
         }
         const bool phraseEnd = bar % 4 == 3;
         for (int e = 0; e < 8; ++e) {

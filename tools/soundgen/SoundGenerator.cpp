@@ -13,7 +13,7 @@ namespace glyphwell::soundgen {
 namespace {
 
 constexpr float kEffectQuality = 0.4f;
-constexpr float kMusicQuality = 0.15f;
+constexpr float kMusicQuality = 0.3f;
 
 std::string seconds(std::size_t samples) {
     char buf[32];
