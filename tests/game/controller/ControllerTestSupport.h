@@ -137,7 +137,7 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     RecordingStartup startup;
-    // Declared before the engine goes, so sources stopping at teardown still find it.
+    // Outlives the engine (reset in TearDown), so sources stopping at teardown still find it.
     engine::RecordingAudioBackend audio;
 };
 
