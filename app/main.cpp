@@ -25,6 +25,7 @@
 #include "engine/sdl/WidgetGallery.h"
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
+#include "platform/http/Url.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ void printUsage() {
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "                     (http or https; default "
+              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
               << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
               << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
               << "                     the failing line; headless it runs in simulated time\n"
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
-        std::cerr << "glyphwell: --content-url " << options.contentUrl
+        std::cerr << "glyphwell: --content-url " << platform::http::loggableUrl(options.contentUrl)
                   << ": expected an absolute http or https address (try --help)\n";
         return 2;
     }
