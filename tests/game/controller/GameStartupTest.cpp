@@ -199,19 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
                                            SplashCase{"ProfileWhileInGame", 6.0, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct RecordingMusic : Seams::IBackgroundMusic {
-    std::vector<std::string> played;
-    void Play(const engine::AudioClipPtr& clip) override { played.push_back(clip ? clip->name : "<null>"); }
-};
-
 TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherWay) {
     for (bool music : {true, false}) {
         SCOPED_TRACE(music ? "music on" : "music off");
         restart();
         glwtest::StartupScreens screens;
         screens.build(*engine);
-        RecordingMusic player;
-        Seams::ControllerSeams::SetBackgroundMusic(&player);
         engine->scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
@@ -220,7 +213,7 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         auto* controller = GameBehaviour::Instance();
         controller->SettingsData().Music(music);
         controller->ShowSplash();
-        EXPECT_EQ(player.played,
+        EXPECT_EQ(audio.clipsPlayed(),
                   music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
         EXPECT_TRUE(screens.splashShown());
         advance(3.9);
