@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
@@ -59,10 +60,15 @@ std::unordered_map<const engine::GameObject*, int> drawOrder(engine::Scene& scen
     return order;
 }
 
-// Nothing that catches touches and is drawn after the object lies over its centre.
+// The object's centre is inside every mask above it (not scrolled out of a list's view), and
+// nothing that catches touches and is drawn after the object lies over it.
 bool uncovered(engine::Scene& scene, const engine::GameObject& o,
                const std::unordered_map<const engine::GameObject*, int>& order) {
-    engine::ui::Graphic* top = scene.engine().eventSystem().raycast(o.transform().worldRect().center());
+    const engine::Vector2 centre = o.transform().worldRect().center();
+    for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        if (p->getComponent<engine::ui::RectMask>() != nullptr && !p->transform().containsWorldPoint(centre))
+            return false;
+    engine::ui::Graphic* top = scene.engine().eventSystem().raycast(centre);
     if (top == nullptr) return true;
     const engine::GameObject& hit = top->gameObject();
     if (&hit == &o || hit.isDescendantOf(&o)) return true;
@@ -148,7 +154,9 @@ engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::strin
     engine::GameObject* found = nullptr;
     scene.forEachObject([&](engine::GameObject& o) {
         if (found != nullptr || !o.activeInHierarchy()) return;
-        auto* button = o.getComponent<engine::ui::Button>();
+        // Buttons and switches.
+        engine::ui::Selectable* button = o.getComponent<engine::ui::Button>();
+        if (button == nullptr) button = o.getComponent<engine::ui::Toggle>();
         if (button == nullptr || !button->isInteractable() || groupAlpha(o) < 0.05f) return;
         if (!labelled(o, wanted) || !uncovered(scene, o, order)) return;
         found = &o;
@@ -181,7 +189,8 @@ std::string ScriptRunner::Tree(engine::Scene& scene) {
     scene.forEachObject([&](engine::GameObject& o) {
         if (!o.activeInHierarchy() || groupAlpha(o) < 0.05f) return;
         auto* t = o.getComponent<engine::ui::Text>();
-        auto* b = o.getComponent<engine::ui::Button>();
+        engine::ui::Selectable* b = o.getComponent<engine::ui::Button>();
+        if (b == nullptr) b = o.getComponent<engine::ui::Toggle>();
         if (t == nullptr && b == nullptr) return;
         if (t != nullptr && t->text().empty() && b == nullptr) return;
         int depth = 0;
@@ -273,7 +282,14 @@ bool ScriptRunner::runStep(const Step& step) {
             if (elapsed >= kPressWait) fail("no visible, uncovered button \"" + a + "\" within 15 s");
             return false;
         }
+        // A button still moving in (a dialog scaling up) is pressed once it holds still, as a
+        // player's finger would land on it.
         const engine::Vector2 p = target->transform().worldRect().center();
+        const bool still = _lastTarget == target && (p - _lastTargetAt).length() < 0.5f;
+        _lastTarget = target;
+        _lastTargetAt = p;
+        if (!still) return false;
+        _lastTarget = nullptr;
         _pointer = {{0, p}, {2, p}};
         _pointerAt = 0;
         return true;

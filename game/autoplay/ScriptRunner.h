@@ -94,6 +94,8 @@ class ScriptRunner : public engine::Component {
     std::vector<std::pair<int, engine::Vector2>> _pointer;  // queued pointer events: 0 down, 1 move, 2 up
     std::size_t _pointerAt = 0;
     bool _waiting = false;
+    engine::GameObject* _lastTarget = nullptr;  // the button a press found on the frame before
+    engine::Vector2 _lastTargetAt;
     std::string _shotFile;
     bool _shotDone = false;
 };

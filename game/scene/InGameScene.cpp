@@ -386,8 +386,7 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     toastGroup->setAlpha(0);
     Text* toastText = label(toast, "", look.toastTextSize, look.textLight, "medium");
     Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, toastHeight}, {0, -3}), "",
-                              look.toastTextSize,
-                              Color(0, 0, 0, 0.3f), "medium");
+                              look.toastTextSize, Color(0, 0, 0, 0.3f), "medium");
     toastShadow->gameObject().setSiblingIndex(0);
     auto* toastLine = toast->addComponent<UI::MessageText>();
     toastLine->m_MessageText = toastText;

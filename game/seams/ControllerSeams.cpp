@@ -8,8 +8,6 @@ namespace Quenlit::Glyphwell::Seams {
 namespace {
 
 struct Slots {
-    ISoundManager* sound = nullptr;
-    IBackgroundMusic* music = nullptr;
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
@@ -33,20 +31,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-ISoundManager* ControllerSeams::SoundManager() {
-    return slots().sound;
-}
-void ControllerSeams::SetSoundManager(ISoundManager* soundManager) {
-    slots().sound = soundManager;
-}
-
-IBackgroundMusic* ControllerSeams::BackgroundMusic() {
-    return slots().music;
-}
-void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
-    slots().music = music;
-}
 
 ILevelFlow* ControllerSeams::LevelFlow() {
     return slots().levelFlow;
