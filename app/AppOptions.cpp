@@ -104,6 +104,8 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
         } else if (arg == "--stand-in-sign-in") {
             if (!takeValue(out.standInSignIn) || !validStandIn(out.standInSignIn))
                 return "--stand-in-sign-in needs google:<player id> or facebook:<user id>";
+        } else if (arg == "--script") {
+            if (!takeValue(out.script)) return "--script needs a file of steps";
         } else if (arg == "--autoplay" && noValue()) {
             out.autoplay = true;
         } else {

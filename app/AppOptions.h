@@ -23,6 +23,7 @@ struct AppOptions {
     // --stand-in-sign-in google:<player id> | facebook:<user id>: sign-in answered without a browser,
     // with the stand-in backend's credentials (empty = the real sign-in layers).
     std::string standInSignIn;
+    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an
