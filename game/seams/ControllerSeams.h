@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
 // manager, the level flow, and the services of the start-up path (adverts, notifications, daily
-// bonus, sign-in, screenshots, background music). The player's coins are not here: they go through
+// bonus, screenshots, background music). The player's coins are not here: they go through
 // the account manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
@@ -88,8 +88,6 @@ class IStartupServices {
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in, started when the configuration is ready.
-    virtual void DoAutoLogin() {}
 };
 
 struct ControllerSeams {

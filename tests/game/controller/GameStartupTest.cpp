@@ -67,7 +67,8 @@ TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltI
     frames(5);
     ASSERT_NE(GameConfig::Config(), nullptr);
     EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
-    EXPECT_EQ(startup.count("DoAutoLogin"), 1) << "onGameConfigLoaded starts the sign-in";
+    EXPECT_TRUE(Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn())
+        << "onGameConfigLoaded starts the sign-in";
     // The level select's chapter entries, once: the built-in chapter map has 106 chapters.
     EXPECT_EQ(GameBehaviour::Instance()->_ChapterList.size(), 106u);
     GameBehaviour::Instance()->PrepareLevelSelectScreen();
