@@ -32,6 +32,11 @@ struct RecordingAnalytics : Seams::IAnalytics {
     void ReportEvent(std::string_view name) override { events.emplace_back(name); }
 };
 
+struct CountingStartup : Seams::IStartupServices {
+    int dailyBonusChecks = 0;
+    void CheckForDailyBonus() override { ++dailyBonusChecks; }
+};
+
 platform::backend::FakeBackendClient::Answer<platform::backend::LoginResult> backendLogin(bool newAccount) {
     platform::backend::LoginResult result;
     result.SessionTicket = "ticket";
@@ -69,6 +74,7 @@ class SignInFlowTest : public glwtest::GameFixture {
     void afterStart() {
         if (google->available) plugin->installedApps = {std::string(AccountManager::GPGS_APP_BUNDLE_ID)};
         Seams::ControllerSeams::SetAnalytics(&analytics);
+        Seams::ControllerSeams::SetStartup(&startup);
     }
     void restartGame() {
         restart();
@@ -129,6 +135,7 @@ class SignInFlowTest : public glwtest::GameFixture {
     std::shared_ptr<platform::facebook::FakeFacebookSdk> facebook;
     std::shared_ptr<platform::backend::FakeBackendClient> backend;
     RecordingAnalytics analytics;
+    CountingStartup startup;
 };
 
 // First start -----------------------------------------------------------------------------------
@@ -152,6 +159,7 @@ TEST_F(SignInFlowTest, AFreshInstallSignsInWithGooglePlayAndShowsTheFacebookOffe
     EXPECT_TRUE(badgeShown());
     EXPECT_EQ(badgeText(), bonusText());
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log In");
+    EXPECT_EQ(startup.dailyBonusChecks, 1) << "the automatic sign-in leaves the check to the main menu";
 }
 
 TEST_F(SignInFlowTest,
@@ -316,6 +324,7 @@ TEST_F(SignInFlowTest, FacebookFromTheMenuGivesTheLoginBonusTheFriendsIconAndIsK
     EXPECT_EQ(menuIcon(), "Icon-Friends");
     EXPECT_FALSE(badgeShown());
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log Out");
+    EXPECT_EQ(startup.dailyBonusChecks, 2) << "the main menu's first showing, then the player's own sign-in";
 
     backend->defaultLogin = backendLogin(false);
     restartGame();
@@ -378,6 +387,9 @@ TEST_P(LogOutTest, LoggingOutInALevelReturnsToTheMenuForgetsFacebookAndSignsInWi
     EXPECT_EQ(menuIcon(), "Icon-Facebook");
     EXPECT_TRUE(badgeShown());
     EXPECT_FALSE(controller().m_bAutoLogin);
+    // The menu's showing and the Facebook sign-in checked the daily bonus; the Google Play sign-in
+    // after the log-out checks it too, but its offline form is an automatic sign-in.
+    EXPECT_EQ(startup.dailyBonusChecks, googleConfigured ? 3 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Google, LogOutTest, ::testing::Values(true, false),
