@@ -26,6 +26,7 @@
 #include "engine/sdl/WidgetGallery.h"
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
+#include "platform/http/Url.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void printUsage() {
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "                     (http or https; default "
+              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
               << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
               << "  --stand-in-sign-in google:ID|facebook:ID\n"
               << "                     sign in as that player without a browser (stand-in backend only)\n"
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
-        std::cerr << "glyphwell: --content-url " << options.contentUrl
+        std::cerr << "glyphwell: --content-url " << platform::http::loggableUrl(options.contentUrl)
                   << ": expected an absolute http or https address (try --help)\n";
         return 2;
     }
