@@ -334,22 +334,21 @@ void AccountManager::_onCloudProfile(Type type, const std::string& uid, bool new
         _localPlayer.setAccountType(type);
         fireNewAccount = _newAccount || (newLocally && type != Type::FACEBOOK);
     } else {
-        Log::Info("ACCOUNTS: Login: Cloud profile retrieved => {0}",
-                  cloudJson.empty() ? std::string("(empty)")
-                                    : std::string("(") + std::to_string(cloudJson.size()) + " bytes)");
-        if (!cloudJson.empty()) {
-            if (_cloudPlayer.fromJSON(cloudJson)) {
-                Log::Info("ACCOUNTS: Profiles => local={0} cloud={1}", _localPlayer.LastModified(),
-                          _cloudPlayer.LastModified());
-                Log::Info("ACCOUNTS: Profiles => local LEVEL ={0} cloud={1}", _level(_localPlayer),
-                          _level(_cloudPlayer));
-                _reconcile();
-            } else {
-                // A cloud text that is not a profile never replaces the local one.
-                _cloudPlayer.reset();
-                Log::Error("ACCOUNTS: Login: Cloud profile unreadable => kept local {0}",
-                           describe(_localPlayer));
-            }
+        // The cloud copy is logged by id and last change, never by its values.
+        const bool readable = !cloudJson.empty() && _cloudPlayer.fromJSON(cloudJson);
+        Log::Info(
+            "ACCOUNTS: Login: Cloud profile retrieved => {0}",
+            readable ? describe(_cloudPlayer) : std::string(cloudJson.empty() ? "(none)" : "(unreadable)"));
+        if (readable) {
+            Log::Info("ACCOUNTS: Profiles => local={0} cloud={1}", _localPlayer.LastModified(),
+                      _cloudPlayer.LastModified());
+            Log::Info("ACCOUNTS: Profiles => local LEVEL ={0} cloud={1}", _level(_localPlayer),
+                      _level(_cloudPlayer));
+            _reconcile();
+        } else if (!cloudJson.empty()) {
+            // A cloud text that is not a profile never replaces the local one.
+            _cloudPlayer.reset();
+            Log::Error("ACCOUNTS: Login: Cloud profile unreadable => kept local {0}", describe(_localPlayer));
         }
         _setLocalProfile(uid);
         fireNewAccount = _newAccount || (newLocally && type == Type::DEVICE);

@@ -8,8 +8,9 @@ StandInFacebookSdk::StandInFacebookSdk(std::string userId)
     : _userId(std::move(userId)), _session(AccessToken{"standin:" + _userId, _userId}) {}
 
 void StandInFacebookSdk::Init(std::function<void()> onInitComplete) {
-    deliverLater([this, onInitComplete] {
-        _initialized = true;
+    // Started at once, as the desktop SDK is, so the start-up's sign-in already finds it ready.
+    _initialized = true;
+    deliverLater([onInitComplete] {
         if (onInitComplete) onInitComplete();
     });
 }

@@ -171,6 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReconcileCase{"NewerLocalIsSaved", AccountType::GOOGLEPLAY, 12, 3000, 12, 1000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AccountManagerOnlineTest, WithoutANetworkTheTickWaitsAndSavesOnceItIsBack) {
+    manager().Login(AccountType::GOOGLEPLAY);
+    ASSERT_TRUE(waitForLogin());
+    manager().addCoins(40);
+    native->connected = false;
+    allLines();
+    lines.clear();
+    advance(61);
+    frames(20);
+    EXPECT_TRUE(logged("ACCOUNTS: _onCloudSaveTimerTick After IsLoggedIn"));
+    EXPECT_FALSE(logged("ACCOUNTS: _onCloudSaveTimerTick After NetworkConnectivity IsConnected"));
+    EXPECT_LT(manager().CloudPlayer().LastModified(), AccountManager::LocalPlayer().LastModified());
+    native->connected = true;
+    advance(61);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return manager().CloudPlayer().LastModified() == AccountManager::LocalPlayer().LastModified();
+        },
+        600, 1.0 / 60.0, true));
+}
+
 TEST_F(AccountManagerOnlineTest, TheDeviceAccountsCloudSavesAreRefusedAtEveryTick) {
     Outcome o;
     manager().Login(AccountType::DEVICE, completion(o), profileUpdated(o), newAccount(o));
@@ -249,6 +270,23 @@ TEST_F(AccountManagerOnlineTest, SessionFailuresLeaveTheProfileAndStopTheTimer) 
     manager().Login(AccountType::GAMECENTER, completion(gc));
     ASSERT_TRUE(waitForLogin());
     EXPECT_EQ(gc.calls, (std::vector<std::string>{"complete SESSION_ERROR GAMECENTER"}));
+}
+
+TEST_F(AccountManagerOnlineTest, AFacebookSignInThatGivesNoTokenIsASessionError) {
+    manager().LoginOfflineMode(AccountType::DEVICE);
+    manager().addCoins(12);
+    // Not started, then cancelled by the player: neither gives a token.
+    for (bool started : {false, true}) {
+        facebook->initialized = started;
+        Outcome o;
+        manager().Login(AccountType::FACEBOOK, completion(o), profileUpdated(o), newAccount(o));
+        ASSERT_TRUE(waitForLogin());
+        EXPECT_EQ(o.calls, (std::vector<std::string>{"complete SESSION_ERROR FACEBOOK"})) << started;
+        EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 12);
+        EXPECT_EQ(stored("facebook-uid"), "");
+    }
+    EXPECT_TRUE(logged("ACCOUNTS: ERROR: Facebook login failed => User cancelled! (USER_CANCELLED)"));
+    EXPECT_EQ(standIn->callCount(), 0);
 }
 
 struct BadReplyCase {
