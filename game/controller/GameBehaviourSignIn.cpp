@@ -229,6 +229,7 @@ void GameBehaviour::_setMainMenuFacebookButton(UI::MainMenuUI& menu) const {
     const bool available = IsFacebookAvailable();
     if (_gameResources != nullptr)
         menu.FacebookIcon(_gameResources->Sprite(facebookPlayer ? "Icon-Friends" : "Icon-Facebook"));
+    menu.ShowFriendsGlyph(facebookPlayer);
     menu.FacebookBonusAmount(std::to_string(gameData().FBLoginBonus) + " COINS");
     // Without a started Facebook client the button could do nothing and the badge would promise
     // what it cannot give.

@@ -322,6 +322,7 @@ TEST_F(SignInFlowTest, FacebookFromTheMenuGivesTheLoginBonusTheFriendsIconAndIsK
     EXPECT_EQ(lastLoginType(), "FACEBOOK");
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"login", "login"}));
     EXPECT_EQ(menuIcon(), "Icon-Friends");
+    EXPECT_EQ(ui().MainMenu()->m_FacebookGlyph->text(), ui().MainMenu()->friendsGlyph);
     EXPECT_FALSE(badgeShown());
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log Out");
     EXPECT_EQ(startup.dailyBonusChecks, 2) << "the main menu's first showing, then the player's own sign-in";
@@ -385,6 +386,7 @@ TEST_P(LogOutTest, LoggingOutInALevelReturnsToTheMenuForgetsFacebookAndSignsInWi
     EXPECT_EQ(lastLoginType(), "GOOGLEPLAY");
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log In");
     EXPECT_EQ(menuIcon(), "Icon-Facebook");
+    EXPECT_EQ(ui().MainMenu()->m_FacebookGlyph->text(), ui().MainMenu()->facebookGlyph);
     EXPECT_TRUE(badgeShown());
     EXPECT_FALSE(controller().m_bAutoLogin);
     // The menu's showing and the Facebook sign-in checked the daily bonus; the Google Play sign-in
