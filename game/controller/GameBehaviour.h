@@ -172,7 +172,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _setMainMenuFacebookButton(UI::MainMenuUI& menu) const;
     // Signs in with Google Play, or (where Google sign-in is not available) offline with the Google
     // Play kind as an automatic sign-in.
-    void _loginWithGooglePlay(bool a_bAutomatic);
+    void _loginWithGooglePlay();
     // Links to the level flow and the rewards (GameBehaviourSignIn.cpp).
     void _reportLoginEvent();
     void _migrateStoredKeys();

@@ -103,14 +103,13 @@ void GameBehaviour::DoAutoLogin() {
     m_bAutoLogin = true;
     AccountType type = GetLastLoginType();
     if (type == AccountType::UNKNOWN || type == AccountType::DEVICE) type = AccountType::GOOGLEPLAY;
-    if (type == AccountType::GOOGLEPLAY) {
-        _loginWithGooglePlay(true);
-        return;
-    }
-    AccountManager::Instance()->Login(type, onLoginComplete(), onProfileUpdated(), onNewlyCreated());
+    if (type == AccountType::GOOGLEPLAY)
+        _loginWithGooglePlay();
+    else
+        PerformLogin(type);
 }
 
-void GameBehaviour::_loginWithGooglePlay(bool a_bAutomatic) {
+void GameBehaviour::_loginWithGooglePlay() {
     if (!IsGoogleSignInAvailable()) {
         // Without Google sign-in the Google Play kind would only ever answer "install Google Play
         // Games", advice a desktop player cannot follow: play on this device's profile at once, as
@@ -119,11 +118,7 @@ void GameBehaviour::_loginWithGooglePlay(bool a_bAutomatic) {
         PerformOfflineLogin(AccountType::GOOGLEPLAY);
         return;
     }
-    if (a_bAutomatic)
-        AccountManager::Instance()->Login(AccountType::GOOGLEPLAY, onLoginComplete(), onProfileUpdated(),
-                                          onNewlyCreated());
-    else
-        PerformLogin(AccountType::GOOGLEPLAY);
+    PerformLogin(AccountType::GOOGLEPLAY);
 }
 
 void GameBehaviour::LoginToFacebook() {
@@ -151,7 +146,7 @@ void GameBehaviour::LogOutFromFacebook() {
         AccountManager::Instance()->Logout();
         storeLastLoginType(AccountType::UNKNOWN);
     }
-    _loginWithGooglePlay(false);
+    _loginWithGooglePlay();
 }
 
 void GameBehaviour::LoginCompleteCallback(ReturnCode a_eCode, AccountType a_eType) {
