@@ -76,9 +76,8 @@ class GameFixture : public ::testing::Test {
         e.scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
-                sprites,
-                std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
-                                                  engine::AudioClip::make("InGame-Music", 60)});
+                sprites, std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
+                                                           engine::AudioClip::make("InGame-Music", 60)});
         Game::RegisterStartupSteps();
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         e.scene().createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
