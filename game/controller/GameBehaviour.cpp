@@ -1,7 +1,6 @@
 #include "game/controller/GameBehaviour.h"
 
 #include "anvil/accounts/AccountManager.h"
-#include "anvil/accounts/FacebookManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -10,7 +9,6 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
-#include "platform/social/SocialPlatform.h"
 #include "game/services/GameMusic.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/InGameScreen.h"
@@ -87,7 +85,8 @@ void GameBehaviour::SplashScreenTimeOut() {
 }
 
 void GameBehaviour::onGameConfigLoaded() {
-    DoAutoLogin();
+    // A start straight into a level has signed in already, before its board opened.
+    if (!m_bLoggedIn && !m_bAutoLogin) DoAutoLogin();
     PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
@@ -98,50 +97,6 @@ void GameBehaviour::OnFirstProfileDelivered() {
     const UIController* ui = UIController::Instance();
     const bool inGame = ui != nullptr && ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown();
     if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !inGame) TransitFromSplashToMainMenu();
-}
-
-// Sign-in -------------------------------------------------------------------------------------------
-
-void GameBehaviour::DoAutoLogin() {
-    using Anvil::Services::Accounts::AccountManager;
-    using Anvil::Services::Accounts::AccountType;
-    using Anvil::Services::Accounts::FacebookManager;
-    using Anvil::Services::Accounts::ReturnCode;
-    // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
-    if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
-        AccountManager::IsLoggedIn()) {
-        if (AccountManager::IsLoggedIn()) OnFirstProfileDelivered();
-        return;
-    }
-    auto profileUpdated = [](ReturnCode) {
-        if (HasInstance()) Instance()->OnFirstProfileDelivered();
-    };
-    auto newAccount = [] {
-        if (!HasInstance() || AccountManager::LocalPlayer().AccountType() == AccountType::FACEBOOK) return;
-        const auto config = GameConfig::Config();
-        const std::int64_t deposit =
-            config && config->GamePlayConfigData ? config->GamePlayConfigData->InitialCoinDeposite : 0;
-        Instance()->addCoinsToPlayerBalance(deposit);
-    };
-    auto offline = [profileUpdated, newAccount] {
-        AccountManager::Instance()->LoginOfflineMode(AccountType::GOOGLEPLAY, {}, profileUpdated, newAccount);
-    };
-    AccountType online = AccountType::UNKNOWN;
-    if (FacebookManager::Instance()->IsReady() && FacebookManager::Instance()->IsLoggedIn())
-        online = AccountType::FACEBOOK;
-    else if (platform::social::googlePlayGames().IsAvailable())
-        online = AccountType::GOOGLEPLAY;
-    if (online == AccountType::UNKNOWN) {
-        offline();
-    } else {
-        AccountManager::Instance()->Login(
-            online,
-            [offline](ReturnCode code, AccountType) {
-                // Without the sign-in dialogs, a failed sign-in plays on with the offline profile.
-                if (code != ReturnCode::OK && code != ReturnCode::BUSY) offline();
-            },
-            profileUpdated, newAccount);
-    }
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {

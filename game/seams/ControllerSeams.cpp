@@ -1,7 +1,6 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
-#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
@@ -58,10 +57,6 @@ INotificationService* ControllerSeams::Notifications() {
 }
 void ControllerSeams::SetNotifications(INotificationService* notifications) {
     slots().notifications = notifications;
-}
-
-void IStartupServices::DoAutoLogin() {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
 }
 
 IStartupServices& ControllerSeams::Startup() {

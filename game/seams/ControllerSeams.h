@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the level flow,
-// and the services of the start-up path (adverts, notifications, daily bonus, sign-in, screenshots).
-// The player's coins go through the account manager, sounds and music through the sound manager.
+// and the services of the start-up path (adverts, notifications, daily bonus, screenshots). The
+// player's coins go through the account manager, sounds and music through the sound manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it.
@@ -67,9 +67,6 @@ class IStartupServices {
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in, started when the configuration is ready. Until the account service is there the
-    // player plays offline: the first profile counts as delivered at once (so the splash moves on).
-    virtual void DoAutoLogin();
 };
 
 struct ControllerSeams {

@@ -48,7 +48,6 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     void InitializeAdServices() override { note("InitializeAdServices"); }
     void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
     void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
-    void DoAutoLogin() override { note("DoAutoLogin"); }
     int count(std::string_view what) const {
         int n = 0;
         for (auto& c : calls) n += c == what;

@@ -10,9 +10,9 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
-#include "platform/social/FakeSocialPlatform.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/LevelSelectUI.h"
+#include "platform/social/FakeSocialPlatform.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;

@@ -82,6 +82,8 @@ class GameFixture : public ::testing::Test {
   public:
     // Level opened at once instead of the splash (0: the usual start).
     std::int32_t startAtLevel = 0;
+    // The sprites handed to the scene's resources (the game's own scene has none).
+    std::vector<engine::SpritePtr> sprites;
 
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
@@ -113,9 +115,8 @@ class GameFixture : public ::testing::Test {
         e.scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
-                std::vector<engine::SpritePtr>{},
-                std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
-                                                  engine::AudioClip::make("InGame-Music", 60)});
+                sprites, std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
+                                                           engine::AudioClip::make("InGame-Music", 60)});
         Game::RegisterStartupSteps();
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         e.scene().createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();

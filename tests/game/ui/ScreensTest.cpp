@@ -257,13 +257,12 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 struct RecordingActions : Seams::IScreenActions {
     bool ratingShows = true;
-    int ratingOffers = 0, videos = 0, logins = 0;
+    int ratingOffers = 0, videos = 0;
     bool ShowRatingDialog() override {
         ++ratingOffers;
         return ratingShows;
     }
     void ShowV4VCAdIfAvailable() override { ++videos; }
-    void LoginToFacebook() override { ++logins; }
 };
 
 struct RecordingAnalytics : Seams::IAnalytics {
