@@ -1,0 +1,20 @@
+#include "platform/common/Later.h"
+
+#include "engine/Engine.h"
+
+namespace platform {
+
+void deliverLater(std::function<void()> work, int frames) {
+    engine::Engine* running = engine::Engine::current();
+    if (running == nullptr) {
+        work();
+        return;
+    }
+    if (frames <= 0) {
+        running->post(std::move(work));
+        return;
+    }
+    running->post([frames, work = std::move(work)]() mutable { deliverLater(std::move(work), frames - 1); });
+}
+
+}  // namespace platform
