@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "engine/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/InGameScene.h"
@@ -25,10 +27,11 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
 
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
+    // The player's coins live in the device profile; a new one starts with the welcome deposit.
+    if (!Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn())
+        Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->LoginOfflineMode(
+            Quenlit::Anvil::Services::Accounts::AccountType::DEVICE, {}, {},
+            [] { GameBehaviour::Instance()->NewlyCreatedCallback(); });
 
     const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
     auto* session = screen.root->addComponent<LevelSession>(screen);

@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev nettle-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libturbojpeg0-dev
   fonts-dejavu-core scowl
+  libnotify-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "platform/ads/AdsSdk.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -30,7 +31,7 @@ void GameBehaviour::awake() {
     });
     _connectivityListener = Game::SubscribeNetworkConnectivityChanged(
         [this](bool connected) { OnNetworkConnectivityChanged(connected); });
-    ControllerSeams::Startup().SubscribeAdvertInitialization([](bool success) {
+    _advertStartListener = platform::ads::adsSdk().didInitialize.addListener([](bool success) {
         if (HasInstance()) Instance()->_onAdvertInitialization(success);
     });
 }
@@ -38,6 +39,8 @@ void GameBehaviour::awake() {
 void GameBehaviour::onDestroy() {
     if (_connectivityListener != 0) Game::UnsubscribeNetworkConnectivityChanged(_connectivityListener);
     _connectivityListener = 0;
+    if (_advertStartListener != 0) platform::ads::adsSdk().didInitialize.removeListener(_advertStartListener);
+    _advertStartListener = 0;
     SingletonBehaviour::onDestroy();
 }
 
@@ -49,15 +52,6 @@ void GameBehaviour::initialize() {
     if (_gameResources == nullptr)
         Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
     ControllerSeams::Startup().AddScreenshotUtil(gameObject());
-}
-
-void GameBehaviour::_onAdvertInitialization(bool success) {
-    if (success) {
-        Log::Info("ADS: Starting up Chartboost services...");
-        ControllerSeams::Startup().InitializeAdServices();
-    } else {
-        Log::Error("ADS: Chartboost initialization failed!");
-    }
 }
 
 void GameBehaviour::ShowSplash() {
@@ -101,7 +95,7 @@ void GameBehaviour::TransitFromSplashToMainMenu() {
 void GameBehaviour::ShowMainMenu() {
     auto& startup = ControllerSeams::Startup();
     if (!startup.IsMainMenuShown()) startup.ShowMainMenu();
-    startup.CheckForDailyBonus();
+    CheckForDailyBonus();
 }
 
 // Settings load and save ----------------------------------------------------------------------------
@@ -144,25 +138,7 @@ void GameBehaviour::PlaySound(std::string_view key, bool loop) {
 
 void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
     Log::Debug("GLWGAME: Network status => connected={0}", aIsConnected);
-    if (aIsConnected && !_adsInitialized) ControllerSeams::Startup().InitializeAdServices();
-}
-
-// Coins ------------------------------------------------------------------------------------------
-
-std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
-    return ControllerSeams::CoinAccount().GetCoins();
-}
-
-void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
-    if (a_longChips < 0) {
-        Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
-        return;
-    }
-    ControllerSeams::CoinAccount().AddCoins(a_longChips);
-}
-
-void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    ControllerSeams::CoinAccount().SubtractCoins(a_longChips);
+    if (aIsConnected && !_adsInitialized) InitializeAdServices();
 }
 
 // Level flow -------------------------------------------------------------------------------------

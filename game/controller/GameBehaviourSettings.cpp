@@ -2,17 +2,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/controller/GameBehaviour.h"
-#include "game/seams/ControllerSeams.h"
+#include "game/services/NativeNotificationManager.h"
 
 namespace Quenlit::Glyphwell {
 
-using Seams::ControllerSeams;
-
 void GameBehaviour::Settings::Notifications(bool on) {
     _notifications = on;
-    if (!on)
-        if (auto* service = ControllerSeams::Notifications(); service != nullptr && service->IsReady())
-            service->CancelAllLocalNotifications();
+    if (!on && NativeNotificationManager::HasInstance() && NativeNotificationManager::Instance()->isReady())
+        NativeNotificationManager::Instance()->CancelAllLocalNotifications();
 }
 
 std::string GameBehaviour::Settings::toJSON() const {

@@ -14,6 +14,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
 #include "game/controller/GameResources.h"
+#include "game/scene/DialogKit.h"
 #include "game/ui/SlotItem.h"
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SlotMachineScroller.h"
@@ -27,92 +28,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::Image;
 using engine::ui::Text;
-
-// A pressed button sinks a little, as every button of the game does.
-class PressScale : public engine::Component {
-  public:
-    PressScale(const engine::ui::Button* button, float pressedScale, float seconds)
-        : button_(button), pressedScale_(pressedScale), seconds_(seconds) {}
-
-  protected:
-    void lateUpdate() override {
-        const bool pressed = button_->isPressed();
-        if (pressed == pressed_) return;
-        pressed_ = pressed;
-        if (tween_) tween_->kill();
-        tween_ = engine::scaleTo(transform(), pressed ? pressedScale_ : 1.0f, seconds_);
-    }
-    void onDisable() override {
-        if (tween_) tween_->kill();
-        tween_.reset();
-        pressed_ = false;
-        transform().setLocalScale(1.0f);
-    }
-
-  private:
-    const engine::ui::Button* button_;
-    float pressedScale_, seconds_;
-    bool pressed_ = false;
-    engine::TweenPtr tween_;
-};
-
-GameObject* centred(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 size,
-                    Vector2 offset = {}) {
-    GameObject* o = scene.createObject(name, parent);
-    o->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-    return o;
-}
-
-GameObject* stretched(engine::Scene& scene, GameObject* parent, const std::string& name) {
-    GameObject* o = scene.createObject(name, parent);
-    o->transform().stretch();
-    return o;
-}
-
-Image* rounded(GameObject* o, Color c, float radius, float outline = 0, bool catchesTouches = false) {
-    auto* img = o->addComponent<Image>(c);
-    img->setCornerRadius(radius);
-    img->setOutlineWidth(outline);
-    img->setRaycastTarget(catchesTouches);
-    return img;
-}
-
-Image* ellipse(GameObject* o, Color c) {
-    auto* img = rounded(o, c, 0);
-    img->setShape(Image::Shape::Ellipse);
-    return img;
-}
-
-Text* label(GameObject* o, const std::string& text, float size, Color c, const char* font = "bold") {
-    auto* t = o->addComponent<Text>(text, size);
-    t->setColor(c);
-    t->setFont(font);
-    t->setAlignment(engine::TextAlignment::MiddleCenter);
-    return t;
-}
-
-// A soft shadow: a few darker copies spreading out below the shape.
-void shadow(engine::Scene& scene, GameObject* parent, Vector2 size, Vector2 offset, float radius,
-            float drop) {
-    for (int k = 3; k >= 1; --k) {
-        const float grow = 8.0f * float(k);
-        rounded(centred(scene, parent, "Shadow", size + Vector2{grow, grow}, offset + Vector2{0, -drop}),
-                Color(0.05f, 0.04f, 0.12f, 0.10f), radius + grow * 0.5f);
-    }
-}
-
-engine::ui::Button* pillButton(engine::Scene& scene, GameObject* parent, const std::string& name,
-                               const std::string& caption, Color face, const SlotMachineLook& look) {
-    GameObject* o = centred(scene, parent, name, look.buttonSize, {0, look.buttonY});
-    // The button's own object catches the touches (clear); its shadow, face and label draw above.
-    rounded(o, Color(0, 0, 0, 0), look.buttonSize.y * 0.5f, 0, /*catchesTouches=*/true);
-    shadow(scene, o, look.buttonSize, {}, look.buttonSize.y * 0.5f, 6);
-    rounded(centred(scene, o, "Face", look.buttonSize), face, look.buttonSize.y * 0.5f);
-    label(centred(scene, o, "Label", look.buttonSize), caption, look.buttonTextSize, look.textLight);
-    auto* button = o->addComponent<engine::ui::Button>();
-    o->addComponent<PressScale>(button, 0.95f, 0.08f);
-    return button;
-}
+using namespace DialogKit;
 
 UI::SlotMachineScroller* buildReel(engine::Scene& scene, GameObject* body, int index,
                                    const SlotMachineLook& look) {
@@ -157,19 +73,6 @@ UI::SlotMachineScroller* buildReel(engine::Scene& scene, GameObject* body, int i
     scroller->m_SlotItem = item;
     scroller->parentPanel = reel;
     return scroller;
-}
-
-engine::TweenAnimation* animation(GameObject* o, engine::TweenAnimation::Property property, float from,
-                                  float to, double seconds, engine::Ease ease) {
-    auto* a = o->addComponent<engine::TweenAnimation>();
-    a->property = property;
-    a->from = {from, from, 1, from};
-    a->to = {to, to, 1, to};
-    a->useFrom = true;
-    a->duration = seconds;
-    a->ease = ease;
-    a->autoPlay = false;
-    return a;
 }
 
 }  // namespace
@@ -247,9 +150,14 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, const Sl
     particles->settings.colorEnd = look.accent.withAlpha(0);
     particles->settings.gravity = {0, -520};
 
-    engine::ui::Button* spin = pillButton(scene, panel, "SpinButton", look.spinText, look.accent, look);
+    PillStyle pill;
+    pill.size = look.buttonSize;
+    pill.textSize = look.buttonTextSize;
+    pill.face = look.accent;
+    pill.text = look.textLight;
+    engine::ui::Button* spin = pillButton(scene, panel, "SpinButton", look.spinText, {0, look.buttonY}, pill);
     engine::ui::Button* collect =
-        pillButton(scene, panel, "CollectButton", look.collectText, look.accent, look);
+        pillButton(scene, panel, "CollectButton", look.collectText, {0, look.buttonY}, pill);
     auto* collectGroup = collect->gameObject().addComponent<engine::ui::CanvasGroup>();
     collect->gameObject().setActive(false);
 

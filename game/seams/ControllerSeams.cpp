@@ -13,7 +13,6 @@ struct Slots {
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
-    INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
 
@@ -82,13 +81,6 @@ IAnalytics* ControllerSeams::Analytics() {
 }
 void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
     slots().analytics = analytics;
-}
-
-INotificationService* ControllerSeams::Notifications() {
-    return slots().notifications;
-}
-void ControllerSeams::SetNotifications(INotificationService* notifications) {
-    slots().notifications = notifications;
 }
 
 IStartupServices& ControllerSeams::Startup() {

@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
-// manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
-// notifications, splash and menus, sign-in, level select, screenshots, background music).
+// manager, the player's coin account, the level flow, and the services of the start-up path (splash
+// and menus, sign-in, level select, screenshots, background music).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
@@ -89,24 +89,10 @@ class IAnalytics {
     virtual void ReportEvent(std::string_view name) = 0;
 };
 
-// The notification service: whether it is ready, and cancelling every scheduled notification.
-class INotificationService {
-  public:
-    virtual ~INotificationService() = default;
-    virtual bool IsReady() const = 0;
-    virtual void CancelAllLocalNotifications() = 0;
-};
-
 // The start-up path's services, in the order the controller reaches them.
 class IStartupServices {
   public:
     virtual ~IStartupServices() = default;
-    // Brought up by Game at creation, before and after the controller.
-    virtual void BringUpAdvertManager() {}
-    virtual void BringUpNotificationManager() {}
-    // The advert SDK's end-of-initialisation report is subscribed here; the callback gets success.
-    virtual void SubscribeAdvertInitialization(std::function<void(bool)> /*onInitialized*/) {}
-    virtual void InitializeAdServices() {}
     // ScreenshotUtil added to the controller's own object.
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // Splash and menus.
@@ -115,7 +101,6 @@ class IStartupServices {
     virtual bool IsMainMenuShown() const { return false; }
     virtual void ShowMainMenu() {}
     virtual bool IsInGameScreenShown() const { return false; }
-    virtual void CheckForDailyBonus() {}
     // Sign-in and level select, started when the configuration is ready.
     virtual void DoAutoLogin() {}
     virtual void PrepareLevelSelectScreen() {}
@@ -142,9 +127,6 @@ struct ControllerSeams {
 
     static IAnalytics* Analytics();
     static void SetAnalytics(IAnalytics* analytics);
-
-    static INotificationService* Notifications();
-    static void SetNotifications(INotificationService* notifications);
 
     // Never null: does nothing until a later issue installs its services.
     static IStartupServices& Startup();

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
 #include "game/seams/ControllerSeams.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
@@ -35,18 +36,10 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     std::function<void(std::string_view)> onCall;
     bool mainMenuShown = false;
     bool inGameShown = false;
-    std::function<void(bool)> advertReport;
     void note(std::string_view what) {
         calls.emplace_back(what);
         if (onCall) onCall(what);
     }
-    void BringUpAdvertManager() override { note("BringUpAdvertManager"); }
-    void BringUpNotificationManager() override { note("BringUpNotificationManager"); }
-    void SubscribeAdvertInitialization(std::function<void(bool)> cb) override {
-        advertReport = std::move(cb);
-        note("SubscribeAdvertInitialization");
-    }
-    void InitializeAdServices() override { note("InitializeAdServices"); }
     void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
     void ShowSplashScreen() override { note("ShowSplashScreen"); }
     void HideSplashScreen() override { note("HideSplashScreen"); }
@@ -56,7 +49,6 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
         note("ShowMainMenu");
     }
     bool IsInGameScreenShown() const override { return inGameShown; }
-    void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
     void DoAutoLogin() override { note("DoAutoLogin"); }
     void PrepareLevelSelectScreen() override { note("PrepareLevelSelectScreen"); }
     int count(std::string_view what) const {
@@ -89,6 +81,8 @@ class ControllerTest : public ::testing::Test {
         platform::http::setDefaultClient(fake);
         plugin = std::make_shared<platform::native::FakeNativePlugin>();
         platform::native::setNativePlugin(plugin);
+        ads = std::make_shared<platform::ads::FakeAdsSdk>();
+        platform::ads::setAdsSdk(ads);
         Quenlit::Glyphwell::Seams::ControllerSeams::SetStartup(&startup);
     }
     void stopEngine() {
@@ -96,8 +90,15 @@ class ControllerTest : public ::testing::Test {
         engine->notifyApplicationQuit();
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
+        platform::ads::setAdsSdk(nullptr);
         fake.reset();
         engine.reset();
+    }
+    // How many times a log message with this text was written since the last take.
+    int logged(std::string_view message) {
+        int n = 0;
+        for (const auto& m : sink->messages()) n += m == message;
+        return n;
     }
     // A quit and a new start on the same data folder.
     void restart() {
@@ -119,6 +120,7 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<CollectingSink> sink;
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
+    std::shared_ptr<platform::ads::FakeAdsSdk> ads;
     RecordingStartup startup;
 };
 

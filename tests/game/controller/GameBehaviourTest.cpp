@@ -2,9 +2,11 @@
 // coin wrappers and the game's resource lists.
 #include <gtest/gtest.h>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
+#include "game/services/NativeNotificationManager.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -97,25 +99,16 @@ TEST(SettingsRecordTest, WritesTheThreeFieldsInOrderWithoutWhiteSpace) {
     EXPECT_EQ(s.ToString(), s.toJSON());
 }
 
-struct RecordingNotifications : Seams::INotificationService {
-    bool ready = false;
-    int cancels = 0;
-    bool IsReady() const override { return ready; }
-    void CancelAllLocalNotifications() override { ++cancels; }
-};
-
-TEST_F(SettingsTest, NotificationsOffCancelsOnlyWhenTheServiceIsReady) {
-    RecordingNotifications service;
-    ControllerSeams::SetNotifications(&service);
+TEST_F(SettingsTest, NotificationsOffCancelsOnlyWhenTheNotificationManagerIsThere) {
     auto& s = GameBehaviour::Instance()->SettingsData();
     s.Notifications(false);
     EXPECT_FALSE(s.Notifications());
-    EXPECT_EQ(service.cancels, 0) << "not ready: the value changes, no cancellation";
-    service.ready = true;
+    EXPECT_EQ(plugin->cancelAllCalls, 0) << "no notification manager: the value changes, no cancellation";
+    NativeNotificationManager::Instance();
     s.Notifications(true);
-    EXPECT_EQ(service.cancels, 0) << "switching on cancels nothing";
+    EXPECT_EQ(plugin->cancelAllCalls, 0) << "switching on cancels nothing";
     s.Notifications(false);
-    EXPECT_EQ(service.cancels, 1);
+    EXPECT_EQ(plugin->cancelAllCalls, 1);
 }
 
 // Sound -----------------------------------------------------------------------------------------
@@ -142,24 +135,18 @@ TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
 
 // Coins -----------------------------------------------------------------------------------------
 
-TEST_F(SettingsTest, CoinsGoThroughTheAccountAndRefuseNegativeAmounts) {
+TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerWhichRefusesNegativeAmounts) {
     auto* controller = GameBehaviour::Instance();
-    ControllerSeams::DefaultCoinAccount().SetCoins(200);
+    controller->addCoinsToPlayerBalance(200);
     controller->subtractCoinsFromPlayerBalance(120);
     controller->addCoinsToPlayerBalance(25);
     controller->addCoinsToPlayerBalance(-50);
     EXPECT_EQ(controller->GetPlayerCoinBalance(), 105);
+    EXPECT_EQ(Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins(), 105);
     const auto messages = sink->messages();
     EXPECT_NE(
         std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
         messages.end());
-
-    Seams::InMemoryCoinAccount other(7);
-    ControllerSeams::SetCoinAccount(&other);
-    controller->addCoinsToPlayerBalance(3);
-    EXPECT_EQ(controller->GetPlayerCoinBalance(), 10);
-    EXPECT_EQ(ControllerSeams::DefaultCoinAccount().GetCoins(), 105)
-        << "an installed account replaces the default";
 }
 
 // Resources ----------------------------------------------------------------------------------------
