@@ -22,6 +22,10 @@
 namespace Quenlit::Glyphwell {
 
 class GameResources;
+namespace UI {
+class ChapterItemUI;
+class MainMenuUI;
+}  // namespace UI
 
 class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehaviour> {
   public:
@@ -104,6 +108,15 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
+    // Level select (GameBehaviourScreens.cpp). The chapter entries are made once, when the
+    // configuration has arrived; their locks are refreshed each time the screen opens; play and
+    // replay hide the screen and start the level.
+    void PrepareLevelSelectScreen();
+    void UpdateAndShowLevelSelectScreen();
+    void OnPlayLevelButtonClicked(std::int32_t i_aLevel);
+    void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
+    std::vector<UI::ChapterItemUI*> _ChapterList;
+
     // Coins: the local player's balance, through the account manager (GameBehaviourRewards.cpp).
     // A negative amount is refused by the account manager, with its error log.
     std::int64_t GetPlayerCoinBalance() const;
@@ -114,8 +127,6 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // on the slot machine, with a daily reminder scheduled for when the next one is due.
     void CheckForDailyBonus();
     void SetupAndShowDailybonus();
-    // Raised when the tutorial is due (once per device, after the first daily bonus collected).
-    engine::Event<> onTutorialShown;
     // Rewarded videos: the advert services start once per run; the free-coins action; a completed
     // video's reward; the interstitial step of the level flow, which shows nothing.
     void InitializeAdServices();
@@ -129,6 +140,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void NewlyCreatedCallback();
     // The rating offer: the store page, then (2 s of game time later) the rated flag and the reward.
     static constexpr float RATING_REWARD_DELAY_SECONDS = 2.0f;
+    // True when the rating dialog is now shown (never again once the player went to rate).
+    bool ShowRatingDialog();
     void openInAppStore();
     void RateNow();
     // Whether the player has gone to rate the game ("acdatarated" reads as true).
@@ -138,8 +151,6 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // The Facebook-login prompt: only a stored earlier prompt time, old enough, leads to another.
     void CheckForFacebookLoginPrompt();
     void SetupAndShowFacebookLoginPrompt();
-    // Starts a Facebook sign-in; a profile it creates gets the login bonus.
-    void LoginToFacebook();
 
     // Level flow, handed to the level-flow service when one is installed.
     void OnWordDetected(const std::string& a_strWord);
@@ -164,6 +175,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
                       const std::string& a_strButton1, std::function<void()> a_button1,
                       const std::string& a_strButton2, std::function<void()> a_button2, bool a_bShowClose,
                       std::function<void()> a_close);
+    // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
+    void ShowMainMenuScreen(UI::MainMenuUI& menu);
 
     GameResources* _gameResources = nullptr;
     Settings _settings;

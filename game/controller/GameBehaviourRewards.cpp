@@ -14,12 +14,18 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/ProfileDate.h"
-#include "game/scene/InGameHud.h"
-#include "game/seams/ControllerSeams.h"
+#include "game/seams/ScreenActions.h"
 #include "game/services/ChartboostManager.h"
 #include "game/services/NativeNotificationManager.h"
 #include "game/ui/BonusDialogUI.h"
+#include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/MessageDialogUI.h"
+#include "game/ui/RatingDialogUI.h"
 #include "game/ui/SlotMachineScreen.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "game/ui/UIController.h"
 #include "glw/BuildSettings.h"
 
 namespace Quenlit::Glyphwell {
@@ -32,7 +38,6 @@ using Anvil::Common::Utilities::Timer::TimerClock;
 using Anvil::Common::Utilities::Timer::TimerManager;
 using Anvil::Common::Utilities::Timer::TimerType;
 using Anvil::Services::Accounts::AccountManager;
-using Seams::ControllerSeams;
 using Services::Ads::ChartboostManager;
 namespace StorageCodes = Anvil::Common::Utilities::Storage;
 
@@ -43,11 +48,49 @@ constexpr const char* DAILY_REMINDER_MESSAGE = "Your daily bonus is ready! Touch
 // The spin runs this long before the reels are told where to stop.
 constexpr float SPIN_SECONDS = 3.0f;
 
-// A screen of the scene, or null when the scene has none.
+// A screen of the scene's screen controller, or null when there is none.
 template <class T>
-T* screenOf() {
-    engine::Engine* running = engine::Engine::current();
-    return running != nullptr ? running->scene().findObjectOfType<T>(true) : nullptr;
+T* screenOf(T* (UIController::*property)() const) {
+    UIController* ui = UIController::Instance();
+    return ui != nullptr ? (ui->*property)() : nullptr;
+}
+
+UI::SlotMachineScreen* slotMachine() {
+    return screenOf(&UIController::SlotMachine);
+}
+
+// Flies coins from a point to the balance; `landed` runs when they arrive (at once without an
+// animator).
+void flyCoins(std::int64_t amount, engine::Vector2 from, std::function<void()> landed) {
+    if (UI::CoinFlyAnimator* flights = UI::CoinFlyAnimator::Instance()) {
+        flights->ShowCoinFlyToBalance(amount, from, [landed = std::move(landed)](std::int64_t) {
+            if (landed) landed();
+        });
+        return;
+    }
+    if (landed) landed();
+}
+
+// The coins of a collected reward, seen arriving at the main menu's balance panel: the panel
+// shows, the coins fly from `from`, the balance counts up to the player's balance and the panel
+// hides a second after.
+void flyCoinsToMenuBalance(UI::MainMenuUI& menu, std::int64_t amount, engine::Vector2 from) {
+    menu.ShowCoinBalance({});
+    flyCoins(amount, from, [] {
+        UI::MainMenuUI* shown = screenOf(&UIController::MainMenu);
+        if (shown == nullptr || !GameBehaviour::HasInstance()) return;
+        shown->SetCoinBalance(GameBehaviour::Instance()->GetPlayerCoinBalance(), true, [] {
+            TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, 1.0f, {},
+                                               [](std::int32_t, const std::any&) {
+                                                   if (auto* menu = screenOf(&UIController::MainMenu))
+                                                       menu->HideCoinBalance();
+                                               });
+        });
+    });
+}
+
+engine::Vector2 centreOf(const engine::GameObject* object) {
+    return object != nullptr ? object->transform().worldRect().center() : engine::Vector2{540, 960};
 }
 
 std::string profileKey(const char* prefix, const char* name) {
@@ -161,7 +204,7 @@ void GameBehaviour::SetupAndShowDailybonus() {
     }
     const std::int64_t prize = Helpers::getRNG().next(min, max);
 
-    UI::SlotMachineScreen* slots = screenOf<UI::SlotMachineScreen>();
+    UI::SlotMachineScreen* slots = slotMachine();
     if (slots == nullptr) {
         Log::Warning("GAME: SetupAndShowDailybonus: No slot machine in the scene");
         return;
@@ -171,7 +214,7 @@ void GameBehaviour::SetupAndShowDailybonus() {
     slots->OnSpinButtonClickedCallback = [prize] {
         TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPIN_SECONDS, {},
                                            [prize](std::int32_t, const std::any&) {
-                                               if (auto* machine = screenOf<UI::SlotMachineScreen>())
+                                               if (auto* machine = slotMachine())
                                                    machine->StopSlotMachine(
                                                        {}, UI::SlotMachineScreen::PrizeDigits(prize));
                                            });
@@ -182,6 +225,10 @@ void GameBehaviour::SetupAndShowDailybonus() {
 }
 
 void GameBehaviour::_collectDailyBonus(std::int64_t a_lPrize) {
+    UI::SlotMachineScreen* slots = slotMachine();
+    if (UI::MainMenuUI* menu = screenOf(&UIController::MainMenu); menu != nullptr && menu->IsShown())
+        flyCoinsToMenuBalance(*menu, a_lPrize, centreOf(slots != nullptr ? slots->CollectButton() : nullptr));
+    // Paid at once, before any animation ends.
     addCoinsToPlayerBalance(a_lPrize);
     _showTutorialOnce();
 }
@@ -192,8 +239,7 @@ void GameBehaviour::_showTutorialOnce() {
     if (local.get(ACCOUNT_DATA, TUTORIAL_SHOWN, shown) == StorageCodes::ReturnCode::OK && parseBoolean(shown))
         return;
     if (local.set(ACCOUNT_DATA, TUTORIAL_SHOWN, "true") == StorageCodes::ReturnCode::OK) local.save();
-    Log::Info("GAME: Showing the tutorial after the first daily bonus");
-    onTutorialShown.invoke();
+    if (UI::TutorialScreenUI* tutorial = screenOf(&UIController::TutorialScreen)) tutorial->Show();
 }
 
 // Rewarded videos ----------------------------------------------------------------------------------
@@ -248,7 +294,7 @@ void GameBehaviour::ShowInterstitialAdIfAvailable(std::function<void()> a_OnComp
 // Bonus dialog -----------------------------------------------------------------------------------
 
 void GameBehaviour::SetupAndShowBonusDialog(const std::string& a_strTitle, std::int64_t a_lBonus) {
-    UI::BonusDialogUI* dialog = screenOf<UI::BonusDialogUI>();
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
     if (dialog == nullptr) {
         // Without the dialog the reward is still the player's.
         Log::Warning("GAME: No bonus dialog in the scene: {0} paid at once", a_strTitle);
@@ -264,17 +310,19 @@ void GameBehaviour::SetupAndShowBonusDialog(const std::string& a_strTitle, std::
 }
 
 void GameBehaviour::_collectBonus(std::int64_t a_lBonus) {
-    UI::BonusDialogUI* dialog = screenOf<UI::BonusDialogUI>();
-    engine::GameObject* from = dialog != nullptr ? dialog->ValueTextGO() : nullptr;
-    Scene::InGameHud* hud = screenOf<Scene::InGameHud>();
-    if (!ControllerSeams::Startup().IsMainMenuShown() && hud != nullptr && hud->IsShown() &&
-        from != nullptr) {
-        hud->ShowCoinFlyToBalance(from->transform().worldRect().center(), a_lBonus, [] {
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
+    const engine::Vector2 from = centreOf(dialog != nullptr ? dialog->ValueTextGO() : nullptr);
+    UI::MainMenuUI* menu = screenOf(&UIController::MainMenu);
+    UI::InGameScreen* inGame = screenOf(&UIController::InGameScreen);
+    if (menu != nullptr && menu->IsShown()) {
+        flyCoinsToMenuBalance(*menu, a_lBonus, from);
+    } else if (inGame != nullptr && inGame->IsShown()) {
+        flyCoins(a_lBonus, from, [] {
             TimerManager::Instance()->addTimer(
                 TimerType::ONESHOT, TimerClock::REALTIME, 0.05f, {}, [](std::int32_t, const std::any&) {
                     if (!HasInstance()) return;
-                    if (auto* display = screenOf<Scene::InGameHud>())
-                        display->CoinBalance(Instance()->GetPlayerCoinBalance());
+                    if (auto* screen = screenOf(&UIController::InGameScreen))
+                        screen->CoinBalance(Instance()->GetPlayerCoinBalance());
                 });
         });
     }
@@ -316,6 +364,21 @@ void GameBehaviour::RateNow() {
         });
 }
 
+bool GameBehaviour::ShowRatingDialog() {
+    if (HasRated()) return false;
+    UI::RatingDialogUI* rating = screenOf(&UIController::RatingDialog);
+    if (rating == nullptr) return false;
+    const auto config = GameConfig::Config();
+    rating->Message(config ? config->GameDataConfig.RatingDialogText
+                           : std::string("Rate us and get 200 FREE COINS"));
+    rating->OnRateNowButtonClickedCallback = [] {
+        if (auto* dialog = screenOf(&UIController::RatingDialog)) dialog->Hide();
+        if (HasInstance()) Instance()->RateNow();
+    };
+    rating->Show();
+    return true;
+}
+
 bool GameBehaviour::HasRated() {
     const auto rated = profileValue(profileKey(ACCOUNT_DATA, RATED_US));
     return rated && !rated->empty() && parseBoolean(*rated).value_or(false);
@@ -350,24 +413,7 @@ void GameBehaviour::SetupAndShowFacebookLoginPrompt() {
     const std::int64_t bonus = config ? config->GameDataConfig.FBLoginBonus : 500;
     _showMessage("FACEBOOK",
                  "Login your Faebook account and claim your " + std::to_string(bonus) + " free gift coins!",
-                 "Not Now", {}, "Login",
-                 [] {
-                     if (HasInstance()) Instance()->LoginToFacebook();
-                 },
-                 true, {});
-}
-
-void GameBehaviour::LoginToFacebook() {
-    AccountManager::Instance()->Login(
-        Anvil::Services::Accounts::AccountType::FACEBOOK,
-        [](Anvil::Services::Accounts::ReturnCode code, Anvil::Services::Accounts::AccountType) {
-            if (code != Anvil::Services::Accounts::ReturnCode::OK)
-                Log::Warning("GAME: LoginToFacebook: Sign-in failed");
-        },
-        {},
-        [] {
-            if (HasInstance()) Instance()->NewlyCreatedCallback();
-        });
+                 "Not Now", {}, "Login", [] { Seams::ScreenActions::Get().LoginToFacebook(); }, true, {});
 }
 
 // Dialogs ----------------------------------------------------------------------------------------
@@ -376,9 +422,14 @@ void GameBehaviour::_showMessage(const std::string& a_strTitle, const std::strin
                                  const std::string& a_strButton1, std::function<void()> a_button1,
                                  const std::string& a_strButton2, std::function<void()> a_button2,
                                  bool a_bShowClose, std::function<void()> a_close) {
-    (void)a_strMessage, (void)a_strButton1, (void)a_button1, (void)a_strButton2, (void)a_button2,
-        (void)a_bShowClose, (void)a_close;
-    Log::Warning("GAME: No message dialog in the scene for {0}", a_strTitle);
+    UI::MessageDialogUI* dialog = screenOf(&UIController::MessageDialog);
+    if (dialog == nullptr) {
+        Log::Warning("GAME: No message dialog in the scene for {0}", a_strTitle);
+        return;
+    }
+    dialog->SetData(a_strTitle, a_strMessage, a_strButton1, std::move(a_button1), a_strButton2,
+                    std::move(a_button2), a_bShowClose, std::move(a_close));
+    dialog->Show();
 }
 
 }  // namespace Quenlit::Glyphwell
