@@ -343,10 +343,9 @@ void GameBehaviour::NewlyCreatedCallback() {
 // The rating offer and the store page --------------------------------------------------------------
 
 void GameBehaviour::openInAppStore() {
-    // The desktop's store page is a web address, a setting of the build.
-    engine::Engine* running = engine::Engine::current();
-    if (running == nullptr || !running->application().openURL(glw::build::kStoreUrl))
-        Log::Warning("GAME: openInAppStore: The store page could not be opened");
+    // On the desktop the store page is a web address (a setting of the build), opened in the
+    // system's browser.
+    UIController::OpenURL(glw::build::kStoreUrl);
 }
 
 void GameBehaviour::RateNow() {
