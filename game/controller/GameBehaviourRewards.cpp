@@ -172,6 +172,14 @@ void GameBehaviour::CheckForDailyBonus() {
         _scheduleDailyReminder(period - static_cast<std::int64_t>(std::floor(elapsed)));
 }
 
+// Switching the reminders off cancels every scheduled one; switching them on schedules nothing until
+// the next daily-bonus check.
+void GameBehaviour::Settings::Notifications(bool on) {
+    _notifications = on;
+    if (!on && notificationServiceReady())
+        NativeNotificationManager::Instance()->CancelAllLocalNotifications();
+}
+
 void GameBehaviour::_scheduleDailyReminder(std::int64_t a_iFireAfterSec) {
     NativeNotificationManager* notifications = NativeNotificationManager::Instance();
     auto& local = StorageManager::Local();

@@ -2,15 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/controller/GameBehaviour.h"
-#include "game/services/NativeNotificationManager.h"
 
 namespace Quenlit::Glyphwell {
-
-void GameBehaviour::Settings::Notifications(bool on) {
-    _notifications = on;
-    if (!on && NativeNotificationManager::HasInstance() && NativeNotificationManager::Instance()->isReady())
-        NativeNotificationManager::Instance()->CancelAllLocalNotifications();
-}
 
 std::string GameBehaviour::Settings::toJSON() const {
     nlohmann::ordered_json j;
