@@ -3,9 +3,12 @@
 // the data folder across a restart and gone once the notification switch is off.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "game/controller/GameBehaviour.h"
 #include "game/services/NativeNotificationManager.h"
@@ -178,11 +181,22 @@ TEST_F(DesktopReminderTest, ADueReminderIsShownWhileTheGameRunsAndComesAgainTheN
     std::int64_t now = unixNow();
     auto& notifications = desktop->notifications();
     notifications.setClock([&now] { return now; });
-    std::vector<std::string> shown;
-    notifications.setShower([&shown](const std::string& title, const std::string& body) {
-        shown.push_back(title + " / " + body);
+    // The send runs on a worker thread, which may outlive this test's locals: what it records is
+    // shared and locked.
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::string> shown;
+    };
+    auto record = std::make_shared<Record>();
+    notifications.setShower([record](const std::string& title, const std::string& body) {
+        std::lock_guard<std::mutex> guard(record->mutex);
+        record->shown.push_back(title + " / " + body);
         return std::string("no notification service");
     });
+    auto shownSoFar = [record] {
+        std::lock_guard<std::mutex> guard(record->mutex);
+        return record->shown;
+    };
     auto* manager = NativeNotificationManager::Instance();
     frames(70);  // the first poll of the run
     manager->SendLocalNotification("Title", "Body", 30, {}, RepeatInterval::DAY);
@@ -191,15 +205,19 @@ TEST_F(DesktopReminderTest, ADueReminderIsShownWhileTheGameRunsAndComesAgainTheN
     now += 31;
     frames(70);
     ASSERT_TRUE(manager->isReady());
-    for (int i = 0; i < 120 && shown.empty(); ++i) frames(1);
-    EXPECT_EQ(shown, std::vector<std::string>{"Title / Body"});
+    for (int i = 0; i < 600 && shownSoFar().empty(); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(shownSoFar(), std::vector<std::string>{"Title / Body"});
     ASSERT_EQ(notifications.scheduled().size(), 1u);
     EXPECT_EQ(notifications.scheduled()[0].fireDate,
               platform::native::nextFireDate(firstFire, RepeatInterval::DAY));
     // The send ran on a worker; its failure comes back at a later poll and is logged.
     std::vector<std::string> messages;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         frames(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (auto& m : sink->messages()) messages.push_back(m);
         bool found = false;
         for (auto& m : messages) found = found || m.find("could not show") != std::string::npos;
@@ -220,16 +238,16 @@ TEST_F(DesktopReminderTest, RemindersThatCameDueWhileTheGameWasNotRunningRollOnU
     std::int64_t now = unixNow();
     auto& notifications = desktop->notifications();
     notifications.setClock([&now] { return now; });
-    int shown = 0;
-    notifications.setShower([&shown](const std::string&, const std::string&) {
-        ++shown;
+    auto shown = std::make_shared<std::atomic<int>>(0);
+    notifications.setShower([shown](const std::string&, const std::string&) {
+        ++*shown;
         return std::string();
     });
     NativeNotificationManager::Instance()->SendLocalNotification("T", "B", 60, {}, RepeatInterval::DAY);
     NativeNotificationManager::Instance()->SendLocalNotification("Once", "B", 60, {}, RepeatInterval::NONE);
     now += 3 * 86400 + 120;  // the game was closed for three days
     frames(70);
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(shown->load(), 0);
     const auto left = notifications.scheduled();
     ASSERT_EQ(left.size(), 1u) << "the one-off reminder is gone, the daily one rolled on";
     EXPECT_GT(left[0].fireDate, now);
