@@ -88,6 +88,10 @@ class SlotMachineScene {
     // engine's scene when null).
     static SlotMachineSceneObjects Build(engine::Engine& engine, engine::GameObject* parent = nullptr,
                                          const SlotMachineLook& look = {});
+    // The same as a root of the scene.
+    static SlotMachineSceneObjects Build(engine::Engine& engine, const SlotMachineLook& look) {
+        return Build(engine, nullptr, look);
+    }
 };
 
 }  // namespace Quenlit::Glyphwell::Scene
