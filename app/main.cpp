@@ -24,6 +24,7 @@
 #include "engine/sdl/WidgetGallery.h"
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
+#include "platform/http/Url.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void printUsage() {
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "                     (http or https; default "
+              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
-        std::cerr << "glyphwell: --content-url " << options.contentUrl
+        std::cerr << "glyphwell: --content-url " << platform::http::loggableUrl(options.contentUrl)
                   << ": expected an absolute http or https address (try --help)\n";
         return 2;
     }

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/controller/GameBehaviour.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -14,6 +15,7 @@ std::string GameBehaviour::Settings::toJSON() const {
 }
 
 std::optional<GameBehaviour::Settings> GameBehaviour::Settings::FromJSON(std::string_view text) {
+    if (engine::jsonNestsDeeperThan(text)) return std::nullopt;
     const auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Settings s;
