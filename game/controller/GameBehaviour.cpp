@@ -8,11 +8,11 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
-#include "platform/ads/AdsSdk.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/ads/AdsSdk.h"
 
 namespace Quenlit::Glyphwell {
 

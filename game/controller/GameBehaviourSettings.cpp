@@ -1,8 +1,8 @@
 // The player's settings record: its switches, its stored form and its reading.
 #include <nlohmann/json.hpp>
 
-#include "game/controller/GameBehaviour.h"
 #include "engine/JsonLimits.h"
+#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell {
 
