@@ -20,11 +20,11 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "game/level/LevelFile.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MessageText.h"
 #include "game/ui/SceneUtils.h"
-#include "game/level/LevelFile.h"
 
 namespace Quenlit::Glyphwell::Scene {
 
@@ -385,8 +385,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     auto* toastGroup = toast->addComponent<engine::ui::CanvasGroup>();
     toastGroup->setAlpha(0);
     Text* toastText = label(toast, "", look.toastTextSize, look.textLight, "medium");
-    Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, toastHeight}, {0, -3}), "", look.toastTextSize,
-                              Color(0, 0, 0, 0.3f), "medium");
+    Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, toastHeight}, {0, -3}), "",
+                              look.toastTextSize, Color(0, 0, 0, 0.3f), "medium");
     toastShadow->gameObject().setSiblingIndex(0);
     auto* toastLine = toast->addComponent<UI::MessageText>();
     toastLine->m_MessageText = toastText;

@@ -1,6 +1,7 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
+#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
@@ -81,6 +82,10 @@ IAnalytics* ControllerSeams::Analytics() {
 }
 void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
     slots().analytics = analytics;
+}
+
+void IStartupServices::DoAutoLogin() {
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
 }
 
 IStartupServices& ControllerSeams::Startup() {

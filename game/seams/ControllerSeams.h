@@ -98,8 +98,9 @@ class IStartupServices {
     virtual ~IStartupServices() = default;
     // ScreenshotUtil added to the controller's own object.
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
-    // Sign-in, started when the configuration is ready.
-    virtual void DoAutoLogin() {}
+    // Sign-in, started when the configuration is ready. Until the account service is there the
+    // player plays offline: the first profile counts as delivered at once (so the splash moves on).
+    virtual void DoAutoLogin();
 };
 
 struct ControllerSeams {

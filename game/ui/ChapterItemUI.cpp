@@ -56,11 +56,13 @@ void ChapterItemUI::IsUnlocked(bool value) {
     if (m_ChapterNumberText != nullptr) m_ChapterNumberText->setColor(c);
     if (m_ChapterNumberTicketLevelListText != nullptr) m_ChapterNumberTicketLevelListText->setColor(c);
     if (m_LockIcon != nullptr) m_LockIcon->setActive(!value);
-    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(value);
+    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(value && !_isExpanded);
 }
 
 void ChapterItemUI::IsExpanded(bool value) {
     _isExpanded = value;
+    // The open list's head has its own arrow.
+    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(_isUnlocked && !value);
     if (m_LevelList != nullptr) m_LevelList->setVertical(value);
 }
 

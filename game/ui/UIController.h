@@ -85,6 +85,9 @@ class UIController : public engine::Component {
 
     bool RatingForFreeCoinShowed() const { return m_bRatingForFreeCoinShowed; }
 
+    // Sets every screen's callbacks (the first frame does it; calling it again changes nothing).
+    void WireScreens();
+
     std::string_view typeName() const override { return "UIController"; }
 
   protected:
@@ -94,7 +97,6 @@ class UIController : public engine::Component {
     void onDestroy() override;
 
   private:
-    void WireScreens();
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
     static inline UIController* s_instance = nullptr;
