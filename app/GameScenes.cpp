@@ -1,6 +1,5 @@
 #include "GameScenes.h"
 
-#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "engine/Scene.h"
 #include "game/config/GameConfig.h"
@@ -31,8 +30,6 @@
 namespace glyphwell::app {
 
 using namespace Quenlit::Glyphwell;
-using Quenlit::Anvil::Services::Accounts::AccountManager;
-using Quenlit::Anvil::Services::Accounts::AccountType;
 
 namespace {
 
@@ -43,16 +40,6 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the sign-in flow runs at start, the player is the device's own profile, signed in offline:
-    // a new one gets the welcome deposit, and the delivered profile lets the splash give way to the
-    // main menu (and its daily bonus).
-    if (!AccountManager::IsLoggedIn())
-        AccountManager::Instance()->LoginOfflineMode(
-            AccountType::DEVICE, {},
-            [](Quenlit::Anvil::Services::Accounts::ReturnCode) {
-                GameBehaviour::Instance()->OnFirstProfileDelivered();
-            },
-            [] { GameBehaviour::Instance()->NewlyCreatedCallback(); });
     out = Scene::GameScene::Build(engine, level);
     return {};
 }

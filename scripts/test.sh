@@ -12,8 +12,9 @@ if command -v ccache >/dev/null 2>&1; then
   common+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The optimised run uses the -O3 Release build, so that build is compiled and kept working.
-cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=Release
+# The optimised run uses the -O3 Release build, so that build is compiled and kept working; with debug
+# information, so the logger's stack blocks name functions, files and lines as the tests expect.
+cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

@@ -1,5 +1,7 @@
 #include "game/controller/GameBehaviour.h"
 
+#include "anvil/accounts/AccountManager.h"
+#include "anvil/accounts/FacebookManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -13,6 +15,7 @@
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/social/SocialPlatform.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -78,7 +81,7 @@ void GameBehaviour::SplashScreenTimeOut() {
 }
 
 void GameBehaviour::onGameConfigLoaded() {
-    ControllerSeams::Startup().DoAutoLogin();
+    DoAutoLogin();
     PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
@@ -89,6 +92,48 @@ void GameBehaviour::OnFirstProfileDelivered() {
     const UIController* ui = UIController::Instance();
     const bool inGame = ui != nullptr && ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown();
     if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !inGame) TransitFromSplashToMainMenu();
+}
+
+// Sign-in -------------------------------------------------------------------------------------------
+
+void GameBehaviour::DoAutoLogin() {
+    using Anvil::Services::Accounts::AccountManager;
+    using Anvil::Services::Accounts::AccountType;
+    using Anvil::Services::Accounts::FacebookManager;
+    using Anvil::Services::Accounts::ReturnCode;
+    // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
+    if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
+        AccountManager::IsLoggedIn()) {
+        ControllerSeams::Startup().DoAutoLogin();
+        return;
+    }
+    auto profileUpdated = [](ReturnCode) {
+        if (HasInstance()) Instance()->OnFirstProfileDelivered();
+    };
+    // A new Facebook player sees the login bonus; any other gets the welcome deposit.
+    auto newAccount = [] {
+        if (HasInstance()) Instance()->NewlyCreatedCallback();
+    };
+    auto offline = [profileUpdated, newAccount] {
+        AccountManager::Instance()->LoginOfflineMode(AccountType::GOOGLEPLAY, {}, profileUpdated, newAccount);
+    };
+    AccountType online = AccountType::UNKNOWN;
+    if (FacebookManager::Instance()->IsReady() && FacebookManager::Instance()->IsLoggedIn())
+        online = AccountType::FACEBOOK;
+    else if (platform::social::googlePlayGames().IsAvailable())
+        online = AccountType::GOOGLEPLAY;
+    if (online == AccountType::UNKNOWN) {
+        offline();
+    } else {
+        AccountManager::Instance()->Login(
+            online,
+            [offline](ReturnCode code, AccountType) {
+                // Without the sign-in dialogs, a failed sign-in plays on with the offline profile.
+                if (code != ReturnCode::OK && code != ReturnCode::BUSY) offline();
+            },
+            profileUpdated, newAccount);
+    }
+    ControllerSeams::Startup().DoAutoLogin();
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {

@@ -105,6 +105,12 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void ShowMainMenu();
     // The sign-in flow's profile-updated step (the sign-in issue calls it).
     void OnFirstProfileDelivered();
+    // The automatic sign-in at start, so that the player's profile (coins and progress) is loaded:
+    // Facebook when its SDK already holds a session, Google when Google sign-in is available, else
+    // offline with the Google Play kind (the desktop without Google sign-in). A failed online sign-in
+    // falls back to the offline one. A new account gets the initial coin deposit. Then the start-up
+    // services' own sign-in step runs.
+    void DoAutoLogin();
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 

@@ -10,7 +10,6 @@ namespace {
 struct Slots {
     ISoundManager* sound = nullptr;
     IBackgroundMusic* music = nullptr;
-    ICoinAccount* coins = nullptr;
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
@@ -20,10 +19,7 @@ struct Slots {
 Slots& slots() {
     static Slots s;
     static const bool resetRegistered = [] {
-        Anvil::Common::Core::registerProcessReset([] {
-            s = Slots{};
-            ControllerSeams::DefaultCoinAccount().SetCoins(0);
-        });
+        Anvil::Common::Core::registerProcessReset([] { s = Slots{}; });
         return true;
     }();
     (void)resetRegistered;
@@ -49,18 +45,6 @@ IBackgroundMusic* ControllerSeams::BackgroundMusic() {
 }
 void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
     slots().music = music;
-}
-
-InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
-    static InMemoryCoinAccount account;
-    return account;
-}
-ICoinAccount& ControllerSeams::CoinAccount() {
-    ICoinAccount* installed = slots().coins;
-    return installed != nullptr ? *installed : DefaultCoinAccount();
-}
-void ControllerSeams::SetCoinAccount(ICoinAccount* account) {
-    slots().coins = account;
 }
 
 ILevelFlow* ControllerSeams::LevelFlow() {

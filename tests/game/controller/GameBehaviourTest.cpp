@@ -8,6 +8,7 @@
 #include "game/controller/GameResources.h"
 #include "game/services/NativeNotificationManager.h"
 #include "tests/game/controller/ControllerTestSupport.h"
+#include "tests/game/support/PlayerSupport.h"
 
 using namespace Quenlit::Glyphwell;
 using Quenlit::Anvil::Common::Utilities::Storage::ReturnCode;
@@ -135,9 +136,9 @@ TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
 
 // Coins -----------------------------------------------------------------------------------------
 
-TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerWhichRefusesNegativeAmounts) {
+TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerAndSurviveARestart) {
+    glwtest::signInOfflineWithCoins(200);
     auto* controller = GameBehaviour::Instance();
-    controller->addCoinsToPlayerBalance(200);
     controller->subtractCoinsFromPlayerBalance(120);
     controller->addCoinsToPlayerBalance(25);
     controller->addCoinsToPlayerBalance(-50);
@@ -147,6 +148,12 @@ TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerWhichRefusesNegativeAmounts)
     EXPECT_NE(
         std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
         messages.end());
+
+    restart();
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->LoginOfflineMode(
+        Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+    EXPECT_EQ(GameBehaviour::Instance()->GetPlayerCoinBalance(), 105)
+        << "the balance is the stored profile's";
 }
 
 // Resources ----------------------------------------------------------------------------------------
