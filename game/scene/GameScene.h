@@ -12,12 +12,14 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
+#include "game/scene/BonusDialogScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/LevelSelectScene.h"
 #include "game/scene/MenuScenes.h"
 #include "game/scene/PresentationScene.h"
 #include "game/scene/SocialScene.h"
+#include "game/scene/SlotMachineScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -34,6 +36,8 @@ struct GameLook {
     LevelSelectLook levelSelect;
     PresentationLook presentation;
     SocialLook social;
+    SlotMachineLook slotMachine;
+    BonusDialogLook bonusDialog;
 };
 
 struct GameSceneObjects {

@@ -1,7 +1,6 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
-#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
@@ -11,7 +10,6 @@ struct Slots {
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
-    INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
 
@@ -51,17 +49,6 @@ IAnalytics* ControllerSeams::Analytics() {
 }
 void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
     slots().analytics = analytics;
-}
-
-INotificationService* ControllerSeams::Notifications() {
-    return slots().notifications;
-}
-void ControllerSeams::SetNotifications(INotificationService* notifications) {
-    slots().notifications = notifications;
-}
-
-void IStartupServices::DoAutoLogin() {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
 }
 
 IStartupServices& ControllerSeams::Startup() {

@@ -12,6 +12,7 @@
 #include "game/seams/ControllerSeams.h"
 #include "game/seams/ScreenActions.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
@@ -24,6 +25,7 @@
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
 #include "platform/native/NativePlugin.h"
@@ -60,6 +62,8 @@ void UIController::onDestroy() {
 
 bool UIController::IsInGameSubMenuActive(bool countCompliment) const {
     if (m_InGameOptions != nullptr && m_InGameOptions->IsShown()) return true;
+    if (m_SlotMachineScreen != nullptr && m_SlotMachineScreen->IsShown()) return true;
+    if (m_BonusDialog != nullptr && m_BonusDialog->IsShown()) return true;
     if (m_LevelSelectUI != nullptr && m_LevelSelectUI->IsShown()) return true;
     if (countCompliment && m_Compliment != nullptr && m_Compliment->IsShown()) return true;
     if (m_LevelClear != nullptr && m_LevelClear->IsShown()) return true;
@@ -93,16 +97,16 @@ void UIController::start() {
 
 void UIController::OnFreeChipsButtonClicked() {
     if (!m_bRatingForFreeCoinShowed) {
-        const bool shown = ScreenActions::Get().ShowRatingDialog();
+        const bool shown = GameBehaviour::Instance()->ShowRatingDialog();
         m_bRatingForFreeCoinShowed = true;
         if (shown) return;
     }
     if (auto* analytics = Seams::ControllerSeams::Analytics()) analytics->ReportEvent("v4vc");
-    ScreenActions::Get().ShowV4VCAdIfAvailable();
+    GameBehaviour::Instance()->ShowV4VCAdIfAvailable();
 }
 
 void UIController::WireScreens() {
-    const bool facebook = ScreenActions::Get().IsFacebookAvailable();
+    const bool facebook = GameBehaviour::IsFacebookAvailable();
 
     if (UI::MessageText* toast = m_ShareToast)
         platform::native::nativePlugin().setToastPresenter(
@@ -114,14 +118,14 @@ void UIController::WireScreens() {
             menu->m_FacebookButton->gameObject().setActive(false);
         menu->OnSettingsButtonClickedCallback = [this] {
             if (m_SettingsScreen == nullptr) return;
-            m_SettingsScreen->FBButtonText(ScreenActions::Get().IsFacebookPlayer() ? "Logout" : "Login");
+            m_SettingsScreen->FBButtonText(GameBehaviour::IsFacebookPlayer() ? "Logout" : "Login");
             m_SettingsScreen->Show();
         };
         menu->OnFacebookButtonClickedCallback = [] {
-            if (ScreenActions::Get().IsFacebookPlayer())
+            if (GameBehaviour::IsFacebookPlayer())
                 game().ShowInviteScreen();
             else
-                ScreenActions::Get().LoginToFacebook();
+                game().LoginToFacebook();
         };
         menu->OnMoreGamesButtonClickedCallback = [this] {
             auto config = GameConfig::Config();
@@ -142,20 +146,20 @@ void UIController::WireScreens() {
         settings->facebookAvailable = facebook;
         settings->OnShareButtonClickedCallback = [] { game().ShareBranchLink(); };
         settings->OnFacebookButtonClickedCallback = [this] {
-            if (ScreenActions::Get().IsFacebookPlayer()) {
+            if (GameBehaviour::IsFacebookPlayer()) {
                 if (m_MessageDialog == nullptr) return;
                 m_MessageDialog->SetData(
                     "LOGOUT",
                     "If you log out from Facebook, progress will not synchronize across the devices. Are you "
                     "sure "
                     "you want to log out?",
-                    "Yes", [] { ScreenActions::Get().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
+                    "Yes", [] { game().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
                 m_MessageDialog->Show();
                 return;
             }
             if (m_InGameScreen != nullptr && m_InGameScreen->IsShown()) m_InGameScreen->Hide();
             if (m_MainMenu != nullptr && !m_MainMenu->IsShown()) m_MainMenu->Show();
-            ScreenActions::Get().LoginToFacebook();
+            game().LoginToFacebook();
         };
         settings->OnHowToPlayButtonClickedCallback = [this] {
             if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();

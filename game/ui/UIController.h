@@ -4,9 +4,9 @@
 // buttons to the game controller's operations, then asks the game controller for the splash screen
 // (or, for the maintainers' "--level N", opens that level straight away).
 //
-// Operations that other parts of the game bring (sign-in, rewards, the level flow) are reached
-// through Seams::ScreenActions and do nothing until they exist; invitations and sharing go to the
-// game controller. Links open through the
+// Operations that other parts of the game bring (the level flow) are reached through
+// Seams::ScreenActions and do nothing until they exist; invitations and sharing go to the game
+// controller. Links open through the
 // native plug-in (the system's browser). Main thread only.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 
 namespace Quenlit::Glyphwell::UI {
+class BonusDialogUI;
 class ComplimentUI;
 class FriendsScreenUI;
 class InviteScreenUI;
@@ -28,6 +29,7 @@ class MessageDialogUI;
 class OtherGamesUI;
 class RatingDialogUI;
 class SettingsScreenUI;
+class SlotMachineScreen;
 class SplashScreenUI;
 class TransitionEffect;
 class TutorialScreenUI;
@@ -41,6 +43,7 @@ class UIController : public engine::Component {
 
     // Set with the scene.
     UI::FriendsScreenUI* m_FriendsScreen = nullptr;
+    UI::BonusDialogUI* m_BonusDialog = nullptr;
     UI::InGameOptionsUI* m_InGameOptions = nullptr;
     UI::InviteScreenUI* m_InviteScreen = nullptr;
     UI::LevelSelectUI* m_LevelSelectUI = nullptr;
@@ -54,6 +57,7 @@ class UIController : public engine::Component {
     UI::InGameScreen* m_InGameScreen = nullptr;
     UI::LevelClearUI* m_LevelClear = nullptr;
     UI::ComplimentUI* m_Compliment = nullptr;
+    UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
     UI::TransitionEffect* m_TransitionEffect = nullptr;
     // The native plug-in's toast line (the desktop share sheet's "Link copied to the clipboard"),
     // drawn over every screen.
@@ -66,6 +70,7 @@ class UIController : public engine::Component {
     bool showSplashAtStart = true;
 
     UI::FriendsScreenUI* FriendsScreen() const { return m_FriendsScreen; }
+    UI::BonusDialogUI* BonusDialog() const { return m_BonusDialog; }
     UI::InGameOptionsUI* InGameOptiosScreen() const { return m_InGameOptions; }
     UI::InviteScreenUI* InviteScreen() const { return m_InviteScreen; }
     UI::LevelSelectUI* LevelSelectScreen() const { return m_LevelSelectUI; }
@@ -79,10 +84,11 @@ class UIController : public engine::Component {
     UI::InGameScreen* InGameScreen() const { return m_InGameScreen; }
     UI::LevelClearUI* LevelClearPanel() const { return m_LevelClear; }
     UI::ComplimentUI* ComplimentPanel() const { return m_Compliment; }
+    UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
     UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
 
-    // The in-game options, the level select, the compliment or the level-clear banner is shown.
-    // (The slot machine and the bonus dialog join when they exist.)
+    // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
+    // the level-clear banner is shown.
     bool IsInGameSubMenuActive(bool countCompliment = true) const;
 
     // Opens a link in the system's browser (through the native plug-in).

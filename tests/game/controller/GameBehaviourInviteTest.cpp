@@ -51,6 +51,7 @@ class GameBehaviourInviteTest : public glwtest::ControllerTest {
         invite = ui->m_InviteScreen;
         FacebookManager::Instance();
         frames(5);  // the built-in configuration; the controller wires the screens
+        analytics.events.clear();  // the start-up's sign-in reports its own
     }
     void TearDown() override {
         Seams::ControllerSeams::SetAnalytics(nullptr);

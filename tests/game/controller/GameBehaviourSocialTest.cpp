@@ -38,6 +38,7 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
         Seams::ControllerSeams::SetAnalytics(&analytics);
         controller = GameBehaviour::Instance();
         frames(5);  // the built-in configuration
+        analytics.events.clear();  // the start-up's sign-in reports its own
     }
     void TearDown() override {
         Seams::ControllerSeams::SetAnalytics(nullptr);
