@@ -19,6 +19,7 @@ struct AppOptions {
     std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
     bool autoplay = false;   // --autoplay: the bot plays the level
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
+    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

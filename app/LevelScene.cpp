@@ -2,41 +2,25 @@
 
 #include <iostream>
 
-#include "anvil/common/core/Initializer.h"
+#include "GameScenes.h"
 #include "engine/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
-#include "game/config/GameConfig.h"
-#include "game/controller/Game.h"
-#include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
-#include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 
 namespace glyphwell::app {
 
 using namespace Quenlit::Glyphwell;
 
 std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
-    engine::Scene& scene = engine.scene();
-    // The scene's resources (the game has no art files: empty lists), then the library's start-up,
-    // which brings up the storage, the download queue, Game and the controller in their order.
-    scene.createObject("GameResources")->addComponent<GameResources>();
-    Game::RegisterStartupSteps();
-    scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
-
-    if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
-
-    const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
-    auto* session = screen.root->addComponent<LevelSession>(screen);
-    std::string error;
-    if (!session->Open(options.level > 0 ? options.level : 1, error)) return error;
+    // The whole game's scene and start-up (sign-in included), opened straight on the level.
+    AppOptions opened = options;
+    if (opened.level <= 0) opened.level = 1;
+    if (std::string problem = buildGameScene(engine, opened); !problem.empty()) return problem;
+    auto* session = engine.scene().findObjectOfType<LevelSession>(true);
+    if (session == nullptr) return "the in-game screen has no level session";
 
     if (options.autoplay) {
-        auto* driver = screen.root->addComponent<Autoplay::AutoplayDriver>(session);
+        auto* driver = session->gameObject().addComponent<Autoplay::AutoplayDriver>(session);
         // Headless, the run ends with the level; in a window the cleared board stays up.
         if (options.headless)
             driver->onFinished = [&engine](const Autoplay::AutoplayDriver&) { engine.application().quit(); };

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "GameScenes.h"
 #include "LevelScene.h"
+#include "ScriptSession.h"
+#include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
-#include "anvil/common/download/Download.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/sdl/Png.h"
@@ -38,20 +40,31 @@ struct SceneEntry {
 };
 
 const std::vector<SceneEntry>& sceneTable() {
-    static const std::vector<SceneEntry> table = {
-        {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
-         [](engine::Engine& e, const AppOptions&) {
-             engine::sdl::WidgetGallery::build(e);
-             return std::string();
-         }},
-        {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
-         glyphwell::app::buildLevelScene},
-    };
+    static const std::vector<SceneEntry> table = [] {
+        std::vector<SceneEntry> t = {
+            {"game", "the whole game, from the splash screen", glyphwell::app::buildGameScene},
+            {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
+             [](engine::Engine& e, const AppOptions&) {
+                 engine::sdl::WidgetGallery::build(e);
+                 return std::string();
+             }},
+            {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
+             glyphwell::app::buildLevelScene},
+        };
+        // One scene per screen and dialog, for pictures.
+        for (const auto& screen : glyphwell::app::screenScenes()) {
+            const std::string name = screen.name;
+            t.push_back({screen.name, screen.summary, [name](engine::Engine& e, const AppOptions& o) {
+                             return glyphwell::app::buildScreenScene(e, o, name);
+                         }});
+        }
+        return t;
+    }();
     return table;
 }
 
-// Players start in the game; the gallery is for checking the backend.
-const char* kDefaultScene = "level";
+// Players start at the splash screen; the gallery is for checking the backend.
+const char* kDefaultScene = "game";
 
 void printUsage() {
     std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
@@ -62,12 +75,16 @@ void printUsage() {
               << "  --data-dir DIR     where progress and settings are kept\n"
               << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
               << "  --headless         no window and no sound (frames of 1/60 s)\n"
-              << "  --level N          open the in-game screen on level N (the level scene)\n"
+              << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
+              << "                     level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default "
               << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
+              << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
+              << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
+              << "                     the failing line; headless it runs in simulated time\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -83,14 +100,16 @@ void onSignal(int) {
 
 // Frames of a fixed 1/60 s with the headless backends. Unbounded runs keep real-time pace so the
 // game behaves as it would in a window; a bounded run goes as fast as it can.
-void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible) {
+void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible,
+                 const std::function<bool()>& keepPace = {}) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     constexpr double kFrame = 1.0 / 60.0;
     for (std::int64_t n = 0; !g_stop && (frames == 0 || n < frames); ++n) {
         engine.step(kFrame);
         if (engine.application().quitRequested()) break;
-        if (frames == 0 && !asFastAsPossible) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const bool paced = frames == 0 && (!asFastAsPossible || (keepPace && keepPace()));
+        if (paced) std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.notifyApplicationPause(true);
     engine.notifyApplicationQuit();
@@ -135,6 +154,15 @@ int main(int argc, char** argv) {
             return engine::imaging::toImage(picture);
         });
 
+    glyphwell::app::ScriptSession script;
+    if (!options.script.empty()) {
+        std::string problem;
+        if (!script.Load(options.script, problem)) {
+            std::cerr << "glyphwell: " << problem << "\n";
+            return 1;
+        }
+    }
+
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) {
         dataDir = std::filesystem::path(options.dataDir);
@@ -157,8 +185,14 @@ int main(int argc, char** argv) {
         if (!problem.empty()) std::cerr << "glyphwell: " << problem << "\n";
         return problem.empty();
     };
+    const bool scripted = !options.script.empty();
     if (options.headless) {
         if (!buildScene()) return 2;
+        if (scripted) {
+            script.Start(engine, {});
+            runHeadless(engine, options.frames, true, [&script] { return script.WaitingOnNetwork(); });
+            return script.Finish();
+        }
         runHeadless(engine, options.frames, options.autoplay);
         return sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     }
@@ -175,10 +209,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!buildScene()) return 2;
+    if (scripted)
+        script.Start(engine, [&backend](const std::string& file) {
+            return engine::sdl::savePng(backend->readFrame(), file);
+        });
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
     const int result = backend->run(run);
+    if (scripted) return result != 0 ? result : script.Finish();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     return result != 0 ? result : level;
 }

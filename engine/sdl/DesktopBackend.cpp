@@ -28,6 +28,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     engine.setFontMetrics(&b->m_renderer->fontMetrics());
     if (b->m_audio && b->m_audio->hasDevice()) engine.setAudioBackend(b->m_audio.get());
     imaging::setFrameReader(b.get());
+    // Links open in the system's browser (SDL hands them to the desktop's opener).
+    engine.application().setOpenURLHook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     b->syncScreenSize();
     return b;
 }
@@ -38,6 +40,7 @@ DesktopBackend::~DesktopBackend() {
     m_engine.setRenderer(nullptr);
     m_engine.setFontMetrics(nullptr);
     m_engine.setAudioBackend(nullptr);
+    m_engine.application().setOpenURLHook(nullptr);
 }
 
 bool DesktopBackend::hasAudio() const {
@@ -104,6 +107,12 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                 input.queueBackKey();
+            } else if (!e.key.repeat) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k >= SDLK_a && k <= SDLK_z) input.queueKey(static_cast<char>('A' + (k - SDLK_a)));
+                if (k == SDLK_SPACE) input.queueKey(' ');
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey('\n');
+                if (k == SDLK_BACKSPACE) input.queueKey('\b');
             }
             break;
         case SDL_WINDOWEVENT:

@@ -22,6 +22,10 @@
 namespace Quenlit::Glyphwell {
 
 class GameResources;
+namespace UI {
+class ChapterItemUI;
+class MainMenuUI;
+}  // namespace UI
 
 class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehaviour> {
   public:
@@ -104,6 +108,15 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
+    // Level select (GameBehaviourScreens.cpp). The chapter entries are made once, when the
+    // configuration has arrived; their locks are refreshed each time the screen opens; play and
+    // replay hide the screen and start the level.
+    void PrepareLevelSelectScreen();
+    void UpdateAndShowLevelSelectScreen();
+    void OnPlayLevelButtonClicked(std::int32_t i_aLevel);
+    void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
+    std::vector<UI::ChapterItemUI*> _ChapterList;
+
     // Coins: the local player's balance, through the coin account.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
@@ -123,6 +136,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
   private:
     void _onAdvertInitialization(bool success);
+    // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
+    void ShowMainMenuScreen(UI::MainMenuUI& menu);
 
     GameResources* _gameResources = nullptr;
     Settings _settings;

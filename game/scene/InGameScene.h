@@ -26,11 +26,10 @@ class LineDrawer;
 class LineWord;
 class TextPreViewUI;
 class WordRegion;
+class InGameScreen;
 }  // namespace Quenlit::Glyphwell::UI
 
 namespace Quenlit::Glyphwell::Scene {
-
-class InGameHud;
 
 struct InGameLook {
     // Palette: a deep dusk sky, warm paper tiles, an orange accent.
@@ -62,16 +61,16 @@ struct InGameLook {
     // The letters' flight bends sideways by 0.3 of the phone layout's world units at its middle,
     // converted as the touch radius is (0.35 world units there, touchRadius here).
     float flightBend = 0.3f * (78.0f / 0.35f);
-    float cellLetterSize = 58;      // font size for a cell of the design side (80)
+    float cellLetterSize = 58;  // font size for a cell of the design side (80)
     float hintFadeSeconds = 0.25f;
 
     // Word preview, above the wheel.
     engine::Vector2 previewCentre{540, 985};
     float previewHeight = 104;
-    float previewTextSize = 84;     // the (unseen) text the tiles stand over: one tile per character
+    float previewTextSize = 84;  // the (unseen) text the tiles stand over: one tile per character
     float previewTileTextSize = 60;
-    float previewTileInset = 4;     // gap between neighbouring tiles
-    float previewPlateExtra = 50;   // the plate is the text's width plus this
+    float previewTileInset = 4;    // gap between neighbouring tiles
+    float previewPlateExtra = 50;  // the plate is the text's width plus this
     engine::Color previewDefault = engine::Color::hex(0xF28C38FF);
     engine::Color previewAnswer = engine::Color::hex(0x52B86AFF);
     engine::Color previewValid = engine::Color::hex(0x4A90D9FF);
@@ -100,10 +99,17 @@ struct InGameLook {
     float wrongPunchSeconds = 0.45f;
     engine::Vector3 wrongPunch{22, 0, 0};
 
-    // Buttons under the wheel.
+    // Buttons under the wheel, and the round buttons beside it.
     float buttonSize = 150;
     engine::Vector2 shuffleCentre{130, 170};
     engine::Vector2 hintCentre{950, 170};
+    engine::Vector2 askAFriendCentre{130, 420};
+    engine::Vector2 bonusBoxCentre{950, 420};
+    float topButtonSize = 110;
+
+    // Entrance: fade and a short slide up.
+    float showSeconds = 0.3f;
+    float showSlide = 40;
     engine::Color buttonFace = engine::Color::hex(0xFFFFFF26);
 
     // Compliment banner.
@@ -131,9 +137,14 @@ struct InGameSceneObjects {
     UI::TextPreViewUI* preview = nullptr;
     UI::Compliment* compliment = nullptr;
     UI::ComplimentUI* complimentUI = nullptr;
-    InGameHud* hud = nullptr;
+    UI::InGameScreen* hud = nullptr;  // the in-game screen (its caption, balance, buttons, toast)
     engine::ui::Button* shuffleButton = nullptr;
     engine::ui::Button* hintButton = nullptr;
+    engine::ui::Button* settingsButton = nullptr;
+    engine::ui::Button* freeChipsButton = nullptr;
+    engine::ui::Button* askAFriendButton = nullptr;
+    engine::ui::Button* topCenterButton = nullptr;
+    engine::GameObject* coins = nullptr;  // where coin badges fly to
     engine::GameObject* gridPanel = nullptr;
 };
 

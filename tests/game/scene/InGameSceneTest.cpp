@@ -13,7 +13,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
-#include "game/scene/InGameHud.h"
+#include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -44,7 +44,8 @@ class InGameSceneTest : public glwtest::InGameFixture {
 TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     open(120);
     EXPECT_EQ(hudText("TopBar/Caption"), "Level 120");
-    EXPECT_EQ(hudText("Hint/Price"), "120");
+    EXPECT_EQ(hudText("HintButton/Price"), "120");
+    harness->advance(1.1);  // the balance counts up to the player's coins
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
     ASSERT_EQ(screen.grid->lines.size(), 4u);
     EXPECT_EQ(screen.grid->lines[0]->Answer(), "SEW");
@@ -58,7 +59,7 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     downloaded->GamePlayConfigData->HintCoins = 77;
     Quenlit::Glyphwell::GameConfig::SetConfig(downloaded);
     harness->step(1);
-    EXPECT_EQ(hudText("Hint/Price"), "77");
+    EXPECT_EQ(hudText("HintButton/Price"), "77");
     Quenlit::Glyphwell::GameConfig::SetConfig(builtIn);  // the configuration outlives this test
 }
 
@@ -125,14 +126,18 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
-// The preview spells the word with tiles like the wheel's, in a row over its text, on
+// The preview spells the word with tiles like the wheel's, one over each character of its text, on
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);
-    harness->press(slotsFor("SEW")[0]);
-    harness->moveTo(slotsFor("SEW")[1]);
-    harness->moveTo(slotsFor("SEW")[2]);
-    ASSERT_EQ(screen.preview->GetText(), "SEW");
+    const std::string word = screen.grid->lines[0]->Answer();  // a three-letter word
+    ASSERT_EQ(word.size(), 3u);
+    const auto slots = slotsFor(word);
+    ASSERT_EQ(slots.size(), 3u);
+    harness->press(slots[0]);
+    harness->moveTo(slots[1]);
+    harness->moveTo(slots[2]);
+    ASSERT_EQ(screen.preview->GetText(), word);
     const engine::Rect plate = screen.preview->backgroundRT->worldRect();
     EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
     std::string spelled;
@@ -146,7 +151,7 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
         EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
         EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
     }
-    EXPECT_EQ(spelled, "SEW");
+    EXPECT_EQ(spelled, word);
     EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
     harness->release();
     EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
@@ -167,13 +172,14 @@ TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToas
 
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
     open(120);
-    ASSERT_TRUE(harness->tap("InGame/Hint"));
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
     EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    harness->advance(1.1);
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "80");
     EXPECT_TRUE(screen.grid->lines[0]->Cells()[0]->IsShown);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 
-    ASSERT_TRUE(harness->tap("InGame/Hint"));  // 80 < 120
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));  // 80 < 120
     EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
@@ -200,8 +206,9 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         engine::Rect rect;
     };
     std::vector<Part> parts;
-    for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel",
-                             "InGame/Shuffle", "InGame/Hint", "InGame/Toast"}) {
+    for (const char* path :
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
+          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
