@@ -113,6 +113,9 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
                 if (k == SDLK_SPACE) input.queueKey(' ');
                 if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey('\n');
                 if (k == SDLK_BACKSPACE) input.queueKey('\b');
+                // The hint: letters are the word's, so it takes keys beside them.
+                if (k == SDLK_TAB || k == SDLK_F1 || k == SDLK_SLASH || k == SDLK_QUESTION)
+                    input.queueKey('?');
             }
             break;
         case SDL_WINDOWEVENT:

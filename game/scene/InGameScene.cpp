@@ -19,6 +19,7 @@
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/board/WheelKeyboard.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
 #include "game/scene/ScreenKit.h"
@@ -436,6 +437,18 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     Text* priceText = label(price, "", 30, look.textLight);
     out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
+
+    // Keys play the wheel beside the pointer (built here, before the screens, so Escape can clear a
+    // word before it reaches the back-key stack).
+    auto* keyboard = wheelObject->addComponent<UI::WheelKeyboard>();
+    keyboard->lineDrawer = drawer;
+    keyboard->textPreview = preview;
+    keyboard->wheelCentre = centre;
+    keyboard->shuffleButton = out.shuffleButton;
+    keyboard->hintButton = out.hintButton;
+    keyboard->refuseShake = look.refuseShake;
+    keyboard->refuseSeconds = look.refuseSeconds;
+    out.keyboard = keyboard;
 
     // Letters fly on a layer above the board and below the banner.
     GameObject* flyLayer = stretched(scene, root, "FlyLayer");

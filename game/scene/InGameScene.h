@@ -23,6 +23,7 @@ class ComplimentUI;
 class InputBoardUI;
 class LetterUI;
 class LineDrawer;
+class WheelKeyboard;
 class LineWord;
 class TextPreViewUI;
 class WordRegion;
@@ -98,6 +99,9 @@ struct InGameLook {
     engine::Vector3 correctPunch{0.22f, 0.22f, 0};
     float wrongPunchSeconds = 0.45f;
     engine::Vector3 wrongPunch{22, 0, 0};
+    // A typed letter the wheel cannot give: the preview (or the wheel) shakes sideways.
+    float refuseShake = 18;
+    float refuseSeconds = 0.3f;
 
     // Buttons under the wheel, and the round buttons beside it.
     float buttonSize = 150;
@@ -134,6 +138,7 @@ struct InGameSceneObjects {
     UI::WordRegion* grid = nullptr;
     UI::InputBoardUI* wheel = nullptr;
     UI::LineDrawer* lineDrawer = nullptr;
+    UI::WheelKeyboard* keyboard = nullptr;
     UI::TextPreViewUI* preview = nullptr;
     UI::Compliment* compliment = nullptr;
     UI::ComplimentUI* complimentUI = nullptr;
