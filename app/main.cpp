@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "AssetsLocation.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
 #include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/WindowPlacement.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/sdl/Png.h"
@@ -63,13 +65,17 @@ const std::vector<SceneEntry>& sceneTable() {
     return table;
 }
 
+// The preferences entry that keeps the window's size and place between runs.
+constexpr const char* kPlacementKey = "window.placement";
+
 // Players start at the splash screen; the gallery is for checking the backend.
 const char* kDefaultScene = "game";
 
 void printUsage() {
     std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
               << "usage: glyphwell [options]\n"
-              << "  --size WxH         window size in points (default 540x960, portrait)\n"
+              << "  --size WxH         window size in points (default: the size it had when last closed,\n"
+              << "                     at first 540x960, portrait)\n"
               << "  --frames N         quit after N frames\n"
               << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
               << "  --data-dir DIR     where progress and settings are kept\n"
@@ -81,14 +87,16 @@ void printUsage() {
               << "                     time and prints one summary line (exit 1 when not cleared)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default "
-              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
+              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration")
+              << ")\n"
               << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
               << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
               << "                     the failing line; headless it runs in simulated time\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
-    std::cout << "  --help             this text\n"
+    std::cout << "  --version          the game's version\n"
+              << "  --help             this text\n"
               << "Without a display, run with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy).\n";
 }
 
@@ -126,6 +134,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         printUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
     const bool levelAsked = options.level > 0 || options.autoplay;
@@ -170,7 +182,9 @@ int main(int argc, char** argv) {
         dataDir = engine::resolveDataFolder(std::span<const std::string_view>{});
     }
 
-    engine::Engine engine;
+    engine::EngineConfig engineConfig;
+    engineConfig.assetsDir = glyphwell::app::locateAssets(argc > 0 ? argv[0] : nullptr);
+    engine::Engine engine(engineConfig);
     if (!dataDir) {
         std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
         return 1;
@@ -198,8 +212,21 @@ int main(int argc, char** argv) {
     }
 
     engine::sdl::DesktopBackend::Options backendOptions;
-    backendOptions.window.width = options.width;
-    backendOptions.window.height = options.height;
+    engine::sdl::WindowOptions& window = backendOptions.window;
+    window.width = options.width;
+    window.height = options.height;
+    window.icon = engine.resources().root() / "icons" / "glyphwell-128.png";
+    // The window opens as the player left it; --size asks for a size of its own (and the place
+    // is then the desktop's to choose).
+    if (!options.sizeGiven) {
+        if (auto remembered = engine::WindowPlacement::parse(engine.preferences().getString(kPlacementKey))) {
+            window.width = remembered->width;
+            window.height = remembered->height;
+            window.positioned = remembered->positioned;
+            window.x = remembered->x;
+            window.y = remembered->y;
+        }
+    }
     std::string error;
     auto backend = engine::sdl::DesktopBackend::create(engine, backendOptions, error);
     if (!backend) {
@@ -216,6 +243,7 @@ int main(int argc, char** argv) {
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
+    run.placementKey = kPlacementKey;
     const int result = backend->run(run);
     if (scripted) return result != 0 ? result : script.Finish();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;

@@ -187,6 +187,8 @@ int DesktopBackend::run(const RunOptions& options) {
             if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
         }
     }
+    if (!options.placementKey.empty() && m_video->window() != nullptr)
+        m_engine.preferences().set(options.placementKey, m_video->placement().format());
     // Closing the window: the usual notifications, pause first, as a phone sends them.
     if (!m_paused) m_engine.notifyApplicationPause(true);
     m_engine.notifyApplicationQuit();
