@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FillWindow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Line.h"
 #include "engine/ui/ParticleEffect.h"
@@ -107,6 +108,7 @@ Text* label(GameObject* o, const std::string& text, float size, Color c, const c
 
 void buildBackground(engine::Scene& scene, GameObject* root, const InGameLook& look, Vector2 canvas) {
     GameObject* sky = stretched(scene, root, "Background");
+    sky->addComponent<engine::ui::FillWindow>();  // the sky reaches the window's edges
     // The renderer has no gradients: the sky is a stack of thin bands from top to bottom colour.
     const int bands = look.skyBands > 1 ? look.skyBands : 2;
     const float h = canvas.y / float(bands);
@@ -251,6 +253,7 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
                                   Vector2 canvas) {
     GameObject* holder = stretched(scene, root, "Compliment");
     GameObject* blocker = stretched(scene, holder, "Blocker");
+    blocker->addComponent<engine::ui::FillWindow>();
     Image* blockerImage = rounded(blocker, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
     GameObject* panel = at(scene, holder, "Panel", look.complimentCentre, {canvas.x, 400});
 
