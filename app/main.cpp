@@ -80,7 +80,8 @@ void printUsage() {
               << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
               << "  --data-dir DIR     where progress and settings are kept\n"
               << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
-              << "  --headless         no window and no sound (frames of 1/60 s)\n"
+              << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
+              << "                     screens the window shape to lay out for\n"
               << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
               << "                     level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
@@ -201,6 +202,9 @@ int main(int argc, char** argv) {
     };
     const bool scripted = !options.script.empty();
     if (options.headless) {
+        // No window, but a window's shape still: --size lays the screens out as for it.
+        if (options.sizeGiven)
+            engine.canvas().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
         if (!buildScene()) return 2;
         if (scripted) {
             script.Start(engine, {});

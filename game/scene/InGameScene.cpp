@@ -21,6 +21,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WheelKeyboard.h"
+#include "game/scene/InGameLayout.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
 #include "game/scene/ScreenKit.h"
@@ -527,6 +528,29 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.preview = preview;
     out.compliment = compliment;
     out.complimentUI = complimentUI;
+
+    // A wide window: grid on the left, wheel on the right (the portrait places are recorded here).
+    auto* layout = root->addComponent<InGameLayout>();
+    layout->look = look.landscape;
+    using Zone = InGameLayout::Zone;
+    layout->Add(toast, Zone::Grid, true);
+    layout->Add(gridObject, Zone::Grid, true);
+    layout->Add(&preview->gameObject(), Zone::Wheel, true);
+    layout->Add(wheelObject, Zone::Wheel, true);
+    layout->Add(complimentUI->m_MainPanel, Zone::Wheel, true);
+    for (engine::ui::Button* b : {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
+        layout->Add(&b->gameObject(), Zone::Wheel, false);
+    layout->Add(&out.settingsButton->gameObject(), Zone::WindowLeft, false);
+    layout->Add(coins, Zone::WindowRight, false);
+    const InGameSceneObjects objects = out;
+    layout->onRelayout = [objects, look](float, float wheelScale) {
+        objects.lineDrawer->RADIUS = look.touchRadius * wheelScale;
+        if (objects.lineDrawer->lineRenderer != nullptr)
+            objects.lineDrawer->lineRenderer->setWidth(look.lineWidth * wheelScale);
+        objects.wheel->RefreshSlotPositions();
+        FitGridPanel(objects);
+    };
+    out.layout = layout;
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
+#include "game/scene/InGameLayout.h"
 
 namespace Quenlit::Glyphwell::UI {
 class Cell;
@@ -127,6 +128,9 @@ struct InGameLook {
     // and is seen only while it slides across.
     float shineTravel = 460;
 
+    // The layout of a window wider than tall.
+    InGameLandscapeLook landscape;
+
     // Coins the run starts with while the accounts service is not there (the configuration's
     // welcome deposit when one is loaded).
     std::int64_t startCoins = 200;
@@ -151,6 +155,7 @@ struct InGameSceneObjects {
     engine::ui::Button* topCenterButton = nullptr;
     engine::GameObject* coins = nullptr;  // where coin badges fly to
     engine::GameObject* gridPanel = nullptr;
+    InGameLayout* layout = nullptr;  // portrait or landscape, following the window
 };
 
 class InGameScene {

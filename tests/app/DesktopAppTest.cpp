@@ -92,6 +92,18 @@ TEST(DesktopApp, TheWindowReopensAtItsLastSizeUnlessSizeAsksForAnother) {
     EXPECT_EQ(pictureSize(dir / "c.png"), std::make_pair(540, 960));
 }
 
+TEST(DesktopApp, TheBotClearsALevelInALandscapeWindow) {
+    Scratch dir("landscape");
+    for (const char* size : {"1920x1080", "1280x720"}) {
+        const Outcome o =
+            run(quoted(kExe) + " --headless --size " + size + " --level 120 --autoplay --data-dir " +
+                    quoted(dir / (std::string("data-") + size)),
+                dir / "log");
+        EXPECT_EQ(o.code, 0) << size << ": " << o.output;
+        EXPECT_NE(o.output.find("level 120 cleared"), std::string::npos) << size << ": " << o.output;
+    }
+}
+
 TEST(DesktopApp, InstallsIntoAPrefixAndTheInstalledGameRunsFromThere) {
     Scratch dir("install");
     const fs::path prefix = dir / "prefix";
