@@ -21,6 +21,10 @@ struct AppOptions {
     std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
     bool autoplay = false;   // --autoplay: the bot plays the level
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
+    std::string backendUrl;  // --backend-url: the game backend's address (empty = the build's)
+    // --stand-in-sign-in google:<player id> | facebook:<user id>: sign-in answered without a browser,
+    // with the stand-in backend's credentials (empty = the real sign-in layers).
+    std::string standInSignIn;
     std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 

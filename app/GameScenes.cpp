@@ -1,6 +1,7 @@
 #include "GameScenes.h"
 
 #include "anvil/common/core/Initializer.h"
+#include "engine/Console.h"
 #include "engine/Scene.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
@@ -8,6 +9,7 @@
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
 #include "game/controller/StandInLevelStart.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/CoinFlyAnimator.h"
@@ -34,14 +36,22 @@ namespace {
 // The library's start-up and the scene's resources, then the game's screens.
 std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSceneObjects& out) {
     engine::Scene& scene = engine.scene();
-    scene.createObject("GameResources")->addComponent<GameResources>();
+    // The scene's resources: the game draws its art (no sprites); the clips are those of the audio
+    // atlas table, whose sound manager and music player come up with them.
+    std::string audioProblem;
+    const auto audio = Scene::AudioScene::LoadTable(engine.resources(), audioProblem);
+    if (!audio) engine::Console::warning("AUDIO: " + audioProblem + ": the game goes on without sound");
+    scene.createObject("GameResources")
+        ->addComponent<GameResources>(
+            std::vector<engine::SpritePtr>{},
+            audio ? Scene::AudioScene::AudioList(*audio) : std::vector<engine::AudioClipPtr>{});
+    if (audio) Scene::AudioScene::Build(engine, *audio);
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
+    // A level opened at once is played on the player's profile (coins, progress): sign in before the
+    // board opens rather than after the configuration download.
+    if (level > 0) GameBehaviour::Instance()->DoAutoLogin();
     out = Scene::GameScene::Build(engine, level);
     return {};
 }

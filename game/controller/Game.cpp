@@ -1,5 +1,7 @@
 #include "game/controller/Game.h"
 
+#include "anvil/accounts/AccountManager.h"
+#include "anvil/accounts/FacebookManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/download/DownloadManager.h"
@@ -59,6 +61,10 @@ void Game::RegisterStartupSteps() {
                                 [] { Anvil::Common::Utilities::Storage::StorageManager::Instance(); });
     Initializer::setStartupStep(StartupSlot::DownloadManager,
                                 [] { Anvil::Common::Utilities::Storage::DownloadManager::Instance(); });
+    Initializer::setStartupStep(StartupSlot::FacebookManager,
+                                [] { Anvil::Services::Accounts::FacebookManager::Instance(); });
+    Initializer::setStartupStep(StartupSlot::AccountManager,
+                                [] { Anvil::Services::Accounts::AccountManager::Instance(); });
     Initializer::setStartupStep(StartupSlot::Game, [] { Game::Instance(); });
 }
 

@@ -1,5 +1,6 @@
 #include "game/controller/GameBehaviour.h"
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -8,6 +9,8 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
@@ -65,9 +68,7 @@ void GameBehaviour::_onAdvertInitialization(bool success) {
 }
 
 void GameBehaviour::ShowSplash() {
-    if (_settings.Music() && _gameResources != nullptr)
-        if (auto* music = ControllerSeams::BackgroundMusic())
-            if (auto clip = _gameResources->Audio("MainMenu-Music")) music->Play(clip);
+    GameMusic::OnSplashShown();
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->SplashScreen() != nullptr)
         ui->SplashScreen()->Show();
     if (_splashTimerStarted) return;
@@ -84,7 +85,8 @@ void GameBehaviour::SplashScreenTimeOut() {
 }
 
 void GameBehaviour::onGameConfigLoaded() {
-    ControllerSeams::Startup().DoAutoLogin();
+    // A start straight into a level has signed in already, before its board opened.
+    if (!m_bLoggedIn && !m_bAutoLogin) DoAutoLogin();
     PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
@@ -141,9 +143,9 @@ void GameBehaviour::SaveSettings() {
 // Sound ------------------------------------------------------------------------------------------
 
 void GameBehaviour::PlaySound(std::string_view key, bool loop) {
-    auto* soundManager = ControllerSeams::SoundManager();
+    SoundManager* soundManager = SoundManager::Instance();
     if (soundManager == nullptr || !_settings.Sounds()) return;
-    soundManager->PlayAdditive(key, loop);
+    soundManager->Play(key, loop, true);
 }
 
 // Connectivity -----------------------------------------------------------------------------------
@@ -156,7 +158,7 @@ void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
 // Coins ------------------------------------------------------------------------------------------
 
 std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
-    return ControllerSeams::CoinAccount().GetCoins();
+    return Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
 }
 
 void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
@@ -164,11 +166,11 @@ void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
         Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
         return;
     }
-    ControllerSeams::CoinAccount().AddCoins(a_longChips);
+    Anvil::Services::Accounts::AccountManager::Instance()->addCoins(a_longChips);
 }
 
 void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    ControllerSeams::CoinAccount().SubtractCoins(a_longChips);
+    Anvil::Services::Accounts::AccountManager::Instance()->subtractCoins(a_longChips);
 }
 
 // Level flow -------------------------------------------------------------------------------------

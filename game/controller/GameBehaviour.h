@@ -5,17 +5,20 @@
 // Start-up (main thread): GameBehaviour is brought up by Game. At creation it starts the
 // configuration load, subscribes to connectivity changes and to the advert SDK's start report; on
 // the first read of Instance() its initialize() loads the settings and finds "GameResources".
-// Services that later parts of the game bring (sound manager, account manager, menus, sign-in,
-// adverts, notifications, screenshots) are reached through game/seams/ControllerSeams.h and do
-// nothing while absent.
+// Services that later parts of the game bring (account manager, menus, sign-in, adverts,
+// notifications, screenshots) are reached through game/seams/ControllerSeams.h and do nothing while
+// absent. Sound effects go to the SoundManager in the scene, music through GameMusic.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "anvil/accounts/AccountType.h"
+#include "anvil/accounts/ReturnCode.h"
 #include "anvil/common/core/SingletonBehaviour.h"
 #include "engine/Event.h"
 
@@ -103,8 +106,35 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void onGameConfigLoaded();
     void TransitFromSplashToMainMenu();
     void ShowMainMenu();
-    // The sign-in flow's profile-updated step (the sign-in issue calls it).
+    // The first profile has been delivered (whatever the sign-in's result): the splash may now give
+    // way to the main menu, unless a level is being played.
     void OnFirstProfileDelivered();
+
+    // Sign-in (GameBehaviourSignIn.cpp). The automatic sign-in at start (and after Retry) uses the
+    // last login type kept in the local store ("acdata"/"logintype"), Google Play when it is unknown
+    // or the device kind. Where Google sign-in is not available (the desktop without it configured)
+    // Google Play sign-ins are made offline with the Google Play kind, with no dialog. Every outcome
+    // comes back to LoginCompleteCallback, ProfileUpdatedCallback and NewlyCreatedCallback.
+    Anvil::Services::Accounts::AccountType GetLastLoginType() const;
+    void DoAutoLogin();
+    // Signs in with Facebook when the Facebook client is ready; otherwise nothing.
+    void LoginToFacebook();
+    void PerformLogin(Anvil::Services::Accounts::AccountType a_eType);
+    void PerformOfflineLogin(Anvil::Services::Accounts::AccountType a_eType);
+    // Signs out (back to the main menu from a level) and signs in with Google Play.
+    void LogOutFromFacebook();
+    void LoginCompleteCallback(Anvil::Services::Accounts::ReturnCode a_eCode,
+                               Anvil::Services::Accounts::AccountType a_eType);
+    void ProfileUpdatedCallback(Anvil::Services::Accounts::ReturnCode a_eCode);
+    void NewlyCreatedCallback();
+    // The local player's account type is FACEBOOK.
+    static bool IsFacebookPlayer();
+    // The Facebook client has started (without a configured application it never does).
+    static bool IsFacebookAvailable();
+    // Google sign-in can work here (configured, or a stand-in given).
+    static bool IsGoogleSignInAvailable();
+    // The parameters of the "login" usage event, in order: type, uid, level.
+    std::vector<std::pair<std::string, std::string>> LoginEventParameters() const;
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
@@ -117,7 +147,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
     std::vector<UI::ChapterItemUI*> _ChapterList;
 
-    // Coins: the local player's balance, through the coin account.
+    // Coins: the local player's balance, through the account manager.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
@@ -138,6 +168,17 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _onAdvertInitialization(bool success);
     // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
     void ShowMainMenuScreen(UI::MainMenuUI& menu);
+    // The main menu's Facebook icon, bonus text and badge for the local player.
+    void _setMainMenuFacebookButton(UI::MainMenuUI& menu) const;
+    // Signs in with Google Play, or (where Google sign-in is not available) offline with the Google
+    // Play kind as an automatic sign-in.
+    void _loginWithGooglePlay();
+    // Links to the level flow and the rewards (GameBehaviourSignIn.cpp).
+    void _reportLoginEvent();
+    void _migrateStoredKeys();
+    void _checkForFacebookLoginPrompt();
+    void _checkForDailyBonus();
+    void _showLoginBonus(std::int64_t a_lBonus);
 
     GameResources* _gameResources = nullptr;
     Settings _settings;

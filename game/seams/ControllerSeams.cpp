@@ -1,16 +1,12 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
-#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
 namespace {
 
 struct Slots {
-    ISoundManager* sound = nullptr;
-    IBackgroundMusic* music = nullptr;
-    ICoinAccount* coins = nullptr;
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
@@ -21,10 +17,7 @@ struct Slots {
 Slots& slots() {
     static Slots s;
     static const bool resetRegistered = [] {
-        Anvil::Common::Core::registerProcessReset([] {
-            s = Slots{};
-            ControllerSeams::DefaultCoinAccount().SetCoins(0);
-        });
+        Anvil::Common::Core::registerProcessReset([] { s = Slots{}; });
         return true;
     }();
     (void)resetRegistered;
@@ -37,32 +30,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-ISoundManager* ControllerSeams::SoundManager() {
-    return slots().sound;
-}
-void ControllerSeams::SetSoundManager(ISoundManager* soundManager) {
-    slots().sound = soundManager;
-}
-
-IBackgroundMusic* ControllerSeams::BackgroundMusic() {
-    return slots().music;
-}
-void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
-    slots().music = music;
-}
-
-InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
-    static InMemoryCoinAccount account;
-    return account;
-}
-ICoinAccount& ControllerSeams::CoinAccount() {
-    ICoinAccount* installed = slots().coins;
-    return installed != nullptr ? *installed : DefaultCoinAccount();
-}
-void ControllerSeams::SetCoinAccount(ICoinAccount* account) {
-    slots().coins = account;
-}
 
 ILevelFlow* ControllerSeams::LevelFlow() {
     return slots().levelFlow;
@@ -90,10 +57,6 @@ INotificationService* ControllerSeams::Notifications() {
 }
 void ControllerSeams::SetNotifications(INotificationService* notifications) {
     slots().notifications = notifications;
-}
-
-void IStartupServices::DoAutoLogin() {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
 }
 
 IStartupServices& ControllerSeams::Startup() {

@@ -1,10 +1,9 @@
-// Services that the game controller reaches but that later parts of the game bring: the sound
-// manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
-// notifications, daily bonus, sign-in, screenshots, background music).
+// Services that the game controller reaches but that later parts of the game bring: the level flow,
+// and the services of the start-up path (adverts, notifications, daily bonus, screenshots). The
+// player's coins go through the account manager, sounds and music through the sound manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
-// exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
-// which defaults to a balance held in memory for the run so the board's hints and star line work.
+// exist yet": the controller then does nothing for it.
 // Installed objects are not owned. Main thread only. Slots are emptied by the process reset.
 #pragma once
 
@@ -14,57 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Audio.h"
-
 namespace engine {
 class GameObject;
 }
 
 namespace Quenlit::Glyphwell::Seams {
-
-// The sound manager: plays an effect by key on a fresh source of its pool, overlapping whatever
-// already plays ("additive").
-class ISoundManager {
-  public:
-    virtual ~ISoundManager() = default;
-    virtual void PlayAdditive(std::string_view key, bool loop) = 0;
-};
-
-// The background-music player.
-class IBackgroundMusic {
-  public:
-    virtual ~IBackgroundMusic() = default;
-    virtual void Play(const engine::AudioClipPtr& clip) = 0;
-    virtual void Stop() {}
-    // The name of the clip now playing (empty when none).
-    virtual std::string CurrentClipName() const { return {}; }
-};
-
-// The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
-class ICoinAccount {
-  public:
-    virtual ~ICoinAccount() = default;
-    virtual std::int64_t GetCoins() const = 0;
-    // A negative amount is refused (the balance stays).
-    virtual void AddCoins(std::int64_t amount) = 0;
-    // Does not check that the balance suffices: callers check first.
-    virtual void SubtractCoins(std::int64_t amount) = 0;
-};
-
-// A balance that lives for the run only.
-class InMemoryCoinAccount : public ICoinAccount {
-  public:
-    explicit InMemoryCoinAccount(std::int64_t start = 0) : _coins(start) {}
-    std::int64_t GetCoins() const override { return _coins; }
-    void AddCoins(std::int64_t amount) override {
-        if (amount >= 0) _coins += amount;
-    }
-    void SubtractCoins(std::int64_t amount) override { _coins -= amount; }
-    void SetCoins(std::int64_t coins) { _coins = coins; }
-
-  private:
-    std::int64_t _coins;
-};
 
 // The level flow: what happens to a found word, a found bonus word and a full grid.
 class ILevelFlow {
@@ -114,24 +67,9 @@ class IStartupServices {
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in, started when the configuration is ready. Until the account service is there the
-    // player plays offline: the first profile counts as delivered at once (so the splash moves on).
-    virtual void DoAutoLogin();
 };
 
 struct ControllerSeams {
-    static ISoundManager* SoundManager();
-    static void SetSoundManager(ISoundManager* soundManager);
-
-    static IBackgroundMusic* BackgroundMusic();
-    static void SetBackgroundMusic(IBackgroundMusic* music);
-
-    // Never null: the run's in-memory account until one is installed.
-    static ICoinAccount& CoinAccount();
-    static void SetCoinAccount(ICoinAccount* account);
-    // The in-memory default (to seed its balance).
-    static InMemoryCoinAccount& DefaultCoinAccount();
-
     static ILevelFlow* LevelFlow();
     static void SetLevelFlow(ILevelFlow* flow);
 

@@ -98,7 +98,7 @@ void UIController::OnFreeChipsButtonClicked() {
 }
 
 void UIController::WireScreens() {
-    const bool facebook = ScreenActions::Get().IsFacebookAvailable();
+    const bool facebook = GameBehaviour::IsFacebookAvailable();
 
     if (UI::MainMenuUI* menu = m_MainMenu) {
         // Without a configured Facebook client its button could do nothing on this desktop.
@@ -106,14 +106,14 @@ void UIController::WireScreens() {
             menu->m_FacebookButton->gameObject().setActive(false);
         menu->OnSettingsButtonClickedCallback = [this] {
             if (m_SettingsScreen == nullptr) return;
-            m_SettingsScreen->FBButtonText(ScreenActions::Get().IsFacebookPlayer() ? "Logout" : "Login");
+            m_SettingsScreen->FBButtonText(GameBehaviour::IsFacebookPlayer() ? "Logout" : "Login");
             m_SettingsScreen->Show();
         };
         menu->OnFacebookButtonClickedCallback = [] {
-            if (ScreenActions::Get().IsFacebookPlayer())
+            if (GameBehaviour::IsFacebookPlayer())
                 ScreenActions::Get().ShowInviteScreen();
             else
-                ScreenActions::Get().LoginToFacebook();
+                game().LoginToFacebook();
         };
         menu->OnMoreGamesButtonClickedCallback = [this] {
             auto config = GameConfig::Config();
@@ -134,20 +134,20 @@ void UIController::WireScreens() {
         settings->facebookAvailable = facebook;
         settings->OnShareButtonClickedCallback = [] { ScreenActions::Get().ShareBranchLink(); };
         settings->OnFacebookButtonClickedCallback = [this] {
-            if (ScreenActions::Get().IsFacebookPlayer()) {
+            if (GameBehaviour::IsFacebookPlayer()) {
                 if (m_MessageDialog == nullptr) return;
                 m_MessageDialog->SetData(
                     "LOGOUT",
                     "If you log out from Facebook, progress will not synchronize across the devices. Are you "
                     "sure "
                     "you want to log out?",
-                    "Yes", [] { ScreenActions::Get().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
+                    "Yes", [] { game().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
                 m_MessageDialog->Show();
                 return;
             }
             if (m_InGameScreen != nullptr && m_InGameScreen->IsShown()) m_InGameScreen->Hide();
             if (m_MainMenu != nullptr && !m_MainMenu->IsShown()) m_MainMenu->Show();
-            ScreenActions::Get().LoginToFacebook();
+            game().LoginToFacebook();
         };
         settings->OnHowToPlayButtonClickedCallback = [this] {
             if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();

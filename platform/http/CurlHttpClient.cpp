@@ -43,6 +43,7 @@ struct CurlHttpClient::Transfer {
     std::string url;
     std::string method;
     HeaderList headers;
+    std::string body;
     int priority = 0;
     bool lowLatency = false;
     std::chrono::milliseconds transferTimeout{0};
@@ -136,6 +137,7 @@ void CurlHttpClient::startRequest(const std::shared_ptr<Request>& request) {
     transfer->url = request->url();
     transfer->method = request->method();
     transfer->headers = request->headers();
+    transfer->body = request->body();
     transfer->priority = request->priority();
     transfer->lowLatency = request->lowLatency() || settings_.lowLatency;
     transfer->transferTimeout = request->transferTimeout().value_or(settings_.transferTimeout);
@@ -177,8 +179,17 @@ bool CurlHttpClient::begin(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.transferTimeout.count()));
     if (t.method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (t.method == "POST") {
+        // The body lives in the transfer, which outlives the easy handle's use of it.
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
     } else if (t.method != "GET") {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+        if (!t.body.empty()) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
+        }
     }
     for (const auto& [name, value] : t.headers) {
         if (sameText(name, "Accept-Encoding")) {
@@ -189,6 +200,8 @@ bool CurlHttpClient::begin(Transfer& t) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
+    // No "Expect: 100-continue" round trip before a posted body: the servers we talk to answer at once.
+    if (t.method == "POST") t.headerList = curl_slist_append(t.headerList, "Expect:");
     if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);

@@ -33,6 +33,10 @@ class Request : public std::enable_shared_from_this<Request> {
     const HeaderList& headers() const { return headers_; }
     std::string header(std::string_view name) const;
 
+    // The request body (sent with POST and other methods that carry one); empty for none.
+    const std::string& body() const { return body_; }
+    void setBody(std::string body) { body_ = std::move(body); }
+
     // Larger first: the client starts waiting transfers in this order.
     int priority() const { return priority_; }
     void setPriority(int priority) { priority_ = priority; }
@@ -75,6 +79,7 @@ class Request : public std::enable_shared_from_this<Request> {
     std::string url_;
     std::string method_;
     HeaderList headers_;
+    std::string body_;
     int priority_ = 0;
     bool lowLatency_ = false;
     std::string tag_;

@@ -1,6 +1,6 @@
 // A headless engine on a temporary data folder with the library's services, a fake HTTP client that
 // refuses the configuration download (so the built-in copy is used), a fake native plug-in and the
-// log lines captured. Recording stand-ins for the controller's seams.
+// log lines captured, and a recording audio backend. Recording stand-ins for the controller's seams.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,13 +28,6 @@
 
 namespace glwtest {
 
-struct RecordingSoundManager : Quenlit::Glyphwell::Seams::ISoundManager {
-    std::vector<std::pair<std::string, bool>> played;
-    void PlayAdditive(std::string_view key, bool loop) override {
-        played.emplace_back(std::string(key), loop);
-    }
-};
-
 // Records the start-up services the controller reaches, in order.
 struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     std::vector<std::string> calls;
@@ -55,7 +48,6 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     void InitializeAdServices() override { note("InitializeAdServices"); }
     void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
     void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
-    void DoAutoLogin() override { note("DoAutoLogin"); }
     int count(std::string_view what) const {
         int n = 0;
         for (auto& c : calls) n += c == what;
@@ -103,6 +95,8 @@ class ControllerTest : public ::testing::Test {
         engine = std::make_unique<engine::Engine>();
         // The controller tests read the development build's verbose lines, whatever this build is.
         engine->application().setDevelopmentBuild(true);
+        audio.clear();
+        engine->setAudioBackend(&audio);
         ASSERT_TRUE(engine->setDataFolder(temp->path()));
         sink = freshLogger();
         fake = std::make_shared<platform::http::FakeHttpClient>(platform::http::engineDispatcher(*engine));
@@ -142,6 +136,8 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     RecordingStartup startup;
+    // Outlives the engine (reset in TearDown), so sources stopping at teardown still find it.
+    engine::RecordingAudioBackend audio;
 };
 
 }  // namespace glwtest

@@ -2,6 +2,7 @@
 // and the three conditions for leaving the splash screen.
 #include <gtest/gtest.h>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
@@ -11,6 +12,7 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/LevelSelectUI.h"
+#include "platform/social/FakeSocialPlatform.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -65,11 +67,32 @@ TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltI
     frames(5);
     ASSERT_NE(GameConfig::Config(), nullptr);
     EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
-    EXPECT_EQ(startup.count("DoAutoLogin"), 1) << "onGameConfigLoaded starts the sign-in";
+    EXPECT_TRUE(Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn())
+        << "onGameConfigLoaded starts the sign-in";
     // The level select's chapter entries, once: the built-in chapter map has 106 chapters.
     EXPECT_EQ(GameBehaviour::Instance()->_ChapterList.size(), 106u);
     GameBehaviour::Instance()->PrepareLevelSelectScreen();
     EXPECT_EQ(screens.ui->LevelSelectScreen()->Chapters().size(), 106u) << "a second call adds no entries";
+}
+
+TEST_F(GameStartupTest, WithoutGoogleSignInTheStartSignsInOfflineAndTheProfilePersists) {
+    using Quenlit::Anvil::Services::Accounts::AccountManager;
+    using Quenlit::Anvil::Services::Accounts::AccountType;
+    GameBehaviour::Instance();
+    frames(5);
+    ASSERT_TRUE(AccountManager::IsLoggedIn());
+    const auto& player = AccountManager::LocalPlayer();
+    EXPECT_EQ(player.AccountType(), AccountType::GOOGLEPLAY) << "the kind asked for, on a device uid";
+    EXPECT_EQ(player.Id().size(), 40u);
+    EXPECT_EQ(player.Coins(), 200) << "the initial deposit of a new account";
+    EXPECT_TRUE(GameBehaviour::Instance()->m_bLoggedIn);
+    const std::string id = player.Id();
+
+    restart();
+    GameBehaviour::Instance();
+    frames(5);
+    EXPECT_EQ(AccountManager::LocalPlayer().Id(), id);
+    EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 200) << "loaded, not granted again";
 }
 
 // Connectivity ---------------------------------------------------------------------------------
@@ -126,7 +149,22 @@ struct SplashCase {
     double expectedMenuAt;  // < 0: never
 };
 
-class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {};
+class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {
+  protected:
+    // The start-up's own sign-in stays in progress (a Google sign-in that never answers within the
+    // test), so the test delivers the profile itself at the moment it chooses.
+    void SetUp() override {
+        ControllerTest::SetUp();
+        plugin->installedApps = {"com.google.android.play.games"};
+        auto google = std::make_shared<platform::social::FakeSocialPlatform>();
+        google->defaultAuth.delayFrames = 100000;
+        platform::social::setGooglePlayGames(google);
+    }
+    void TearDown() override {
+        ControllerTest::TearDown();
+        platform::social::setGooglePlayGames(nullptr);
+    }
+};
 
 TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
     const SplashCase& c = GetParam();
@@ -161,19 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
                                            SplashCase{"ProfileWhileInGame", 6.0, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct RecordingMusic : Seams::IBackgroundMusic {
-    std::vector<std::string> played;
-    void Play(const engine::AudioClipPtr& clip) override { played.push_back(clip ? clip->name : "<null>"); }
-};
-
 TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherWay) {
     for (bool music : {true, false}) {
         SCOPED_TRACE(music ? "music on" : "music off");
         restart();
         glwtest::StartupScreens screens;
         screens.build(*engine);
-        RecordingMusic player;
-        Seams::ControllerSeams::SetBackgroundMusic(&player);
         engine->scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
@@ -182,7 +213,7 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         auto* controller = GameBehaviour::Instance();
         controller->SettingsData().Music(music);
         controller->ShowSplash();
-        EXPECT_EQ(player.played,
+        EXPECT_EQ(audio.clipsPlayed(),
                   music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
         EXPECT_TRUE(screens.splashShown());
         advance(3.9);

@@ -173,14 +173,14 @@ TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToas
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
     open(120);
     ASSERT_TRUE(harness->tap("InGame/HintButton"));
-    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_EQ(glwtest::playerCoins(), 80);
     harness->advance(1.1);
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "80");
     EXPECT_TRUE(screen.grid->lines[0]->Cells()[0]->IsShown);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 
     ASSERT_TRUE(harness->tap("InGame/HintButton"));  // 80 < 120
-    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_EQ(glwtest::playerCoins(), 80);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
 

@@ -1,0 +1,55 @@
+// The game backend's client: sign-in (which also returns the player's stored user data), user-data
+// updates, the signed-in test and forgetting the session. One process-wide client.
+//
+// Threads: main thread only; every callback runs on the main thread, never inside the call that
+// started it (a reply is delivered at the frame's HTTP delivery point).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/BackendTypes.h"
+
+namespace platform::backend {
+
+// Where the backend lives. Without an endpoint every call fails with a connection error.
+struct BackendSettings {
+    std::string endpoint;  // scheme, host and optional port: "https://1A2B.playfabapi.com"
+    std::string titleId;
+
+    // The build's settings (GLW_BACKEND_URL, GLW_BACKEND_TITLE_ID).
+    static BackendSettings fromBuild();
+    // Points at a stand-in: the given address, and the build's title id or, when the build has
+    // none, STANDIN_TITLE_ID.
+    static BackendSettings forStandIn(std::string endpoint);
+    static constexpr const char* STANDIN_TITLE_ID = "GLWSTANDIN";
+};
+
+class BackendClient {
+  public:
+    template <typename T>
+    using SuccessCallback = std::function<void(const T&)>;
+    using ErrorCallback = std::function<void(const BackendError&)>;
+
+    virtual ~BackendClient() = default;
+
+    virtual void LoginWithFacebook(const LoginWithFacebookRequest& request,
+                                   SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
+    virtual void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
+                                        SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
+    // Needs a session: without one it fails with "NotAuthenticated".
+    virtual void UpdateUserData(const UpdateUserDataRequest& request,
+                                SuccessCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) = 0;
+    // Whether a sign-in has given this client a session ticket.
+    virtual bool IsClientLoggedIn() const = 0;
+    // Drops the session ticket; replies still on their way are then ignored.
+    virtual void ForgetAllCredentials() = 0;
+};
+
+// The process-wide client: a RestBackendClient with the build's settings until another is set
+// (nullptr restores that default on the next read).
+BackendClient& backendClient();
+void setBackendClient(std::shared_ptr<BackendClient> client);
+
+}  // namespace platform::backend
