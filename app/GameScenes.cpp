@@ -12,6 +12,7 @@
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
@@ -22,6 +23,7 @@
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TransitionEffect.h"
 #include "game/ui/TutorialScreenUI.h"
@@ -83,6 +85,8 @@ const std::vector<ScreenScene>& screenScenes() {
         {"level-clear", "the level-clear banner over level 12"},
         {"transition", "the curtain between levels"},
         {"in-game", "the in-game screen on level 12"},
+        {"slot-machine", "the daily bonus's slot machine over the main menu, spinning (it lands after ~5 s)"},
+        {"bonus-dialog", "the bonus dialog of a watched video over level 12"},
     };
     return list;
 }
@@ -136,6 +140,13 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
         ui->m_TransitionEffect->Show(nullptr, nullptr);
     } else if (name == "in-game") {
         if (std::string e = inGame(); !e.empty()) return e;
+    } else if (name == "slot-machine") {
+        ui->m_MainMenu->Show();
+        GameBehaviour::Instance()->SetupAndShowDailybonus();
+        ui->m_SlotMachineScreen->OnSpinButtonClicked();
+    } else if (name == "bonus-dialog") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        GameBehaviour::Instance()->SetupAndShowBonusDialog("FREE COINS!", 25);
     } else {
         return "unknown screen " + name;
     }

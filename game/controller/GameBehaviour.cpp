@@ -15,6 +15,7 @@
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/ads/AdsSdk.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -37,7 +38,7 @@ void GameBehaviour::awake() {
     });
     _connectivityListener = Game::SubscribeNetworkConnectivityChanged(
         [this](bool connected) { OnNetworkConnectivityChanged(connected); });
-    ControllerSeams::Startup().SubscribeAdvertInitialization([](bool success) {
+    _advertStartListener = platform::ads::adsSdk().didInitialize.addListener([](bool success) {
         if (HasInstance()) Instance()->_onAdvertInitialization(success);
     });
 }
@@ -45,6 +46,8 @@ void GameBehaviour::awake() {
 void GameBehaviour::onDestroy() {
     if (_connectivityListener != 0) Game::UnsubscribeNetworkConnectivityChanged(_connectivityListener);
     _connectivityListener = 0;
+    if (_advertStartListener != 0) platform::ads::adsSdk().didInitialize.removeListener(_advertStartListener);
+    _advertStartListener = 0;
     SingletonBehaviour::onDestroy();
 }
 
@@ -56,15 +59,6 @@ void GameBehaviour::initialize() {
     if (_gameResources == nullptr)
         Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
     ControllerSeams::Startup().AddScreenshotUtil(gameObject());
-}
-
-void GameBehaviour::_onAdvertInitialization(bool success) {
-    if (success) {
-        Log::Info("ADS: Starting up Chartboost services...");
-        ControllerSeams::Startup().InitializeAdServices();
-    } else {
-        Log::Error("ADS: Chartboost initialization failed!");
-    }
 }
 
 void GameBehaviour::ShowSplash() {
@@ -109,7 +103,7 @@ void GameBehaviour::TransitFromSplashToMainMenu() {
 void GameBehaviour::ShowMainMenu() {
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->MainMenu() != nullptr)
         ShowMainMenuScreen(*ui->MainMenu());
-    ControllerSeams::Startup().CheckForDailyBonus();
+    CheckForDailyBonus();
 }
 
 // Settings load and save ----------------------------------------------------------------------------
@@ -152,25 +146,7 @@ void GameBehaviour::PlaySound(std::string_view key, bool loop) {
 
 void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
     Log::Debug("GLWGAME: Network status => connected={0}", aIsConnected);
-    if (aIsConnected && !_adsInitialized) ControllerSeams::Startup().InitializeAdServices();
-}
-
-// Coins ------------------------------------------------------------------------------------------
-
-std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
-    return Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
-}
-
-void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
-    if (a_longChips < 0) {
-        Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
-        return;
-    }
-    Anvil::Services::Accounts::AccountManager::Instance()->addCoins(a_longChips);
-}
-
-void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    Anvil::Services::Accounts::AccountManager::Instance()->subtractCoins(a_longChips);
+    if (aIsConnected && !_adsInitialized) InitializeAdServices();
 }
 
 // Level flow -------------------------------------------------------------------------------------

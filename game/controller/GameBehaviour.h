@@ -5,12 +5,13 @@
 // Start-up (main thread): GameBehaviour is brought up by Game. At creation it starts the
 // configuration load, subscribes to connectivity changes and to the advert SDK's start report; on
 // the first read of Instance() its initialize() loads the settings and finds "GameResources".
-// Services that later parts of the game bring (account manager, menus, sign-in, adverts,
-// notifications, screenshots) are reached through game/seams/ControllerSeams.h and do nothing while
-// absent. Sound effects go to the SoundManager in the scene, music through GameMusic.
+// Services that later parts of the game bring (menus, screenshots) are reached through
+// game/seams/ControllerSeams.h and do nothing while absent. Sound effects go to the SoundManager in the
+// scene, music through GameMusic.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,10 +148,37 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
     std::vector<UI::ChapterItemUI*> _ChapterList;
 
-    // Coins: the local player's balance, through the account manager.
+    // Coins: the local player's balance, through the account manager (GameBehaviourRewards.cpp).
+    // A negative amount is refused by the account manager, with its error log.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
+
+    // Rewards (GameBehaviourRewards.cpp). The daily bonus: due once per DailyBonusTimeSeconds, paid
+    // on the slot machine, with a daily reminder scheduled for when the next one is due.
+    void CheckForDailyBonus();
+    void SetupAndShowDailybonus();
+    // Rewarded videos: the advert services start once per run; the free-coins action; a completed
+    // video's reward; the interstitial step of the level flow, which shows nothing.
+    void InitializeAdServices();
+    void ShowV4VCAdIfAvailable();
+    void onAdRewardComplete(bool a_bSuccess, std::int32_t a_iAmount);
+    void ShowInterstitialAdIfAvailable(std::function<void()> a_OnComplete);
+    // The bonus dialog: the coins are paid when it is collected (button or back key).
+    void SetupAndShowBonusDialog(const std::string& a_strTitle, std::int64_t a_lBonus);
+    // The rating offer: the store page, then (2 s of game time later) the rated flag and the reward.
+    static constexpr float RATING_REWARD_DELAY_SECONDS = 2.0f;
+    // True when the rating dialog is now shown (never again once the player went to rate).
+    bool ShowRatingDialog();
+    void openInAppStore();
+    void RateNow();
+    // Whether the player has gone to rate the game ("acdatarated" reads as true).
+    static bool HasRated();
+    // Whether the rating offer follows the clear of a_iLevel: every |interval| levels, never for 0.
+    static bool IsRatingOfferDueAfterLevel(std::int32_t a_iLevel, std::int32_t a_iInterval);
+    // The Facebook-login prompt: only a stored earlier prompt time, old enough, leads to another.
+    void CheckForFacebookLoginPrompt();
+    void SetupAndShowFacebookLoginPrompt();
 
     // Level flow, handed to the level-flow service when one is installed.
     void OnWordDetected(const std::string& a_strWord);
@@ -166,6 +194,15 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
   private:
     void _onAdvertInitialization(bool success);
+    // Rewards (GameBehaviourRewards.cpp).
+    void _scheduleDailyReminder(std::int64_t a_iFireAfterSec);
+    void _collectDailyBonus(std::int64_t a_lPrize);
+    void _collectBonus(std::int64_t a_lBonus);
+    void _showTutorialOnce();
+    void _showMessage(const std::string& a_strTitle, const std::string& a_strMessage,
+                      const std::string& a_strButton1, std::function<void()> a_button1,
+                      const std::string& a_strButton2, std::function<void()> a_button2, bool a_bShowClose,
+                      std::function<void()> a_close);
     // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
     void ShowMainMenuScreen(UI::MainMenuUI& menu);
     // The main menu's Facebook icon, bonus text and badge for the local player.
@@ -183,6 +220,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     GameResources* _gameResources = nullptr;
     Settings _settings;
     std::uint32_t _connectivityListener = 0;
+    std::uint32_t _advertStartListener = 0;
     bool _splashTimerStarted = false;
 };
 

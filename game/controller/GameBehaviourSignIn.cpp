@@ -253,29 +253,15 @@ void GameBehaviour::_migrateStoredKeys() {
 }
 
 void GameBehaviour::_checkForFacebookLoginPrompt() {
-    // CheckForFacebookLoginPrompt() of the rewards.
+    CheckForFacebookLoginPrompt();
 }
 
 void GameBehaviour::_checkForDailyBonus() {
-    ControllerSeams::Startup().CheckForDailyBonus();
+    CheckForDailyBonus();
 }
 
 void GameBehaviour::_showLoginBonus(std::int64_t a_lBonus) {
-    // SetupAndShowBonusDialog("LOGIN BONUS", a_lBonus) of the rewards; until it is there, the
-    // message dialog pays the coins when it is closed.
-    UIController* ui = screens();
-    if (ui == nullptr || ui->MessageDialog() == nullptr) {
-        addCoinsToPlayerBalance(a_lBonus);
-        return;
-    }
-    ui->MessageDialog()->SetData(
-        "LOGIN BONUS",
-        "Thank you for logging in with Facebook! Here are " + std::to_string(a_lBonus) + " coins.", "COLLECT",
-        [a_lBonus] {
-            if (HasInstance()) Instance()->addCoinsToPlayerBalance(a_lBonus);
-        },
-        "", nullptr, false, nullptr);
-    ui->MessageDialog()->Show();
+    SetupAndShowBonusDialog("LOGIN BONUS", a_lBonus);
 }
 
 }  // namespace Quenlit::Glyphwell

@@ -32,6 +32,8 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
     controller->m_RatingDialog = DialogScenes::BuildRating(engine, screens, look.dialogs);
     controller->m_OtherGamesScreen = DialogScenes::BuildOtherGames(engine, screens, look.dialogs);
+    controller->m_SlotMachineScreen = SlotMachineScene::Build(engine, screens, look.slotMachine).screen;
+    controller->m_BonusDialog = BonusDialogScene::Build(engine, screens, look.bonusDialog);
     controller->m_LevelClear = PresentationScene::BuildLevelClear(engine, screens, look.presentation);
     controller->m_TransitionEffect = PresentationScene::BuildTransition(engine, screens, look.presentation);
     UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);

@@ -12,11 +12,13 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
+#include "game/scene/BonusDialogScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/LevelSelectScene.h"
 #include "game/scene/MenuScenes.h"
 #include "game/scene/PresentationScene.h"
+#include "game/scene/SlotMachineScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -32,6 +34,8 @@ struct GameLook {
     DialogLook dialogs;
     LevelSelectLook levelSelect;
     PresentationLook presentation;
+    SlotMachineLook slotMachine;
+    BonusDialogLook bonusDialog;
 };
 
 struct GameSceneObjects {

@@ -10,7 +10,6 @@ struct Slots {
     ILevelFlow* levelFlow = nullptr;
     IBonusWordBox* bonusWords = nullptr;
     IAnalytics* analytics = nullptr;
-    INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
 
@@ -50,13 +49,6 @@ IAnalytics* ControllerSeams::Analytics() {
 }
 void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
     slots().analytics = analytics;
-}
-
-INotificationService* ControllerSeams::Notifications() {
-    return slots().notifications;
-}
-void ControllerSeams::SetNotifications(INotificationService* notifications) {
-    slots().notifications = notifications;
 }
 
 IStartupServices& ControllerSeams::Startup() {

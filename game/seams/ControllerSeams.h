@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the level flow,
-// and the services of the start-up path (adverts, notifications, daily bonus, screenshots). The
-// player's coins go through the account manager, sounds and music through the sound manager.
+// and the services of the start-up path (screenshots). The player's coins go through the account
+// manager, sounds and music through the sound manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it.
@@ -45,28 +45,12 @@ class IAnalytics {
     virtual void ReportEvent(std::string_view name) = 0;
 };
 
-// The notification service: whether it is ready, and cancelling every scheduled notification.
-class INotificationService {
-  public:
-    virtual ~INotificationService() = default;
-    virtual bool IsReady() const = 0;
-    virtual void CancelAllLocalNotifications() = 0;
-};
-
 // The start-up path's services, in the order the controller reaches them.
 class IStartupServices {
   public:
     virtual ~IStartupServices() = default;
-    // Brought up by Game at creation, before and after the controller.
-    virtual void BringUpAdvertManager() {}
-    virtual void BringUpNotificationManager() {}
-    // The advert SDK's end-of-initialisation report is subscribed here; the callback gets success.
-    virtual void SubscribeAdvertInitialization(std::function<void(bool)> /*onInitialized*/) {}
-    virtual void InitializeAdServices() {}
     // ScreenshotUtil added to the controller's own object.
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
-    // The daily-bonus check of the main menu's first showing.
-    virtual void CheckForDailyBonus() {}
 };
 
 struct ControllerSeams {
@@ -78,9 +62,6 @@ struct ControllerSeams {
 
     static IAnalytics* Analytics();
     static void SetAnalytics(IAnalytics* analytics);
-
-    static INotificationService* Notifications();
-    static void SetNotifications(INotificationService* notifications);
 
     // Never null: does nothing until a later issue installs its services.
     static IStartupServices& Startup();

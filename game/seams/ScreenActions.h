@@ -1,6 +1,6 @@
 // Operations of the game controller that the screens' buttons lead to but that other parts of the
 // game bring: the level flow (playing a level, the player's level, the bonus-words screen), the
-// social screens and sharing, the rating offer and rewarded videos. Each is named as the controller's
+// social screens and sharing. Each is named as the controller's
 // operation it stands for and does nothing (or answers "no") until its part is installed; the screen
 // controller calls them through here.
 //
@@ -22,9 +22,6 @@ class IScreenActions {
     virtual void ShowInviteScreen() {}
     virtual void ShareBranchLink() {}
     virtual void AskAFriend() {}
-    // Rewards: true when the rating dialog is now shown.
-    virtual bool ShowRatingDialog() { return false; }
-    virtual void ShowV4VCAdIfAvailable() {}
 };
 
 struct ScreenActions {

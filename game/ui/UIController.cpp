@@ -12,6 +12,7 @@
 #include "game/seams/ControllerSeams.h"
 #include "game/seams/ScreenActions.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/LevelClearUI.h"
@@ -21,6 +22,7 @@
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
 #include "platform/native/NativePlugin.h"
@@ -56,6 +58,8 @@ void UIController::onDestroy() {
 
 bool UIController::IsInGameSubMenuActive(bool countCompliment) const {
     if (m_InGameOptions != nullptr && m_InGameOptions->IsShown()) return true;
+    if (m_SlotMachineScreen != nullptr && m_SlotMachineScreen->IsShown()) return true;
+    if (m_BonusDialog != nullptr && m_BonusDialog->IsShown()) return true;
     if (m_LevelSelectUI != nullptr && m_LevelSelectUI->IsShown()) return true;
     if (countCompliment && m_Compliment != nullptr && m_Compliment->IsShown()) return true;
     if (m_LevelClear != nullptr && m_LevelClear->IsShown()) return true;
@@ -89,12 +93,12 @@ void UIController::start() {
 
 void UIController::OnFreeChipsButtonClicked() {
     if (!m_bRatingForFreeCoinShowed) {
-        const bool shown = ScreenActions::Get().ShowRatingDialog();
+        const bool shown = GameBehaviour::Instance()->ShowRatingDialog();
         m_bRatingForFreeCoinShowed = true;
         if (shown) return;
     }
     if (auto* analytics = Seams::ControllerSeams::Analytics()) analytics->ReportEvent("v4vc");
-    ScreenActions::Get().ShowV4VCAdIfAvailable();
+    GameBehaviour::Instance()->ShowV4VCAdIfAvailable();
 }
 
 void UIController::WireScreens() {

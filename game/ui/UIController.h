@@ -4,7 +4,7 @@
 // buttons to the game controller's operations, then asks the game controller for the splash screen
 // (or, for the maintainers' "--level N", opens that level straight away).
 //
-// Operations that other parts of the game bring (sign-in, sharing, rewards, the level flow) are
+// Operations that other parts of the game bring (sign-in, sharing, the level flow) are
 // reached through Seams::ScreenActions and do nothing until they exist. Links open through the
 // native plug-in (the system's browser). Main thread only.
 #pragma once
@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 
 namespace Quenlit::Glyphwell::UI {
+class BonusDialogUI;
 class ComplimentUI;
 class InGameOptionsUI;
 class InGameScreen;
@@ -24,6 +25,7 @@ class MessageDialogUI;
 class OtherGamesUI;
 class RatingDialogUI;
 class SettingsScreenUI;
+class SlotMachineScreen;
 class SplashScreenUI;
 class TransitionEffect;
 class TutorialScreenUI;
@@ -36,6 +38,7 @@ class UIController : public engine::Component {
     static UIController* Instance() { return s_instance; }
 
     // Set with the scene.
+    UI::BonusDialogUI* m_BonusDialog = nullptr;
     UI::InGameOptionsUI* m_InGameOptions = nullptr;
     UI::LevelSelectUI* m_LevelSelectUI = nullptr;
     UI::MainMenuUI* m_MainMenu = nullptr;
@@ -48,6 +51,7 @@ class UIController : public engine::Component {
     UI::InGameScreen* m_InGameScreen = nullptr;
     UI::LevelClearUI* m_LevelClear = nullptr;
     UI::ComplimentUI* m_Compliment = nullptr;
+    UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
     UI::TransitionEffect* m_TransitionEffect = nullptr;
 
     // Instead of the splash: open this level at once (0: the usual start), unless the in-game screen
@@ -56,6 +60,7 @@ class UIController : public engine::Component {
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
 
+    UI::BonusDialogUI* BonusDialog() const { return m_BonusDialog; }
     UI::InGameOptionsUI* InGameOptiosScreen() const { return m_InGameOptions; }
     UI::LevelSelectUI* LevelSelectScreen() const { return m_LevelSelectUI; }
     UI::MainMenuUI* MainMenu() const { return m_MainMenu; }
@@ -68,10 +73,11 @@ class UIController : public engine::Component {
     UI::InGameScreen* InGameScreen() const { return m_InGameScreen; }
     UI::LevelClearUI* LevelClearPanel() const { return m_LevelClear; }
     UI::ComplimentUI* ComplimentPanel() const { return m_Compliment; }
+    UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
     UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
 
-    // The in-game options, the level select, the compliment or the level-clear banner is shown.
-    // (The slot machine and the bonus dialog join when they exist.)
+    // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
+    // the level-clear banner is shown.
     bool IsInGameSubMenuActive(bool countCompliment = true) const;
 
     // Opens a link in the system's browser (through the native plug-in).

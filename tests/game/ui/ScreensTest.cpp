@@ -255,16 +255,6 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 // The screen controller's wiring -------------------------------------------------------------------
 
-struct RecordingActions : Seams::IScreenActions {
-    bool ratingShows = true;
-    int ratingOffers = 0, videos = 0;
-    bool ShowRatingDialog() override {
-        ++ratingOffers;
-        return ratingShows;
-    }
-    void ShowV4VCAdIfAvailable() override { ++videos; }
-};
-
 struct RecordingAnalytics : Seams::IAnalytics {
     std::vector<std::string> events;
     void ReportEvent(std::string_view name) override { events.emplace_back(name); }
@@ -274,19 +264,21 @@ TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
     startAtLevel = 3;
     restart();
     settle();
-    RecordingActions actions;
     RecordingAnalytics analytics;
-    Seams::ScreenActions::Set(&actions);
     Seams::ControllerSeams::SetAnalytics(&analytics);
     ASSERT_TRUE(ui().InGameScreen()->IsShown());
     ASSERT_TRUE(press("FreeChipsButton"));
-    EXPECT_EQ(actions.ratingOffers, 1);
-    EXPECT_EQ(actions.videos, 0) << "the rating dialog was shown: no video";
+    settle();
+    EXPECT_TRUE(ui().RatingDialog()->IsShown()) << "the first press of a run offers the rating";
+    EXPECT_TRUE(analytics.events.empty()) << "the rating dialog was shown: no video";
+    EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());  // rate later
+    settle();
     ASSERT_TRUE(press("FreeChipsButton"));
-    EXPECT_EQ(actions.ratingOffers, 1) << "once a run";
-    EXPECT_EQ(actions.videos, 1);
+    settle();
+    EXPECT_FALSE(ui().RatingDialog()->IsShown()) << "once a run";
     EXPECT_EQ(analytics.events, std::vector<std::string>{"v4vc"});
-    Seams::ScreenActions::Set(nullptr);
+    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "the desktop never has a video";
+    Seams::ControllerSeams::SetAnalytics(nullptr);
 }
 
 TEST_F(ScreensTest, MoreGamesOpensTheConfiguredLinkAndNotThePages) {

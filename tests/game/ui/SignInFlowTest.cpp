@@ -7,11 +7,15 @@
 #include <string>
 
 #include "anvil/accounts/AccountManager.h"
+#include "anvil/common/logger/ILoggerSink.h"
+#include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/FakeBackendClient.h"
@@ -32,9 +36,26 @@ struct RecordingAnalytics : Seams::IAnalytics {
     void ReportEvent(std::string_view name) override { events.emplace_back(name); }
 };
 
-struct CountingStartup : Seams::IStartupServices {
+// Counts the controller's daily-bonus checks by the line each one logs.
+struct DailyBonusCheckCounter : Quenlit::Anvil::Common::Utilities::Logger::ILoggerSink {
+    explicit DailyBonusCheckCounter(int& count) : _count(count) {}
+    const std::string& Name() const override { return _name; }
+    void Push(const std::vector<Quenlit::Anvil::Common::Utilities::Logger::LogEntry>& entries) override {
+        static constexpr std::string_view kLine = "GAME: CheckForDailyBonus";
+        for (const auto& [level, line] : entries) {
+            const auto at = line.find(kLine);
+            if (at != std::string::npos && (at + kLine.size() == line.size() || line[at + kLine.size()] != ':'))
+                ++_count;
+        }
+    }
+
+  private:
+    std::string _name = "DAILY-BONUS-CHECKS";
+    int& _count;
+};
+
+struct CountingStartup {
     int dailyBonusChecks = 0;
-    void CheckForDailyBonus() override { ++dailyBonusChecks; }
 };
 
 platform::backend::FakeBackendClient::Answer<platform::backend::LoginResult> backendLogin(bool newAccount) {
@@ -59,6 +80,7 @@ class SignInFlowTest : public glwtest::GameFixture {
         platform::backend::setBackendClient(backend);
         sprites = {engine::Sprite::fromFile("Icon-Facebook", "sprites/Icon-Facebook.png"),
                    engine::Sprite::fromFile("Icon-Friends", "sprites/Icon-Friends.png")};
+        signInDevicePlayer = false;
         GameFixture::SetUp();
         afterStart();
     }
@@ -74,7 +96,19 @@ class SignInFlowTest : public glwtest::GameFixture {
     void afterStart() {
         if (google->available) plugin->installedApps = {std::string(AccountManager::GPGS_APP_BUNDLE_ID)};
         Seams::ControllerSeams::SetAnalytics(&analytics);
-        Seams::ControllerSeams::SetStartup(&startup);
+        using Quenlit::Anvil::Common::Utilities::Logger::Log;
+        Log::setLogLevel(Quenlit::Anvil::Common::Utilities::Logger::LogLevel::VERBOSE);
+        Log::addSink("DAILY-BONUS-CHECKS", std::make_shared<DailyBonusCheckCounter>(startup.dailyBonusChecks));
+    }
+    // The first start's daily spin comes up over the main menu; these tests are not about it, so a
+    // button it covers is reached as a player would: the back key closes the spin, paying nothing.
+    bool press(std::string_view text) {
+        if (GameFixture::press(text)) return true;
+        auto* slots = ui().SlotMachine();
+        if (slots == nullptr || !slots->IsShown()) return false;
+        harness->back();
+        settle();
+        return GameFixture::press(text);
     }
     void restartGame() {
         restart();
@@ -104,6 +138,14 @@ class SignInFlowTest : public glwtest::GameFixture {
         EXPECT_EQ(dialog().Button2Text(), b2);
         EXPECT_EQ(dialog().CloseButton->gameObject().activeInHierarchy(), closeButton) << title;
     }
+    // Waits for the bonus dialog titled `title`.
+    void expectBonusDialog(const std::string& title) {
+        auto* bonus = ui().BonusDialog();
+        ASSERT_NE(bonus, nullptr);
+        ASSERT_TRUE(harness->stepUntil([bonus] { return bonus->IsShown(); }, 8)) << "no dialog titled " << title;
+        settle();
+        EXPECT_EQ(bonus->m_TitleText->text(), title);
+    }
     bool signInRunning() { return AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN; }
     void waitForSignIn() {
         ASSERT_TRUE(harness->stepUntil([this] { return !signInRunning(); }, 8));
@@ -126,7 +168,7 @@ class SignInFlowTest : public glwtest::GameFixture {
         facebook->loginAnswers.push_back(platform::facebook::FakeFacebookSdk::success(userId));
         backend->defaultLogin = backendLogin(true);
         ASSERT_TRUE(press("FacebookButton"));
-        expectDialog("LOGIN BONUS", "", "COLLECT", "");
+        expectBonusDialog("LOGIN BONUS");
         ASSERT_TRUE(press("COLLECT"));
         settle();
     }
@@ -159,6 +201,7 @@ TEST_F(SignInFlowTest, AFreshInstallSignsInWithGooglePlayAndShowsTheFacebookOffe
     EXPECT_TRUE(badgeShown());
     EXPECT_EQ(badgeText(), bonusText());
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log In");
+    Quenlit::Anvil::Common::Utilities::Logger::Log::Flush();
     EXPECT_EQ(startup.dailyBonusChecks, 1) << "the automatic sign-in leaves the check to the main menu";
 }
 
@@ -228,7 +271,7 @@ TEST_P(SignInFailureTest, ShowsItsOopsDialogOverTheSplashAndPlayOfflineGoesOnToT
     std::int64_t coins = 200;
     if (c.offlineKind == AccountType::FACEBOOK) {
         // A new profile of the Facebook kind, even made offline, is welcomed as a Facebook player.
-        expectDialog("LOGIN BONUS", "", "COLLECT", "");
+        expectBonusDialog("LOGIN BONUS");
         ASSERT_TRUE(press("COLLECT"));
         settle();
         coins = GameConfig::Config()->GameDataConfig.FBLoginBonus;
@@ -325,6 +368,7 @@ TEST_F(SignInFlowTest, FacebookFromTheMenuGivesTheLoginBonusTheFriendsIconAndIsK
     EXPECT_EQ(ui().MainMenu()->m_FacebookGlyph->text(), ui().MainMenu()->friendsGlyph);
     EXPECT_FALSE(badgeShown());
     EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log Out");
+    Quenlit::Anvil::Common::Utilities::Logger::Log::Flush();
     EXPECT_EQ(startup.dailyBonusChecks, 2) << "the main menu's first showing, then the player's own sign-in";
 
     backend->defaultLogin = backendLogin(false);
@@ -391,6 +435,7 @@ TEST_P(LogOutTest, LoggingOutInALevelReturnsToTheMenuForgetsFacebookAndSignsInWi
     EXPECT_FALSE(controller().m_bAutoLogin);
     // The menu's showing and the Facebook sign-in checked the daily bonus; the Google Play sign-in
     // after the log-out checks it too, but its offline form is an automatic sign-in.
+    Quenlit::Anvil::Common::Utilities::Logger::Log::Flush();
     EXPECT_EQ(startup.dailyBonusChecks, googleConfigured ? 3 : 2);
 }
 

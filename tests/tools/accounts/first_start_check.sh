@@ -11,9 +11,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "first_start_check: $*" >&2; exit 1; }
 
+# The first start's daily spin comes up over the menu: the back key closes it, paying nothing.
 cat > "$work/walk.txt" <<'STEPS'
+expect LUCKY SPIN
+key escape
 expect PLAY
 absent OOPS
+press PLAY
+wait 1
+expect 200
+STEPS
+# The second start, the same day: the spin is not due again.
+cat > "$work/again.txt" <<'STEPS'
+expect PLAY
+absent OOPS
+absent LUCKY SPIN
 press PLAY
 wait 1
 expect 200
@@ -29,7 +41,7 @@ uid=$(sed -n 's/^  googleplay-uid: \([0-9a-f]\{40\}\)$/\1/p' "$work/first.txt")
 [ -n "$uid" ] || fail "no device uid under googleplay-uid: $(cat "$work/first.txt")"
 grep -q "    id: $uid" "$work/first.txt" || fail "the profile is not stored under its uid: $(cat "$work/first.txt")"
 
-"$game" --headless --data-dir "$work/data" --script "$work/walk.txt" > /dev/null 2> "$work/run2.txt" ||
+"$game" --headless --data-dir "$work/data" --script "$work/again.txt" > /dev/null 2> "$work/run2.txt" ||
   fail "second start: $(grep -v '^ - \|^\[STACK\]' "$work/run2.txt" | tail -3)"
 "$tool" account show --data-dir "$work/data" > "$work/second.txt" || fail "account show failed"
 grep -q "    id: $uid" "$work/second.txt" || fail "the second start has another profile: $(cat "$work/second.txt")"
