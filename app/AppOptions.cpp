@@ -68,6 +68,8 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
 
         if ((arg == "--help" || arg == "-h") && noValue()) {
             out.help = true;
+        } else if (arg == "--version" && noValue()) {
+            out.version = true;
         } else if (arg == "--headless" && noValue()) {
             out.headless = true;
         } else if (arg == "--size") {
@@ -76,6 +78,7 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             if (!parseSize(v, out.width, out.height))
                 return "--size " + v + ": expected WxH with whole numbers from 1 to " +
                        std::to_string(kMaxSide);
+            out.sizeGiven = true;
         } else if (arg == "--frames") {
             std::string v;
             std::int64_t n = 0;

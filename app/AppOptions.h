@@ -12,6 +12,8 @@ struct AppOptions {
     bool headless = false;
     int width = 540;  // window size in points
     int height = 960;
+    bool sizeGiven = false;  // --size was on the command line (it wins over the remembered size)
+    bool version = false;
     std::int64_t frames = 0;  // 0 = until quit
     std::string screenshot;
     std::string dataDir;     // empty = the usual place ($XDG_DATA_HOME/glyphwell, ~/.local/share/glyphwell)

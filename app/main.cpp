@@ -14,12 +14,14 @@
 
 #include "AccountOptions.h"
 #include "AppOptions.h"
+#include "AssetsLocation.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
 #include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/WindowPlacement.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/sdl/Png.h"
@@ -64,18 +66,23 @@ const std::vector<SceneEntry>& sceneTable() {
     return table;
 }
 
+// The preferences entry that keeps the window's size and place between runs.
+constexpr const char* kPlacementKey = "window.placement";
+
 // Players start at the splash screen; the gallery is for checking the backend.
 const char* kDefaultScene = "game";
 
 void printUsage() {
     std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
               << "usage: glyphwell [options]\n"
-              << "  --size WxH         window size in points (default 540x960, portrait)\n"
+              << "  --size WxH         window size in points (default: the size it had when last closed,\n"
+              << "                     at first 540x960, portrait)\n"
               << "  --frames N         quit after N frames\n"
               << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
               << "  --data-dir DIR     where progress and settings are kept\n"
               << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
-              << "  --headless         no window and no sound (frames of 1/60 s)\n"
+              << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
+              << "                     screens the window shape to lay out for\n"
               << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
               << "                     level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
@@ -92,7 +99,8 @@ void printUsage() {
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
-    std::cout << "  --help             this text\n"
+    std::cout << "  --version          the game's version\n"
+              << "  --help             this text\n"
               << "Without a display, run with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy).\n";
 }
 
@@ -130,6 +138,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         printUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
     const bool levelAsked = options.level > 0 || options.autoplay;
@@ -178,7 +190,9 @@ int main(int argc, char** argv) {
         dataDir = engine::resolveDataFolder(std::span<const std::string_view>{});
     }
 
-    engine::Engine engine;
+    engine::EngineConfig engineConfig;
+    engineConfig.assetsDir = glyphwell::app::locateAssets(argc > 0 ? argv[0] : nullptr);
+    engine::Engine engine(engineConfig);
     if (!dataDir) {
         std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
         return 1;
@@ -195,6 +209,9 @@ int main(int argc, char** argv) {
     };
     const bool scripted = !options.script.empty();
     if (options.headless) {
+        // No window, but a window's shape still: --size lays the screens out as for it.
+        if (options.sizeGiven)
+            engine.canvas().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
         if (!buildScene()) return 2;
         if (scripted) {
             script.Start(engine, {});
@@ -206,8 +223,21 @@ int main(int argc, char** argv) {
     }
 
     engine::sdl::DesktopBackend::Options backendOptions;
-    backendOptions.window.width = options.width;
-    backendOptions.window.height = options.height;
+    engine::sdl::WindowOptions& window = backendOptions.window;
+    window.width = options.width;
+    window.height = options.height;
+    window.icon = engine.resources().root() / "icons" / "glyphwell-128.png";
+    // The window opens as the player left it; --size asks for a size of its own (and the place
+    // is then the desktop's to choose).
+    if (!options.sizeGiven) {
+        if (auto remembered = engine::WindowPlacement::parse(engine.preferences().getString(kPlacementKey))) {
+            window.width = remembered->width;
+            window.height = remembered->height;
+            window.positioned = remembered->positioned;
+            window.x = remembered->x;
+            window.y = remembered->y;
+        }
+    }
     std::string error;
     auto backend = engine::sdl::DesktopBackend::create(engine, backendOptions, error);
     if (!backend) {
@@ -224,6 +254,7 @@ int main(int argc, char** argv) {
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
+    run.placementKey = kPlacementKey;
     const int result = backend->run(run);
     if (scripted) return result != 0 ? result : script.Finish();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;

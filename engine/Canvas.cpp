@@ -12,6 +12,13 @@ Rect Canvas::screenViewport() const {
     return {(screen_.x - size.x) * 0.5f, (screen_.y - size.y) * 0.5f, size.x, size.y};
 }
 
+Rect Canvas::visibleRect() const {
+    const float s = scaleFactor();
+    if (s <= 0) return rect();
+    const Vector2 size = screen_ * (1.0f / s);
+    return {(reference_.x - size.x) * 0.5f, (reference_.y - size.y) * 0.5f, size.x, size.y};
+}
+
 Vector2 Canvas::screenToCanvas(Vector2 p) const {
     Rect v = screenViewport();
     float s = scaleFactor();

@@ -1,7 +1,9 @@
 // The one canvas: a reference resolution (portrait 1080 x 1920 by default) shown in a window of
 // any size. The canvas keeps its reference size and is scaled uniformly to fit the window,
-// centred, with bars on the longer side (letterbox). Canvas space: origin bottom-left, y up,
-// canvas units. Screen space: window pixels, origin top-left, y down.
+// centred; the room left on the longer side (the bars of a letterbox) is still drawn, so screens
+// that care may spread into it (visibleRect, a landscape layout) or cover it (ui/FillWindow).
+// Canvas space: origin bottom-left, y up, canvas units. Screen space: window pixels, origin
+// top-left, y down.
 #pragma once
 
 #include "engine/Math.h"
@@ -30,6 +32,10 @@ class Canvas {
     Rect screenViewport() const;
     // The canvas rectangle in canvas space: (0, 0, reference width, reference height).
     Rect rect() const { return {0, 0, reference_.x, reference_.y}; }
+    // The whole window in canvas space: rect() grown on its longer side to the window's shape.
+    Rect visibleRect() const;
+    // The window is wider than tall.
+    bool isLandscape() const { return screen_.x > screen_.y; }
 
     Vector2 screenToCanvas(Vector2 screen) const;
     Vector2 canvasToScreen(Vector2 canvas) const;

@@ -18,7 +18,7 @@ class Input {
     struct Event {
         EventKind kind;
         Vector2 position;
-        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace
+        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace, '?' hint
     };
 
     // Backend side: queue events for the next frame.
@@ -26,7 +26,8 @@ class Input {
     void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
     void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
     void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
-    // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace).
+    // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (the
+    // hint: Tab, F1 or the question-mark key).
     void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key}); }
 
     // Polled state of this frame.

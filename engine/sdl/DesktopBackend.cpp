@@ -126,6 +126,9 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
                 if (k == SDLK_SPACE) input.queueKey(' ');
                 if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey('\n');
                 if (k == SDLK_BACKSPACE) input.queueKey('\b');
+                // The hint: letters are the word's, so it takes keys beside them.
+                if (k == SDLK_TAB || k == SDLK_F1 || k == SDLK_SLASH || k == SDLK_QUESTION)
+                    input.queueKey('?');
             }
             break;
         case SDL_WINDOWEVENT:
@@ -197,6 +200,8 @@ int DesktopBackend::run(const RunOptions& options) {
             if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
         }
     }
+    if (!options.placementKey.empty() && m_video->window() != nullptr)
+        m_engine.preferences().set(options.placementKey, m_video->placement().format());
     // Closing the window: the usual notifications, pause first, as a phone sends them.
     if (!m_paused) m_engine.notifyApplicationPause(true);
     m_engine.notifyApplicationQuit();

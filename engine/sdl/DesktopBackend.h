@@ -24,6 +24,9 @@ struct RunOptions {
     std::int64_t maxFrames = 0;        // 0 = until the player quits
     std::filesystem::path screenshot;  // written (PNG) from the last frame, before quitting
     int targetFps = 60;                // frame pacing when the renderer has no vsync
+    // When set, the window's size and place (WindowPlacement text) are written to the engine's
+    // preferences under this key as the window closes, before the quit notification saves them.
+    std::string placementKey;
 };
 
 class DesktopBackend final : public imaging::FrameReader {

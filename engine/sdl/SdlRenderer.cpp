@@ -262,6 +262,9 @@ struct SdlRenderer::Impl {
 
     Affine2D screen;  // canvas -> output pixels
     SDL_Rect viewport{0, 0, 0, 0};
+    // Drawing may spread past the canvas into the rest of the window (a landscape layout, a
+    // backdrop covering the window); only the clips of masks narrow it.
+    SDL_Rect output{0, 0, 0, 0};
     std::vector<SDL_Rect> clips;
 
     TextureCache<ShapeKey, ShapeKeyHash> shapes{kShapeBudget};
@@ -777,7 +780,7 @@ struct SdlRenderer::Impl {
     }
 
     void applyClip() {
-        const SDL_Rect& r = clips.empty() ? viewport : clips.back();
+        const SDL_Rect& r = clips.empty() ? output : clips.back();
         SDL_RenderSetClipRect(renderer, &r);
     }
 };
@@ -796,6 +799,7 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
     SDL_RenderSetClipRect(m.renderer, nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+    m.output = SDL_Rect{0, 0, ow, oh};
     // Black bars only where the canvas leaves room: every pixel is written once per frame.
     if (m.viewport.x > 0 || m.viewport.y > 0 || m.viewport.w < ow || m.viewport.h < oh) {
         SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -870,7 +874,7 @@ void SdlRenderer::pushClip(const Rect& canvasRect) {
     SDL_Rect r{static_cast<int>(std::floor(s.xMin())), static_cast<int>(std::floor(s.yMin())), 0, 0};
     r.w = static_cast<int>(std::ceil(s.xMax())) - r.x;
     r.h = static_cast<int>(std::ceil(s.yMax())) - r.y;
-    const SDL_Rect& outer = m.clips.empty() ? m.viewport : m.clips.back();
+    const SDL_Rect& outer = m.clips.empty() ? m.output : m.clips.back();
     SDL_Rect inter{0, 0, 0, 0};
     if (!SDL_IntersectRect(&r, &outer, &inter)) inter = SDL_Rect{outer.x, outer.y, 0, 0};
     m.clips.push_back(inter);
@@ -887,7 +891,7 @@ void SdlRenderer::pushClip(const Rect& canvasRect) {
 void SdlRenderer::popClip() {
     Impl& m = *m_impl;
     if (!m.clips.empty()) m.clips.pop_back();
-    const SDL_Rect& r = m.clips.empty() ? m.viewport : m.clips.back();
+    const SDL_Rect& r = m.clips.empty() ? m.output : m.clips.back();
     if (r.w <= 0 || r.h <= 0) {
         const SDL_Rect none{-2, -2, 1, 1};
         SDL_RenderSetClipRect(m.renderer, &none);

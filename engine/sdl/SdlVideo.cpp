@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::sdl {
@@ -30,6 +31,20 @@ std::string nameOf(SDL_Renderer* r, bool* vsync = nullptr) {
     return info.name ? info.name : "unknown";
 }
 
+// Whether at least a good corner of the window (64 points square) lands on some screen.
+bool onSomeScreen(int x, int y, int w, int h) {
+    const int screens = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < screens; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const SDL_Rect grip{x, y, std::min(w, 64), std::min(h, 64)};
+        SDL_Rect overlap;
+        if (SDL_IntersectRect(&grip, &bounds, &overlap) && overlap.w >= grip.w / 2 && overlap.h >= grip.h / 2)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std::string& error) {
@@ -46,12 +61,23 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     // Without a display the window's pixels live in memory: keep SDL from trying (and loading) a
     // GPU driver for them first, which only slows start-up and leaves the driver's allocations.
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    v->m_window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.positioned && onSomeScreen(options.x, options.y, options.width, options.height)) {
+        x = options.x;
+        y = options.y;
+    }
+    v->m_window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v->m_window) {
         error = std::string("no display: cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    if (!options.icon.empty()) {
+        // A missing icon is no reason not to play: the desktop shows its default one.
+        if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
+            SDL_SetWindowIcon(v->m_window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     if (!offscreen) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -96,6 +122,21 @@ SdlVideo::~SdlVideo() {
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last subsystem gone: let SDL release what it holds besides (its D-Bus connection).
     if (m_videoStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+WindowPlacement SdlVideo::placement() const {
+    WindowPlacement p;
+    if (!m_window) {
+        outputSize(p.width, p.height);
+        return p;
+    }
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0) {
+        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        p.positioned = true;
+    }
+    return p;
 }
 
 void SdlVideo::outputSize(int& width, int& height) const {

@@ -2,8 +2,11 @@
 // renderer drawing into a plain surface (tests and benchmarks: no video driver needed at all).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,6 +19,13 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Glyphwell";
     bool vsync = true;
+    // Where the window opens (points, top-left corner); not positioned = centred. A place that
+    // lies off every screen (one that was unplugged) is dropped for the centre.
+    bool positioned = false;
+    int x = 0;
+    int y = 0;
+    // The window icon (a PNG); none or unreadable = the desktop's default icon.
+    std::filesystem::path icon;
 };
 
 class SdlVideo {
@@ -33,6 +43,9 @@ class SdlVideo {
 
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Window* window() const { return m_window; }  // null for a surface
+    // The window's size and place in points, as the desktop shows it now (not positioned for a
+    // surface, or a window that is maximised or full screen: its own size is what to remember).
+    WindowPlacement placement() const;
     // Drawable size in pixels.
     void outputSize(int& width, int& height) const;
     // Drawable pixels per window point (2 on a typical high-DPI screen, 1 elsewhere).

@@ -305,6 +305,8 @@ bool ScriptRunner::runStep(const Step& step) {
             input.queueKey(' ');
         else if (k == "BACKSPACE")
             input.queueKey('\b');
+        else if (k == "TAB" || k == "F1" || k == "HINT")
+            input.queueKey('?');
         else
             input.queueKey(k[0]);
         return true;

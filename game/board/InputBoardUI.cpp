@@ -140,6 +140,16 @@ void InputBoardUI::Shuffle() {
     placeTiles(true);
 }
 
+void InputBoardUI::RefreshSlotPositions() {
+    if (m_CenterAnchor == nullptr) return;
+    const engine::RectTransform& centre = m_CenterAnchor->transform();
+    for (std::size_t s = 0; s < m_letterLocalPositions.size() && s < m_letterPositions.size(); ++s)
+        m_letterPositions[s] = engine::Vector3(centre.transformPoint(m_letterLocalPositions[s].xy()), 0);
+    LineDrawer* drawer = lineDrawer != nullptr ? lineDrawer : LineDrawer::instance;
+    if (drawer != nullptr && drawer->letterPositions.size() == m_letterPositions.size())
+        drawer->letterPositions = m_letterPositions;
+}
+
 LetterUI* InputBoardUI::TileInSlot(int slot) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= indexes.size()) return nullptr;
     const std::size_t letter = static_cast<std::size_t>(indexes[static_cast<std::size_t>(slot)]);

@@ -57,6 +57,11 @@ class InputBoardUI : public engine::Component {
     void WorngInput(const std::vector<int>& currentIndexes);
     void LevelClear();
 
+    // The slots' world positions again from the centre's transform, handed on to the line drawer
+    // (the screen was laid out anew: a window turned between portrait and landscape). The
+    // arrangement and the word in progress stay.
+    void RefreshSlotPositions();
+
     // The tile standing in slot s (null when out of range).
     LetterUI* TileInSlot(int slot) const;
     // The slot of the first letter (in slot order) equal to `letter` that is not in `used`; −1 when

@@ -65,6 +65,7 @@ std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::V
 
 void LineDrawer::CancelDrag() {
     isDragging = false;
+    _typing = false;
     currentIndexes.clear();
     clearLine();
 }
@@ -84,6 +85,81 @@ void LineDrawer::clearLine() {
     points.clear();
     positions.clear();
     if (lineRenderer != nullptr) lineRenderer->clearPoints();
+}
+
+void LineDrawer::redrawSelection() {
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+    if (preview != nullptr) {
+        preview->SetIndexes(currentIndexes);
+        preview->SetActive(true);
+    }
+    // Without the pointer on the wheel the line ends at the last letter, with no loose end.
+    if (isDragging) {
+        BuildPoints();
+    } else {
+        points.clear();
+        for (int s : currentIndexes) points.push_back(letterPositions[static_cast<std::size_t>(s)]);
+    }
+    if (points.size() >= 2) {
+        positions = SmoothCurve(points);
+        if (lineRenderer != nullptr) lineRenderer->setPoints(positions);
+    } else {
+        positions.clear();
+        if (lineRenderer != nullptr) lineRenderer->clearPoints();
+    }
+}
+
+bool LineDrawer::TypeLetter(char letter) {
+    if (!AcceptsInput() || m_InputBoard == nullptr) return false;
+    const int slot = m_InputBoard->SlotOfLetter(letter, currentIndexes);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= letterPositions.size()) return false;
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+    if (currentIndexes.empty() && !isDragging && preview != nullptr) preview->FadeIn();
+    if (!isDragging) _typing = true;
+    m_InputBoard->LetterSelected(slot);
+    currentIndexes.push_back(slot);
+    redrawSelection();
+    return true;
+}
+
+bool LineDrawer::EraseLetter() {
+    if (!AcceptsInput() || currentIndexes.empty()) return false;
+    if (m_InputBoard != nullptr) m_InputBoard->LetterDeselected(currentIndexes.back());
+    currentIndexes.pop_back();
+    redrawSelection();
+    return true;
+}
+
+void LineDrawer::endWord(bool submit) {
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+    if (submit) {
+        WordRegion* grid = wordRegion != nullptr ? wordRegion : WordRegion::Instance();
+        const std::string word = preview != nullptr ? preview->GetText() : std::string();
+        const std::vector<int> submitted = currentIndexes;
+        if (grid != nullptr) grid->CheckAnswer(word, submitted);
+    } else if (preview != nullptr) {
+        preview->FadeOut();
+    }
+    isDragging = false;
+    _typing = false;
+    currentIndexes.clear();
+    clearLine();
+    if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
+}
+
+bool LineDrawer::SubmitWord() {
+    if (!AcceptsInput() || currentIndexes.empty()) return false;
+    endWord(true);
+    return true;
+}
+
+bool LineDrawer::ClearWord() {
+    if (!AcceptsInput() || currentIndexes.empty()) return false;
+    endWord(false);
+    return true;
 }
 
 void LineDrawer::update() {
@@ -107,7 +183,11 @@ void LineDrawer::update() {
         _awaitingPress = false;
     }
 
-    if (input.pointerDown() && preview != nullptr) {
+    if (input.pointerDown() && _typing) {
+        // A press while a typed word stands carries the word on: the finger goes on from its
+        // last letter.
+        _typing = false;
+    } else if (input.pointerDown() && preview != nullptr) {
         preview->SetText("");
         preview->FadeIn();
     }

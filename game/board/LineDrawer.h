@@ -49,6 +49,18 @@ class LineDrawer : public engine::Component {
     // the finger); a finger still held goes on selecting from the new slots.
     void CancelDrag();
 
+    // Keyboard play, on the same selection as a drag (the line and the preview follow as they do
+    // for the finger). TypeLetter selects the first slot in slot order holding `letter` that the
+    // word does not use yet; false (nothing changes) when there is none. EraseLetter takes the last
+    // letter off; SubmitWord hands the word to the grid's answer check as a released drag does;
+    // ClearWord drops it unsubmitted. Each returns false and does nothing while input is blocked.
+    bool TypeLetter(char letter);
+    bool EraseLetter();
+    bool SubmitWord();
+    bool ClearWord();
+    // A word is being formed (by keys, the pointer or both).
+    bool HasWord() const { return !currentIndexes.empty(); }
+
     std::string_view typeName() const override { return "LineDrawer"; }
 
     // Smooth curve through the corner points, SAMPLES_PER_SEGMENT samples per segment (exposed for
@@ -64,8 +76,11 @@ class LineDrawer : public engine::Component {
   private:
     void BuildPoints();
     void clearLine();
+    void redrawSelection();
+    void endWord(bool submit);
 
     bool _awaitingPress = false;  // input was blocked: the next drag begins with a fresh press
+    bool _typing = false;         // the selection was begun by keys, without the pointer
 };
 
 }  // namespace Quenlit::Glyphwell::UI

@@ -1,6 +1,7 @@
 #include "game/scene/DialogScenes.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
@@ -118,6 +119,27 @@ void TutorialPicture(engine::Scene& s, GameObject* page, int index, const Screen
                            side == 0 ? p.gold : p.textLight);
             Kit::Label(Kit::Centred(s, b, "Caption", {260, 50}, {0, -130}), side == 0 ? "HINT" : "SHUFFLE",
                        36, p.textLight);
+        }
+    } else if (index == 4) {
+        // Key caps: a typed word and the keys around it.
+        struct Cap {
+            const char* label;
+            float width;
+            Vector2 at;
+            bool lit;
+        };
+        const Cap caps[] = {
+            {"S", 96, {-221, 120}, true},        {"E", 96, {-115, 120}, true},
+            {"W", 96, {-9, 120}, true},          {"ENTER", 210, {154, 120}, false},
+            {"BACKSPACE", 300, {-80, 0}, false}, {"ESC", 150, {155, 0}, false},
+            {"SPACE", 330, {-80, -120}, false},  {"TAB", 150, {170, -120}, false},
+        };
+        for (const Cap& c : caps) {
+            GameObject* edge = Kit::Centred(s, pic, "KeyEdge", {c.width, 96}, c.at + Vector2{0, -8});
+            Kit::Rounded(edge, Color(0, 0, 0, 0.35f), 18);
+            GameObject* cap = Kit::Centred(s, pic, std::string("Key") + c.label, {c.width, 96}, c.at);
+            Kit::Rounded(cap, c.lit ? p.accent : p.paper, 18);
+            Kit::Label(cap, c.label, std::strlen(c.label) > 1 ? 34 : 54, c.lit ? p.textLight : p.ink);
         }
     } else {
         Kit::IconGlyph(s, pic, Icon::Star, 200, p.gold, {0, 40});

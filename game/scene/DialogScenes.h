@@ -43,6 +43,9 @@ struct DialogLook {
          "A hint reveals one letter for a few coins. Shuffle turns the wheel to show new words."},
         {"Bonus words",
          "Real words that are not in the grid are bonus words. Collect enough of them to win coins."},
+        {"Play with the keyboard",
+         "Type a word's letters and press Enter. Backspace takes one back, Esc clears the word, Space "
+         "shuffles and Tab buys a hint."},
     };
     struct Game {
         std::string name;

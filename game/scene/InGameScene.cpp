@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FillWindow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Line.h"
 #include "engine/ui/ParticleEffect.h"
@@ -19,6 +20,8 @@
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/board/WheelKeyboard.h"
+#include "game/scene/InGameLayout.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
 #include "game/scene/ScreenKit.h"
@@ -106,6 +109,7 @@ Text* label(GameObject* o, const std::string& text, float size, Color c, const c
 
 void buildBackground(engine::Scene& scene, GameObject* root, const InGameLook& look, Vector2 canvas) {
     GameObject* sky = stretched(scene, root, "Background");
+    sky->addComponent<engine::ui::FillWindow>();  // the sky reaches the window's edges
     // The renderer has no gradients: the sky is a stack of thin bands from top to bottom colour.
     const int bands = look.skyBands > 1 ? look.skyBands : 2;
     const float h = canvas.y / float(bands);
@@ -250,6 +254,7 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
                                   Vector2 canvas) {
     GameObject* holder = stretched(scene, root, "Compliment");
     GameObject* blocker = stretched(scene, holder, "Blocker");
+    blocker->addComponent<engine::ui::FillWindow>();
     Image* blockerImage = rounded(blocker, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
     GameObject* panel = at(scene, holder, "Panel", look.complimentCentre, {canvas.x, 400});
 
@@ -437,6 +442,18 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
 
+    // Keys play the wheel beside the pointer (built here, before the screens, so Escape can clear a
+    // word before it reaches the back-key stack).
+    auto* keyboard = wheelObject->addComponent<UI::WheelKeyboard>();
+    keyboard->lineDrawer = drawer;
+    keyboard->textPreview = preview;
+    keyboard->wheelCentre = centre;
+    keyboard->shuffleButton = out.shuffleButton;
+    keyboard->hintButton = out.hintButton;
+    keyboard->refuseShake = look.refuseShake;
+    keyboard->refuseSeconds = look.refuseSeconds;
+    out.keyboard = keyboard;
+
     // Letters fly on a layer above the board and below the banner.
     GameObject* flyLayer = stretched(scene, root, "FlyLayer");
     cellTemplate->textFlyTransform = flyLayer;
@@ -511,6 +528,29 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.preview = preview;
     out.compliment = compliment;
     out.complimentUI = complimentUI;
+
+    // A wide window: grid on the left, wheel on the right (the portrait places are recorded here).
+    auto* layout = root->addComponent<InGameLayout>();
+    layout->look = look.landscape;
+    using Zone = InGameLayout::Zone;
+    layout->Add(toast, Zone::Grid, true);
+    layout->Add(gridObject, Zone::Grid, true);
+    layout->Add(&preview->gameObject(), Zone::Wheel, true);
+    layout->Add(wheelObject, Zone::Wheel, true);
+    layout->Add(complimentUI->m_MainPanel, Zone::Wheel, true);
+    for (engine::ui::Button* b : {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
+        layout->Add(&b->gameObject(), Zone::Wheel, false);
+    layout->Add(&out.settingsButton->gameObject(), Zone::WindowLeft, false);
+    layout->Add(coins, Zone::WindowRight, false);
+    const InGameSceneObjects objects = out;
+    layout->onRelayout = [objects, look](float, float wheelScale) {
+        objects.lineDrawer->RADIUS = look.touchRadius * wheelScale;
+        if (objects.lineDrawer->lineRenderer != nullptr)
+            objects.lineDrawer->lineRenderer->setWidth(look.lineWidth * wheelScale);
+        objects.wheel->RefreshSlotPositions();
+        FitGridPanel(objects);
+    };
+    out.layout = layout;
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
+#include "game/scene/InGameLayout.h"
 
 namespace Quenlit::Glyphwell::UI {
 class Cell;
@@ -23,6 +24,7 @@ class ComplimentUI;
 class InputBoardUI;
 class LetterUI;
 class LineDrawer;
+class WheelKeyboard;
 class LineWord;
 class TextPreViewUI;
 class WordRegion;
@@ -98,6 +100,9 @@ struct InGameLook {
     engine::Vector3 correctPunch{0.22f, 0.22f, 0};
     float wrongPunchSeconds = 0.45f;
     engine::Vector3 wrongPunch{22, 0, 0};
+    // A typed letter the wheel cannot give: the preview (or the wheel) shakes sideways.
+    float refuseShake = 18;
+    float refuseSeconds = 0.3f;
 
     // Buttons under the wheel, and the round buttons beside it.
     float buttonSize = 150;
@@ -123,6 +128,9 @@ struct InGameLook {
     // and is seen only while it slides across.
     float shineTravel = 460;
 
+    // The layout of a window wider than tall.
+    InGameLandscapeLook landscape;
+
     // Coins the run starts with while the accounts service is not there (the configuration's
     // welcome deposit when one is loaded).
     std::int64_t startCoins = 200;
@@ -134,6 +142,7 @@ struct InGameSceneObjects {
     UI::WordRegion* grid = nullptr;
     UI::InputBoardUI* wheel = nullptr;
     UI::LineDrawer* lineDrawer = nullptr;
+    UI::WheelKeyboard* keyboard = nullptr;
     UI::TextPreViewUI* preview = nullptr;
     UI::Compliment* compliment = nullptr;
     UI::ComplimentUI* complimentUI = nullptr;
@@ -146,6 +155,7 @@ struct InGameSceneObjects {
     engine::ui::Button* topCenterButton = nullptr;
     engine::GameObject* coins = nullptr;  // where coin badges fly to
     engine::GameObject* gridPanel = nullptr;
+    InGameLayout* layout = nullptr;  // portrait or landscape, following the window
 };
 
 class InGameScene {

@@ -1,6 +1,7 @@
 #include "game/scene/PresentationScene.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FillWindow.h"
 #include "game/scene/MenuScenes.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/CoinFlyObject.h"
@@ -23,6 +24,7 @@ UI::LevelClearUI* PresentationScene::BuildLevelClear(engine::Engine& e, GameObje
     auto* ui = root->addComponent<UI::LevelClearUI>();
 
     GameObject* blocker = Kit::Stretched(s, root, "Blocker");
+    blocker->addComponent<engine::ui::FillWindow>();
     engine::ui::Image* shade = Kit::Rounded(blocker, p.skyTop, 0, 0, /*catchesTouches=*/true);
     shade->setAlpha(0);
     ui->m_BlockerFadeTween =
@@ -95,6 +97,7 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     auto* ui = root->addComponent<UI::TransitionEffect>();
 
     GameObject* blocker = Kit::Stretched(s, root, "InputBlocker");
+    blocker->addComponent<engine::ui::FillWindow>();
     engine::ui::Image* shade = Kit::Rounded(blocker, p.skyTop, 0, 0, /*catchesTouches=*/true);
     shade->setAlpha(0);
     ui->m_BlockerFadeTween = Kit::Animation(blocker, Property::Alpha, {0}, {0.5f}, look.curtainBlockerSeconds,
@@ -107,6 +110,7 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     ui->m_PanelMoveTween = Kit::Animation(panel, Property::AnchoredPosition, {0, canvas.y}, {0, 0},
                                           look.panelMoveSeconds, engine::Ease::OutQuad);
     GameObject* backdrop = Kit::Stretched(s, panel, "Backdrop");
+    backdrop->addComponent<engine::ui::FillWindow>();
     Kit::Rounded(backdrop, p.skyTop.withAlpha(0.45f), 0);
     ui->m_BGImage = backdrop;
 

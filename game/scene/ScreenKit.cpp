@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FillWindow.h"
 #include "game/ui/UIBase.h"
 
 namespace Quenlit::Glyphwell::Scene {
@@ -114,6 +115,7 @@ Text* IconGlyph(engine::Scene& s, GameObject* parent, std::uint32_t cp, float si
 
 void Sky(engine::Scene& s, GameObject* parent, const ScreenPalette& p, Vector2 canvas) {
     GameObject* sky = Stretched(s, parent, "Background");
+    sky->addComponent<engine::ui::FillWindow>();  // the sky reaches the window's edges
     // Catches touches: what lies under a full screen stays out of reach.
     Rounded(sky, p.skyBottom, 0, 0, true);
     const int bands = std::max(2, p.skyBands);
@@ -253,6 +255,7 @@ engine::TweenAnimation* Animation(GameObject* o, Property property, engine::Twee
 GameObject* DialogFrame(engine::Scene& s, GameObject* root, UI::DialogUI& dialog, Vector2 panelSize,
                         Vector2 offset, const ScreenPalette& p) {
     GameObject* blocker = Stretched(s, root, "Blocker");
+    blocker->addComponent<engine::ui::FillWindow>();
     Image* shade = Rounded(blocker, p.skyTop, 0, 0, /*catchesTouches=*/true);
     shade->setAlpha(0);
     engine::TweenAnimation* fade =

@@ -126,7 +126,7 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
-// The preview spells the word with tiles like the wheel's, in a row over its text, on
+// The preview spells the word with tiles like the wheel's, one over each character of its text, on
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);

@@ -100,9 +100,9 @@ TEST_P(ScreenshotBoardTest, TheJpegIs960HighAndShowsTheBoard) {
     EXPECT_EQ(jpeg.width, GetParam().jpegWidth);
     EXPECT_EQ(jpeg.height, 960);
 
-    // The sky at the top edge, between the caption and the balance; the wheel's disc (paper, nearly
+    // The sky at the top edge, above the caption and clear of the glows; the wheel's disc (paper, nearly
     // opaque) between its letters; the dark ink of nothing else: the disc is not the sky.
-    expectColour(at(jpeg, {330, 1910}), look.skyTop, "sky at the top");
+    expectColour(at(jpeg, {700, 1912}), look.skyTop, "sky at the top");
     const std::uint8_t* disc = at(jpeg, look.wheelCentre);
     expectColour(disc, look.disc, "the wheel's disc");
     EXPECT_GT(disc[0] - at(jpeg, {330, 1910})[0], 150) << "the disc stands out from the sky";

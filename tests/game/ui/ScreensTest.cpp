@@ -348,7 +348,7 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
     tutorial->Show();
     settle();
     const auto pages = static_cast<std::int32_t>(tutorial->m_Pages.size());
-    ASSERT_EQ(pages, 4);
+    ASSERT_EQ(pages, 5);  // the game in four pages, then the keyboard
     for (std::int32_t i = 0; i < pages; ++i) {
         EXPECT_EQ(tutorial->CurrentPanel(), i);
         EXPECT_EQ(tutorial->m_PreviousButton->activeSelf(), i != 0) << i;

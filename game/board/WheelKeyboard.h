@@ -1,0 +1,55 @@
+// Keyboard play on the letter wheel. Each frame it reads the keys that went down and plays them on
+// the wheel's own selection (LineDrawer), so the line and the preview follow as they do for a drag
+// and the wheel's blocking rules (overlays, the compliment banner) hold for keys as for the finger:
+//
+//   a letter   selects the next slot holding it; a letter the wheel cannot give next shakes the
+//              preview (or the wheel, while no word is formed) and changes nothing
+//   Backspace  takes the last letter off          Enter   submits, as a released drag does
+//   Escape     clears the word while one is formed (the back key of this frame is then used up);
+//              with no word it is left to the screens as the back key
+//   Space      the shuffle button                 Tab, ?, F1   the hint button
+//
+// It must update before the screen controller so that Escape can be taken from it; the in-game
+// scene builds it with the wheel, ahead of the screens. Main thread only.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+
+namespace Quenlit::Glyphwell::UI {
+
+class LineDrawer;
+class TextPreViewUI;
+
+class WheelKeyboard : public engine::Component {
+  public:
+    // The key the desktop backend and the script runner queue for the hint (Tab, '?', F1).
+    static constexpr char HINT_KEY = '?';
+
+    // Set with the scene.
+    LineDrawer* lineDrawer = nullptr;
+    TextPreViewUI* textPreview = nullptr;
+    engine::GameObject* wheelCentre = nullptr;  // shaken when a refused letter has no preview to shake
+    engine::ui::Button* shuffleButton = nullptr;
+    engine::ui::Button* hintButton = nullptr;
+    float refuseShake = 18;  // canvas units sideways
+    float refuseSeconds = 0.3f;
+
+    // Letters refused since the scene began (the wheel could not give them next).
+    int refusedLetters = 0;
+
+    std::string_view typeName() const override { return "WheelKeyboard"; }
+
+  protected:
+    void update() override;
+
+  private:
+    void refuse();
+
+    engine::TweenPtr _shake;
+    engine::RectTransform* _shaken = nullptr;
+    engine::Vector2 _shakenHome{};
+};
+
+}  // namespace Quenlit::Glyphwell::UI

@@ -1,0 +1,169 @@
+// Keyboard play on the in-game screen: keys build the same selection a drag does, Enter goes
+// through the grid's answer check, and the wheel's blocking rules hold for keys.
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "game/board/Cell.h"
+#include "game/board/ComplimentUI.h"
+#include "game/board/InputBoardUI.h"
+#include "game/board/LineDrawer.h"
+#include "game/board/LineWord.h"
+#include "game/board/TextPreViewUI.h"
+#include "game/board/WheelKeyboard.h"
+#include "game/board/WordRegion.h"
+#include "tests/game/scene/InGameTestSupport.h"
+
+using namespace Quenlit::Glyphwell;
+using engine::Vector2;
+
+namespace {
+
+class WheelKeyboardTest : public glwtest::InGameFixture {
+  protected:
+    void type(const std::string& keys) {
+        for (char c : keys) harness->engine().input().queueKey(c);
+        harness->step(1);
+    }
+    std::string longestGridWord() const {
+        std::string best;
+        for (auto* line : screen.grid->lines)
+            if (line->Answer().size() > best.size()) best = line->Answer();
+        return best;
+    }
+    UI::LineWord* lineOf(const std::string& word) const {
+        for (auto* line : screen.grid->lines)
+            if (line->Answer() == word) return line;
+        return nullptr;
+    }
+    Vector2 slotCentre(char letter, const std::vector<int>& used) const {
+        const int s = screen.wheel->SlotOfLetter(letter, used);
+        EXPECT_GE(s, 0) << letter;
+        return screen.wheel->m_letterPositions[std::size_t(s < 0 ? 0 : s)].xy();
+    }
+};
+
+TEST_F(WheelKeyboardTest, TypingTheLongestWordThenEnterFindsIt) {
+    open(120);
+    const std::string word = longestGridWord();
+    ASSERT_EQ(word, "SWELL");
+    type(word);
+    // The selection, the preview and the line are those of a drag through the same letters.
+    EXPECT_EQ(screen.preview->GetText(), word);
+    ASSERT_EQ(screen.lineDrawer->currentIndexes.size(), word.size());
+    for (std::size_t i = 0; i < word.size(); ++i)
+        EXPECT_EQ(screen.wheel->panWord[std::size_t(screen.lineDrawer->currentIndexes[i])], word[i]);
+    EXPECT_EQ(screen.lineDrawer->points.size(), word.size()) << "one corner per letter, no loose end";
+    EXPECT_GE(screen.lineDrawer->positions.size(), 2u);
+    EXPECT_FALSE(lineOf(word)->IsShown());
+
+    type("\n");
+    EXPECT_TRUE(lineOf(word)->IsShown());
+    EXPECT_EQ(screen.preview->CurrentColor(), look.previewAnswer);
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
+    EXPECT_TRUE(screen.lineDrawer->positions.empty());
+    harness->advance(1.5);
+    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{word});
+}
+
+TEST_F(WheelKeyboardTest, ALetterTheWheelCannotGiveNextChangesNothingAndShakes) {
+    open(120);  // letters S, E, W, L, L
+    type("Q");
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
+    EXPECT_EQ(screen.keyboard->refusedLetters, 1);
+    type("SE");
+    const Vector2 home = screen.preview->content->transform().anchoredPosition();
+    type("S");  // the wheel's only S is used
+    EXPECT_EQ(screen.preview->GetText(), "SE");
+    EXPECT_EQ(screen.keyboard->refusedLetters, 2);
+    harness->step(3);
+    EXPECT_GT(std::abs(screen.preview->content->transform().anchoredPosition().x - home.x), 0.5f)
+        << "the preview shakes";
+    harness->advance(0.5);
+    EXPECT_NEAR(screen.preview->content->transform().anchoredPosition().x, home.x, 1e-3) << "and comes home";
+    type("LLL");  // two L's, the third refused
+    EXPECT_EQ(screen.preview->GetText(), "SELL");
+    EXPECT_EQ(screen.keyboard->refusedLetters, 3);
+}
+
+TEST_F(WheelKeyboardTest, BackspaceAndEscapeEditTheWordAndEscapeIsTheBackKeyOtherwise) {
+    open(120);
+    type("SWE");
+    type("\b");
+    EXPECT_EQ(screen.preview->GetText(), "SW");
+    EXPECT_EQ(screen.lineDrawer->currentIndexes.size(), 2u);
+    type("ELL\b\b\b\b\b\b");  // more Backspaces than letters: the word is just empty
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
+    type("\n");  // Enter on nothing submits nothing
+    EXPECT_EQ(screen.preview->CurrentColor(), look.previewDefault);
+
+    type("SEW");
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty()) << "Escape clears the word";
+    EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(harness->engine().input().backPressed()) << "with no word it stays the back key";
+    harness->advance(1.0);
+    EXPECT_TRUE(session->FoundWords().empty());
+}
+
+TEST_F(WheelKeyboardTest, MouseAndKeyboardMix) {
+    open(120);
+    // Typed S, E, then the finger carries the word on through W.
+    type("SE");
+    std::vector<int> used = screen.lineDrawer->currentIndexes;
+    harness->press(slotCentre('W', used));
+    harness->step(2);
+    EXPECT_EQ(screen.preview->GetText(), "SEW");
+    harness->release();
+    harness->step(1);
+    EXPECT_TRUE(lineOf("SEW")->IsShown());
+    harness->advance(1.5);
+
+    // A drag begun with the finger, finished by keys: S, W by pointer, E, L, L typed, Enter.
+    harness->press(slotCentre('S', {}));
+    harness->step(2);
+    used = screen.lineDrawer->currentIndexes;
+    harness->moveTo(slotCentre('W', used));
+    harness->step(2);
+    EXPECT_EQ(screen.preview->GetText(), "SW");
+    type("ELL\n");
+    EXPECT_TRUE(lineOf("SWELL")->IsShown());
+    harness->release(slotCentre('S', {}));
+    harness->step(1);
+    harness->advance(1.5);
+    EXPECT_EQ(session->FoundWords(), (std::vector<std::string>{"SEW", "SWELL"}));
+}
+
+TEST_F(WheelKeyboardTest, KeysAreIgnoredUnderTheComplimentBanner) {
+    open(120);
+    screen.complimentUI->ShowCompliment("Great", nullptr);
+    harness->step(2);
+    ASSERT_TRUE(screen.complimentUI->IsShown());
+    const std::string before = screen.wheel->panWord;
+    type("SEW\n ?");
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
+    EXPECT_EQ(screen.wheel->panWord, before) << "no shuffle";
+    EXPECT_EQ(screen.keyboard->refusedLetters, 0);
+    harness->advance(1.0);
+    EXPECT_TRUE(session->FoundWords().empty());
+    EXPECT_FALSE(lineOf("SEW")->IsShown());
+}
+
+TEST_F(WheelKeyboardTest, SpaceShufflesAndTheHintKeyPressesTheHintButton) {
+    open(120);
+    const std::string before = screen.wheel->panWord;
+    type("SE ");
+    EXPECT_NE(screen.wheel->panWord, before);
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty()) << "a half-typed word goes with the shuffle";
+    harness->advance(1.0);
+    type(std::string(1, UI::WheelKeyboard::HINT_KEY));
+    harness->advance(1.0);
+    int shownCells = 0;
+    for (auto* line : screen.grid->lines)
+        for (auto* cell : line->Cells()) shownCells += cell->Text().empty() ? 0 : 1;
+    EXPECT_EQ(shownCells, 1) << "one letter revealed";
+}
+
+}  // namespace
