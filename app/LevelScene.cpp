@@ -2,19 +2,52 @@
 
 #include <iostream>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "engine/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/board/BonusWord.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/level/GameLevelLoader.h"
+#include "game/scene/BonusWordsScene.h"
 #include "game/scene/InGameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/BonusWordsUI.h"
 
 namespace glyphwell::app {
 
 using namespace Quenlit::Glyphwell;
+using Quenlit::Anvil::Services::Accounts::AccountManager;
+using Quenlit::Anvil::Services::Accounts::AccountType;
+using Quenlit::Anvil::Services::Accounts::ReturnCode;
+
+namespace {
+
+// The player's coins in the profile, through the account manager. With autoplay every payment is
+// written as a line once the profile holds it, so a run can be checked against the stored balance.
+class ProfileCoins : public Seams::ICoinAccount {
+  public:
+    bool reportPayments = false;
+    std::int64_t GetCoins() const override { return AccountManager::LocalPlayer().Coins(); }
+    void AddCoins(std::int64_t amount) override {
+        AccountManager::Instance()->addCoins(amount, [this, amount](ReturnCode rc, std::int64_t balance) {
+            if (rc == ReturnCode::OK && reportPayments)
+                std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
+        });
+    }
+    void SubtractCoins(std::int64_t amount) override { AccountManager::Instance()->subtractCoins(amount); }
+};
+
+ProfileCoins& profileCoins() {
+    static ProfileCoins coins;
+    return coins;
+}
+
+}  // namespace
 
 std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     engine::Scene& scene = engine.scene();
@@ -25,39 +58,72 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
 
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
-    // Until the accounts service keeps the player's coins, a run starts with the welcome deposit.
-    if (auto config = GameConfig::Config(); config && config->GamePlayConfigData)
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(
-            config->GamePlayConfigData->InitialCoinDeposite);
+    if (options.level > 0 && GameLevelLoader::Instance()->GetPuzzle(options.level) == nullptr)
+        return "level " + std::to_string(options.level) + " has no readable level file";
 
     const Scene::InGameSceneObjects screen = Scene::InGameScene::Build(engine);
-    auto* session = screen.root->addComponent<LevelSession>(screen);
-    std::string error;
-    if (!session->Open(options.level > 0 ? options.level : 1, error)) return error;
+    screen.root->addComponent<LevelSession>(screen);
+    UI::BonusWord* box = Scene::BonusWordsScene::BuildBox(engine, screen);
+    UI::BonusWordsUI* prize = Scene::BonusWordsScene::BuildPrizeScreen(engine);
+    Scene::BonusWordsScene::BuildWordsDialog(engine);
 
+    GameBehaviour* game = GameBehaviour::Instance();
+    Scene::BonusWordsScene::BoxButton(*box)->onClick.addListener(
+        [] { GameBehaviour::Instance()->UpdateAndShowBonusWordsScreen(true); });
+    prize->OnBonusWordsButtonClickedCallback = [prize] {
+        prize->Hide();
+        GameBehaviour::Instance()->ShowCollectedBonusWordsDialog();
+    };
+    prize->OnTutorialButtonClickedCallback = [prize] { prize->Hide(); };
+    prize->OnCollectButtonClickedCallback = [] { GameBehaviour::Instance()->CollectedBonusWord(); };
+
+    ProfileCoins& coins = profileCoins();
+    coins.reportPayments = options.autoplay && options.headless;
+    Seams::ControllerSeams::SetCoinAccount(&coins);
+
+    Autoplay::AutoplayDriver* driver = nullptr;
     if (options.autoplay) {
-        auto* driver = screen.root->addComponent<Autoplay::AutoplayDriver>(session);
-        // Headless, the run ends with the level; in a window the cleared board stays up.
+        driver = screen.root->addComponent<Autoplay::AutoplayDriver>(screen);
+        driver->untilLevel = options.until;
+        // Each level's line goes out at once, so a run that is stopped keeps what it printed.
+        if (options.headless)
+            driver->onLevelLine = [](const std::string& line) { std::cout << line << std::endl; };
+        // Headless, the run ends with the last level asked for; in a window the board stays up.
         if (options.headless)
             driver->onFinished = [&engine](const Autoplay::AutoplayDriver&) { engine.application().quit(); };
+        game->onLevelShown = [driver](std::int32_t level) { driver->OnLevelShown(level); };
+        game->onLevelCleared = [driver](std::int32_t level) { driver->OnLevelCleared(level); };
+        game->onLevelRecovered = [driver](std::int32_t level) { driver->OnLevelRecovered(level); };
+        game->onGameFinished = [driver] { driver->OnGameFinished(); };
     }
+
+    // The player signs in from this device's store, as the start-up does without a network; a new
+    // player gets the welcome deposit. Then the level: the one asked for, or the stored one.
+    const std::int32_t level = options.level > 0 ? options.level : -1;
+    AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE, {}, {}, [] {
+        const auto config = GameConfig::Config();
+        if (config && config->GamePlayConfigData)
+            GameBehaviour::Instance()->addCoinsToPlayerBalance(
+                config->GamePlayConfigData->InitialCoinDeposite);
+    });
+    if (driver != nullptr && options.headless)
+        std::cout << "autoplay: starting at level " << (level > 0 ? level : game->GetPlayerLevel())
+                  << " with " << game->GetPlayerCoinBalance() << " coins" << std::endl;
+    game->ResumeGame(level);
     return {};
 }
 
 int finishLevelScene(engine::Engine& engine, const AppOptions& options) {
+    Seams::ControllerSeams::SetCoinAccount(nullptr);
     if (!options.autoplay) return 0;
     auto* driver = engine.scene().findObjectOfType<Autoplay::AutoplayDriver>(true);
     if (driver == nullptr) return 1;
-    if (driver->Succeeded()) {
-        // The summary counts simulated time, which only a headless run has.
-        if (options.headless) std::cout << driver->Summary() << std::endl;
-        return 0;
-    }
+    if (driver->Succeeded()) return 0;
     if (driver->Finished()) {
         std::cerr << "glyphwell: " << driver->Summary() << std::endl;
         return 1;
     }
-    // A windowed run that ended (frame limit, window closed) before the level was done.
+    // A windowed run that ended (frame limit, window closed) before the bot was done.
     if (options.headless) {
         std::cerr << "glyphwell: " << driver->Summary() << " when the run ended" << std::endl;
         return 1;

@@ -63,7 +63,9 @@ void printUsage() {
               << "  --headless         no window and no sound (frames of 1/60 s)\n"
               << "  --level N          open the in-game screen on level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
-              << "                     time and prints one summary line (exit 1 when not cleared)\n"
+              << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+              << "  --until N          with --autoplay: play on from the stored level until level N is\n"
+              << "                     cleared (past the last level: the whole game, then the menu)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
         printUsage();
         return 0;
     }
-    const bool levelAsked = options.level > 0 || options.autoplay;
+    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
                                                          : kDefaultScene;

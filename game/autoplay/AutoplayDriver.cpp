@@ -6,12 +6,16 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/board/BonusWord.h"
 #include "game/board/ComplimentUI.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/controller/LevelSession.h"
+#include "game/ui/BonusWordsUI.h"
+#include "game/ui/CollectedWordsUI.h"
 
 namespace Quenlit::Glyphwell::Autoplay {
 
@@ -62,13 +66,14 @@ std::vector<engine::Vector2> AutoplayDriver::PathThrough(const std::vector<engin
 }
 
 std::string AutoplayDriver::Summary() const {
-    const int level = _session != nullptr ? _session->Level() : 0;
-    if (!_finished) return "autoplay: level " + std::to_string(level) + " still playing";
-    if (!_error.empty()) return "autoplay: level " + std::to_string(level) + " not cleared: " + _error;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
-    return "autoplay: level " + std::to_string(level) + " cleared in " + std::to_string(_frames) +
-           " frames (" + seconds + " simulated seconds)";
+    if (!_error.empty()) return "autoplay: level " + std::to_string(_level) + " not cleared: " + _error;
+    if (!_lastLine.empty()) return _lastLine;
+    return "autoplay: level " + std::to_string(_level) + " still playing";
+}
+
+void AutoplayDriver::emit(std::string line) {
+    _lastLine = std::move(line);
+    if (onLevelLine) onLevelLine(_lastLine);
 }
 
 void AutoplayDriver::finish(std::string error) {
@@ -79,26 +84,134 @@ void AutoplayDriver::finish(std::string error) {
     if (onFinished) onFinished(*this);
 }
 
+void AutoplayDriver::OnLevelShown(std::int32_t level) {
+    if (_finished) return;
+    _level = level;
+    _frames = 0;
+    _seconds = 0;
+    _awaitingLevel = false;
+    _bonusTried = 0;
+    _currentWord.clear();
+    _tries = 0;
+    _path.clear();
+    _idleSince = -1;
+}
+
+void AutoplayDriver::OnLevelCleared(std::int32_t level) {
+    if (_finished) return;
+    ++_levelsCleared;
+    _awaitingLevel = true;
+    _path.clear();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
+    emit("autoplay: level " + std::to_string(level) + " cleared in " + std::to_string(_frames) + " frames (" +
+         seconds + " simulated seconds)");
+    if (untilLevel <= 0 || level >= untilLevel) finish({});
+}
+
+void AutoplayDriver::OnLevelRecovered(std::int32_t level) {
+    if (_finished) return;
+    ++_levelsCleared;
+    emit("autoplay: level " + std::to_string(level) + " cleared (recovered)");
+    if (untilLevel <= 0 || level >= untilLevel) finish({});
+}
+
+void AutoplayDriver::OnGameFinished() {
+    _gameFinished = true;
+    _awaitingLevel = true;
+}
+
 bool AutoplayDriver::boardIdle() const {
-    const Scene::InGameSceneObjects& screen = _session->Screen();
-    if (screen.lineDrawer != nullptr && !screen.lineDrawer->AcceptsInput()) return false;
-    if (screen.complimentUI != nullptr &&
-        (screen.complimentUI->IsShown() || screen.complimentUI->QueuedCount() > 0))
+    if (_screen.lineDrawer != nullptr && !_screen.lineDrawer->AcceptsInput()) return false;
+    if (_screen.complimentUI != nullptr &&
+        (_screen.complimentUI->IsShown() || _screen.complimentUI->QueuedCount() > 0))
         return false;
-    if (screen.grid != nullptr)
-        for (const UI::LineWord* line : screen.grid->lines)
+    if (UI::BonusWord* box = UI::BonusWord::Instance(); box != nullptr && box->IsFlying()) return false;
+    if (_screen.grid != nullptr)
+        for (const UI::LineWord* line : _screen.grid->lines)
             if (line->IsFilling()) return false;
     return true;
 }
 
+bool AutoplayDriver::press(engine::GameObject* button) {
+    if (button == nullptr || !button->activeInHierarchy()) return false;
+    auto* b = button->getComponent<engine::ui::Button>();
+    if (b != nullptr && !b->interactable()) return false;
+    const engine::Vector2 at = button->transform().worldRect().center();
+    engine::Input& input = engine().input();
+    input.queuePointerDown(at);
+    input.queuePointerUp(at);
+    // The screens answer on the next frames; give them time before looking again.
+    _pressCooldown = 20;
+    return true;
+}
+
+// What the game raises over the board, answered as a player would. True while something is up.
+bool AutoplayDriver::answerOverlays() {
+    engine::Scene& scene = engine().scene();
+    if (auto* prize = scene.findObjectOfType<UI::BonusWordsUI>(); prize != nullptr && prize->IsShown()) {
+        if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
+            if (press(&prize->m_CollectButton->gameObject())) ++_prizesCollected;
+        } else if (engine::GameObject* close = scene.find("BonusWords/MainPanel/CloseButton")) {
+            press(close);
+        }
+        return true;
+    }
+    if (auto* words = scene.findObjectOfType<UI::CollectedWordsUI>(); words != nullptr && words->IsShown()) {
+        press(scene.find("CollectedWords/MainPanel/CloseButton"));
+        return true;
+    }
+    if (findButton) {
+        // The slot machine: spin, then collect once the reels have stopped.
+        for (const char* name : {"SpinButton", "CollectButton", "LaterButton", "CloseButton"}) {
+            engine::GameObject* button = findButton(name);
+            if (button != nullptr && press(button)) return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayDriver::planWord(const std::string& word) {
+    std::vector<int> used;
+    std::vector<engine::Vector2> centres;
+    for (char letter : word) {
+        const int slot = _screen.wheel->SlotOfLetter(letter, used);
+        if (slot < 0 || static_cast<std::size_t>(slot) >= _screen.wheel->m_letterPositions.size())
+            return false;
+        used.push_back(slot);
+        centres.push_back(_screen.wheel->m_letterPositions[static_cast<std::size_t>(slot)].xy());
+    }
+    std::vector<engine::Vector2> all;
+    for (const engine::Vector3& p : _screen.wheel->m_letterPositions) all.push_back(p.xy());
+    const engine::Vector2 centre = _screen.wheel->m_CenterAnchor != nullptr
+                                       ? _screen.wheel->m_CenterAnchor->transform().position()
+                                       : _screen.wheel->transform().position();
+    const float radius = _screen.lineDrawer != nullptr ? _screen.lineDrawer->RADIUS : 0.35f;
+    _path = PathThrough(centres, all, centre, radius * 1.25f, dragStepPerFrame);
+    _pathIndex = 0;
+    return true;
+}
+
 void AutoplayDriver::planNextWord() {
-    const Scene::InGameSceneObjects& screen = _session->Screen();
-    if (screen.grid == nullptr || screen.wheel == nullptr) {
+    if (_screen.grid == nullptr || _screen.wheel == nullptr) {
         finish("the in-game screen has no grid or wheel");
         return;
     }
+    // A bonus word of the level first, when one is still to be found.
+    UI::BonusWord* box = UI::BonusWord::Instance();
+    if (box != nullptr && _bonusTried < bonusWordsPerLevel && _screen.grid != nullptr) {
+        ++_bonusTried;
+        for (const std::string& word : _screen.grid->validWords) {
+            if (std::find(box->extraWords.begin(), box->extraWords.end(), word) != box->extraWords.end())
+                continue;
+            if (planWord(word)) {
+                ++_bonusWordsFound;
+                return;
+            }
+        }
+    }
     const UI::LineWord* next = nullptr;
-    for (const UI::LineWord* line : screen.grid->lines)
+    for (const UI::LineWord* line : _screen.grid->lines)
         if (!line->IsShown()) {
             next = line;
             break;
@@ -115,38 +228,19 @@ void AutoplayDriver::planNextWord() {
         _currentWord = word;
         _tries = 1;
     }
-
-    std::vector<int> used;
-    std::vector<engine::Vector2> centres;
-    for (char letter : word) {
-        const int slot = screen.wheel->SlotOfLetter(letter, used);
-        if (slot < 0 || static_cast<std::size_t>(slot) >= screen.wheel->m_letterPositions.size()) {
-            finish(word + " cannot be formed on the wheel " + screen.wheel->panWord);
-            return;
-        }
-        used.push_back(slot);
-        centres.push_back(screen.wheel->m_letterPositions[static_cast<std::size_t>(slot)].xy());
-    }
-    std::vector<engine::Vector2> all;
-    for (const engine::Vector3& p : screen.wheel->m_letterPositions) all.push_back(p.xy());
-    const engine::Vector2 centre = screen.wheel->m_CenterAnchor != nullptr
-                                       ? screen.wheel->m_CenterAnchor->transform().position()
-                                       : screen.wheel->transform().position();
-    const float radius = screen.lineDrawer != nullptr ? screen.lineDrawer->RADIUS : 0.35f;
-    _path = PathThrough(centres, all, centre, radius * 1.25f, dragStepPerFrame);
-    _pathIndex = 0;
+    if (!planWord(word)) finish(word + " cannot be formed on the wheel " + _screen.wheel->panWord);
 }
 
 void AutoplayDriver::update() {
-    if (_finished || _session == nullptr) return;
+    if (_finished) return;
     ++_frames;
     _seconds += engine().time().deltaTime();
-    if (_session->IsCleared()) {
-        finish({});
-        return;
-    }
     if (_seconds > timeLimit) {
         finish("no clear within " + std::to_string(static_cast<int>(timeLimit)) + " simulated seconds");
+        return;
+    }
+    if (_pressCooldown > 0) {
+        --_pressCooldown;
         return;
     }
 
@@ -169,9 +263,22 @@ void AutoplayDriver::update() {
         return;
     }
 
+    if (answerOverlays()) return;
+    if (_gameFinished) {
+        // The last level: the banner, then the main menu; the run ends once the board has gone.
+        if (_screen.root == nullptr || !_screen.root->activeInHierarchy() || !findButton ||
+            findButton("PlayNowButton") != nullptr)
+            finish({});
+        return;
+    }
+    if (_awaitingLevel || _level == 0) return;
     if (!boardIdle()) {
         _idleSince = -1;
         return;
+    }
+    // The prize waits in the box: open it (the prize screen is answered above).
+    if (UI::BonusWord* box = UI::BonusWord::Instance(); box != nullptr && box->PrizeAvailable()) {
+        if (press(&box->gameObject())) return;
     }
     const double now = engine().time().time();
     if (_idleSince < 0) _idleSince = now;

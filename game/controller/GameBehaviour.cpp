@@ -165,22 +165,4 @@ void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
     ControllerSeams::CoinAccount().SubtractCoins(a_longChips);
 }
 
-// Level flow -------------------------------------------------------------------------------------
-
-void GameBehaviour::OnWordDetected(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnWordDetected(a_strWord);
-}
-
-void GameBehaviour::OnHintCompletedWord(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnHintCompletedWord(a_strWord);
-}
-
-void GameBehaviour::OnBonusWordDetected(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnBonusWordDetected(a_strWord);
-}
-
-void GameBehaviour::OnLevelClear() {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnLevelClear();
-}
-
 }  // namespace Quenlit::Glyphwell

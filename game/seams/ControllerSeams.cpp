@@ -10,9 +10,6 @@ struct Slots {
     ISoundManager* sound = nullptr;
     IBackgroundMusic* music = nullptr;
     ICoinAccount* coins = nullptr;
-    ILevelFlow* levelFlow = nullptr;
-    IBonusWordBox* bonusWords = nullptr;
-    IAnalytics* analytics = nullptr;
     INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
@@ -61,27 +58,6 @@ ICoinAccount& ControllerSeams::CoinAccount() {
 }
 void ControllerSeams::SetCoinAccount(ICoinAccount* account) {
     slots().coins = account;
-}
-
-ILevelFlow* ControllerSeams::LevelFlow() {
-    return slots().levelFlow;
-}
-void ControllerSeams::SetLevelFlow(ILevelFlow* flow) {
-    slots().levelFlow = flow;
-}
-
-IBonusWordBox* ControllerSeams::BonusWordBox() {
-    return slots().bonusWords;
-}
-void ControllerSeams::SetBonusWordBox(IBonusWordBox* box) {
-    slots().bonusWords = box;
-}
-
-IAnalytics* ControllerSeams::Analytics() {
-    return slots().analytics;
-}
-void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
-    slots().analytics = analytics;
 }
 
 INotificationService* ControllerSeams::Notifications() {

@@ -1,5 +1,5 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
-// manager, the player's coin account, the level flow, and the services of the start-up path (adverts,
+// manager, the player's coin account, and the services of the start-up path (adverts,
 // notifications, splash and menus, sign-in, level select, screenshots, background music).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
@@ -63,32 +63,6 @@ class InMemoryCoinAccount : public ICoinAccount {
     std::int64_t _coins;
 };
 
-// The level flow: what happens to a found word, a found bonus word and a full grid.
-class ILevelFlow {
-  public:
-    virtual ~ILevelFlow() = default;
-    virtual void OnWordDetected(const std::string& word) = 0;
-    // A grid word completed by hints (recorded like a found word on the player's frontier level).
-    virtual void OnHintCompletedWord(const std::string& word) = 0;
-    virtual void OnBonusWordDetected(const std::string& word) = 0;
-    virtual void OnLevelClear() = 0;
-};
-
-// The bonus-word box of the in-game screen.
-class IBonusWordBox {
-  public:
-    virtual ~IBonusWordBox() = default;
-    virtual void Load(const std::vector<std::string>& alreadyFound) = 0;
-    virtual void ProcessWord(const std::string& word) = 0;
-};
-
-// The usage-statistics client.
-class IAnalytics {
-  public:
-    virtual ~IAnalytics() = default;
-    virtual void ReportEvent(std::string_view name) = 0;
-};
-
 // The notification service: whether it is ready, and cancelling every scheduled notification.
 class INotificationService {
   public:
@@ -133,15 +107,6 @@ struct ControllerSeams {
     static void SetCoinAccount(ICoinAccount* account);
     // The in-memory default (to seed its balance).
     static InMemoryCoinAccount& DefaultCoinAccount();
-
-    static ILevelFlow* LevelFlow();
-    static void SetLevelFlow(ILevelFlow* flow);
-
-    static IBonusWordBox* BonusWordBox();
-    static void SetBonusWordBox(IBonusWordBox* box);
-
-    static IAnalytics* Analytics();
-    static void SetAnalytics(IAnalytics* analytics);
 
     static INotificationService* Notifications();
     static void SetNotifications(INotificationService* notifications);
