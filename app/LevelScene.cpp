@@ -12,6 +12,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/controller/ProfileCoinAccount.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/scene/InGameScene.h"
@@ -23,27 +24,11 @@ namespace glyphwell::app {
 using namespace Quenlit::Glyphwell;
 using Quenlit::Anvil::Services::Accounts::AccountManager;
 using Quenlit::Anvil::Services::Accounts::AccountType;
-using Quenlit::Anvil::Services::Accounts::ReturnCode;
 
 namespace {
 
-// The player's coins in the profile, through the account manager. With autoplay every payment is
-// written as a line once the profile holds it, so a run can be checked against the stored balance.
-class ProfileCoins : public Seams::ICoinAccount {
-  public:
-    bool reportPayments = false;
-    std::int64_t GetCoins() const override { return AccountManager::LocalPlayer().Coins(); }
-    void AddCoins(std::int64_t amount) override {
-        AccountManager::Instance()->addCoins(amount, [this, amount](ReturnCode rc, std::int64_t balance) {
-            if (rc == ReturnCode::OK && reportPayments)
-                std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
-        });
-    }
-    void SubtractCoins(std::int64_t amount) override { AccountManager::Instance()->subtractCoins(amount); }
-};
-
-ProfileCoins& profileCoins() {
-    static ProfileCoins coins;
+ProfileCoinAccount& profileCoins() {
+    static ProfileCoinAccount coins;
     return coins;
 }
 
@@ -77,8 +62,14 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     prize->OnTutorialButtonClickedCallback = [prize] { prize->Hide(); };
     prize->OnCollectButtonClickedCallback = [] { GameBehaviour::Instance()->CollectedBonusWord(); };
 
-    ProfileCoins& coins = profileCoins();
-    coins.reportPayments = options.autoplay && options.headless;
+    ProfileCoinAccount& coins = profileCoins();
+    // With autoplay every payment is written as a line once the profile holds it, so a run can be
+    // checked against the stored balance.
+    coins.onPaid = nullptr;
+    if (options.autoplay && options.headless)
+        coins.onPaid = [](std::int64_t amount, std::int64_t balance) {
+            std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
+        };
     Seams::ControllerSeams::SetCoinAccount(&coins);
 
     Autoplay::AutoplayDriver* driver = nullptr;

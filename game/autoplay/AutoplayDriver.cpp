@@ -149,7 +149,13 @@ bool AutoplayDriver::press(engine::GameObject* button) {
 // What the game raises over the board, answered as a player would. True while something is up.
 bool AutoplayDriver::answerOverlays() {
     engine::Scene& scene = engine().scene();
-    if (auto* prize = scene.findObjectOfType<UI::BonusWordsUI>(); prize != nullptr && prize->IsShown()) {
+    // The dialogs are found once: they live as long as the scene.
+    if (!_dialogsFound) {
+        _dialogsFound = true;
+        _prize = scene.findObjectOfType<UI::BonusWordsUI>(true);
+        _words = scene.findObjectOfType<UI::CollectedWordsUI>(true);
+    }
+    if (auto* prize = _prize; prize != nullptr && prize->IsShown()) {
         if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
             if (press(&prize->m_CollectButton->gameObject())) ++_prizesCollected;
         } else if (engine::GameObject* close = scene.find("BonusWords/MainPanel/CloseButton")) {
@@ -157,7 +163,7 @@ bool AutoplayDriver::answerOverlays() {
         }
         return true;
     }
-    if (auto* words = scene.findObjectOfType<UI::CollectedWordsUI>(); words != nullptr && words->IsShown()) {
+    if (auto* words = _words; words != nullptr && words->IsShown()) {
         press(scene.find("CollectedWords/MainPanel/CloseButton"));
         return true;
     }

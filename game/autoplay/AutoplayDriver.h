@@ -23,6 +23,11 @@
 #include "engine/Math.h"
 #include "game/scene/InGameScene.h"
 
+namespace Quenlit::Glyphwell::UI {
+class BonusWordsUI;
+class CollectedWordsUI;
+}  // namespace Quenlit::Glyphwell::UI
+
 namespace Quenlit::Glyphwell::Autoplay {
 
 class AutoplayDriver : public engine::Component {
@@ -112,6 +117,9 @@ class AutoplayDriver : public engine::Component {
     std::int32_t _prizesCollected = 0;
     int _bonusTried = 0;
     int _pressCooldown = 0;
+    bool _dialogsFound = false;
+    UI::BonusWordsUI* _prize = nullptr;
+    UI::CollectedWordsUI* _words = nullptr;
     std::int64_t _frames = 0;
     double _seconds = 0;
 };

@@ -7,10 +7,10 @@
 #include "anvil/common/download/DownloadManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
+#include "engine/Engine.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/seams/ControllerSeams.h"
-#include "engine/Engine.h"
 #include "glw/BuildSettings.h"
 #include "platform/native/NativePlugin.h"
 
@@ -73,7 +73,8 @@ void Game::awake() {
     if (gameObject().isDestroyed()) return;  // a second Game: it goes away at once
 
     engine::Engine* running = engine::Engine::current();
-    const bool development = running ? running->application().isDevelopmentBuild() : glw::build::kDevelopmentBuild;
+    const bool development =
+        running ? running->application().isDevelopmentBuild() : glw::build::kDevelopmentBuild;
     Log::setLogLevel(development ? LogLevel::VERBOSE : LogLevel::QUIET);
 
     // The plug-in may report from its own thread on a phone; the report is handed to the main

@@ -192,6 +192,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     std::vector<DataChange> _bonusWordsChanges(std::int32_t a_iLevel, const std::vector<std::string>& words);
     // The level-clear sequence's steps after the banner (GameBehaviourLevelFlow.cpp).
     void _afterLevelClearBanner(std::int32_t chapter, std::int32_t cleared);
+    bool _levelClearReported = false;
 
     GameResources* _gameResources = nullptr;
     Settings _settings;

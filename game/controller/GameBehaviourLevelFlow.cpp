@@ -93,6 +93,7 @@ void GameBehaviour::SetupAndShowLevel() {
     const std::int64_t hintCoins =
         config != nullptr && config->GamePlayConfigData ? config->GamePlayConfigData->HintCoins : 0;
 
+    _levelClearReported = false;
     GameFlowScreens::ShowLevelInfo(m_iCurrentLevel, hintCoins, GetPlayerCoinBalance());
     const std::int64_t bonus = levels->GetBonus(m_iCurrentLevel);
     const std::vector<std::string> alreadyFound = frontier ? found : std::vector<std::string>{};
@@ -135,6 +136,13 @@ void GameBehaviour::OnBonusWordDetected(const std::vector<std::string>& a_strWor
 // Level cleared --------------------------------------------------------------------------------------
 
 void GameBehaviour::OnLevelClear() {
+    // One clear per level set up: a second report of the same full grid (the grid checks its
+    // completion after every word) must not clear the next level, which the first one stored.
+    if (_levelClearReported || !GameFlowScreens::IsGridFull()) {
+        Log::Debug("GAME: Level {0} reported clear again; ignored", m_iCurrentLevel);
+        return;
+    }
+    _levelClearReported = true;
     if (m_iCurrentLevel != GetPlayerLevel()) {
         GameFlowScreens::ShowLevelSelect();
         return;

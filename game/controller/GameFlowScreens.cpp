@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "game/board/InputBoardUI.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/scene/InGameHud.h"
 #include "game/ui/BonusWordsUI.h"
@@ -35,6 +37,14 @@ void GameFlowScreens::LoadLevel(const std::vector<std::string>& words,
                                 int starLine, int starCells, std::int64_t bonus) {
     if (auto* wheel = find<UI::InputBoardUI>())
         wheel->Load(words, bonusWords, found, bonusFound, letters, starLine, starCells, bonus);
+}
+
+bool GameFlowScreens::IsGridFull() {
+    const UI::WordRegion* grid = UI::WordRegion::Instance();
+    if (grid == nullptr) return true;
+    for (const UI::LineWord* line : grid->lines)
+        if (!line->IsShown()) return false;
+    return true;
 }
 
 void GameFlowScreens::ShowInGameScreen() {}

@@ -27,6 +27,8 @@ struct GameFlowScreens {
     static void LoadLevel(const std::vector<std::string>& words, const std::vector<std::string>& bonusWords,
                           const std::vector<std::string>& found, const std::vector<std::string>& bonusFound,
                           const std::vector<char>& letters, int starLine, int starCells, std::int64_t bonus);
+    // Every line of the grid on the board is filled (true when there is no grid).
+    static bool IsGridFull();
     static void ShowInGameScreen();
     static void HideInGameScreen();
     static bool IsInGameScreenShown();
