@@ -14,9 +14,10 @@
 
 #include "AppOptions.h"
 #include "LevelScene.h"
+#include "SlotsScene.h"
+#include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
-#include "anvil/common/download/Download.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/sdl/Png.h"
@@ -45,6 +46,8 @@ const std::vector<SceneEntry>& sceneTable() {
          }},
         {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
          glyphwell::app::buildLevelScene},
+        {"slots", "the slot machine over the in-game screen, spinning once by itself",
+         glyphwell::app::buildSlotsScene},
     };
     return table;
 }

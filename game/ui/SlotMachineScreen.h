@@ -1,0 +1,106 @@
+// The slot machine: a dialog with three reels that pays a prize of coins, used for the daily bonus
+// and for the chapter reward. Whoever opens it supplies the prize and the callbacks:
+//
+//   screen->Show();
+//   screen->PrepareSlots();
+//   screen->OnSpinButtonClickedCallback = [screen, prize] {        // after the reels have started
+//       ... later: screen->StopSlotMachine({}, SlotMachineScreen::PrizeDigits(prize));
+//   };
+//   screen->OnCollectButtonClickedCallback = [prize] { ... pay prize ... };  // screen is hiding
+//
+// The spin button starts the reels; the collect button is shown from then on but can be pressed
+// only once every reel has come to rest (the particles and "slots-win" mark that moment). The back
+// key hides the dialog and runs no callback. Each opener replaces the callbacks of the last.
+//
+// Layout, colours, timings and sounds are scene data (game/scene/SlotMachineScene). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleEffect.h"
+#include "game/ui/SlotMachineScroller.h"
+
+namespace Quenlit::Glyphwell::UI {
+
+class SlotMachineScreen : public engine::Component {
+  public:
+    // Set with the scene.
+    engine::ui::ParticleEffect* _Particles = nullptr;
+    engine::TweenAnimation* _transitionTween = nullptr;
+    engine::GameObject* _mainPanel = nullptr;
+    engine::ui::Image* m_BlockerImage = nullptr;
+    engine::TweenAnimation* m_BlockerFadeTween = nullptr;
+    engine::AudioSource* a_SpinLoopAudio = nullptr;
+    engine::AudioSource* a_SpinStopLoopAudio = nullptr;
+    engine::ui::Button* m_spinButton = nullptr;
+    engine::ui::Button* m_CollectButton = nullptr;
+    // Optional: the collect button's opacity, eased to show whether it can be pressed.
+    engine::ui::CanvasGroup* m_CollectButtonGroup = nullptr;
+    float collectDisabledAlpha = 0.4f;
+    float collectFadeSeconds = 0.2f;
+    std::vector<SlotMachineScroller*> m_SlotMachines;  // left to right
+
+    std::function<void()> OnSpinButtonClickedCallback;
+    std::function<void()> OnCollectButtonClickedCallback;
+
+    // The screen contract: shown while its panel is active.
+    bool IsShown() const;
+    void Show();
+    void Hide();
+    void OnBackButtonPressed();
+    void PlaySound(std::string_view a_strKey);
+
+    // Prepares every reel; call after Show.
+    void PrepareSlots();
+    // The spin button: starts the reels, then runs the spin callback.
+    void OnSpinButtonClicked();
+    void StartSlotMachine();
+    // Stops reel i on digit a_EndSlotID[i]; when every reel rests, OnSlotMachineStop runs.
+    void StopSlotMachine(std::function<void()> OnSlotMachineStop,
+                         const std::vector<std::int32_t>& a_EndSlotID);
+    // The collect button: hides the screen, then runs the collect callback.
+    void OnCollectButtonClicked();
+
+    engine::GameObject* CollectButton() const {
+        return m_CollectButton != nullptr ? &m_CollectButton->gameObject() : nullptr;
+    }
+    bool IsSpinning() const { return _isSpinning; }
+
+    // The reels' digits for a prize: hundreds, tens and units (a prize of 1000 or more shows its
+    // last three digits).
+    static std::vector<std::int32_t> PrizeDigits(std::int64_t prize);
+
+    std::string_view typeName() const override { return "SlotMachineScreen"; }
+
+  protected:
+    void onDestroy() override;
+
+  private:
+    engine::Coroutine _waitForReels();
+    void _onReelsStopped();
+    void _setCollectPressable(bool pressable, bool animate);
+    void _onPanelRewound();
+    void _onBlockerRewound();
+    static bool _soundsOn();
+
+    std::function<void()> m_OnSlotMachineStop;
+    bool _isSpinning = false;
+    bool _hiding = false;
+    bool _subscribed = false;
+    std::uint32_t _panelRewindListener = 0;
+    std::uint32_t _blockerRewindListener = 0;
+    engine::CoroutineHandle _reelWatch{};
+    engine::TweenPtr _collectFade;
+};
+
+}  // namespace Quenlit::Glyphwell::UI
