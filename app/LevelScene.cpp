@@ -16,6 +16,7 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/scene/InGameScene.h"
+#include "game/scene/SlotMachineScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusWordsUI.h"
 
@@ -51,6 +52,7 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     UI::BonusWord* box = Scene::BonusWordsScene::BuildBox(engine, screen);
     UI::BonusWordsUI* prize = Scene::BonusWordsScene::BuildPrizeScreen(engine);
     Scene::BonusWordsScene::BuildWordsDialog(engine);
+    Scene::SlotMachineScene::Build(engine);
 
     GameBehaviour* game = GameBehaviour::Instance();
     Scene::BonusWordsScene::BoxButton(*box)->onClick.addListener(

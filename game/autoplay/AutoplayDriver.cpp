@@ -16,6 +16,7 @@
 #include "game/board/WordRegion.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/SlotMachineScreen.h"
 
 namespace Quenlit::Glyphwell::Autoplay {
 
@@ -154,6 +155,15 @@ bool AutoplayDriver::answerOverlays() {
         _dialogsFound = true;
         _prize = scene.findObjectOfType<UI::BonusWordsUI>(true);
         _words = scene.findObjectOfType<UI::CollectedWordsUI>(true);
+        _slots = scene.findObjectOfType<UI::SlotMachineScreen>(true);
+    }
+    if (auto* slots = _slots; slots != nullptr && slots->IsShown()) {
+        // Spin, then collect once the reels rest (the collect button is pressable only then).
+        if (slots->m_spinButton != nullptr && slots->m_spinButton->gameObject().activeInHierarchy())
+            press(&slots->m_spinButton->gameObject());
+        else
+            press(slots->CollectButton());
+        return true;
     }
     if (auto* prize = _prize; prize != nullptr && prize->IsShown()) {
         if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
@@ -168,8 +178,8 @@ bool AutoplayDriver::answerOverlays() {
         return true;
     }
     if (findButton) {
-        // The slot machine: spin, then collect once the reels have stopped.
-        for (const char* name : {"SpinButton", "CollectButton", "LaterButton", "CloseButton"}) {
+        // Dialogs of other screens that offer a way out (the rating offer, the tutorial).
+        for (const char* name : {"LaterButton", "CloseButton"}) {
             engine::GameObject* button = findButton(name);
             if (button != nullptr && press(button)) return true;
         }

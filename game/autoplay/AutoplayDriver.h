@@ -26,6 +26,7 @@
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
 class CollectedWordsUI;
+class SlotMachineScreen;
 }  // namespace Quenlit::Glyphwell::UI
 
 namespace Quenlit::Glyphwell::Autoplay {
@@ -120,6 +121,7 @@ class AutoplayDriver : public engine::Component {
     bool _dialogsFound = false;
     UI::BonusWordsUI* _prize = nullptr;
     UI::CollectedWordsUI* _words = nullptr;
+    UI::SlotMachineScreen* _slots = nullptr;
     std::int64_t _frames = 0;
     double _seconds = 0;
 };

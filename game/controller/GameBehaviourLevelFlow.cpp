@@ -16,6 +16,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameFlowScreens.h"
 #include "game/level/GameLevelLoader.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace Quenlit::Glyphwell {
@@ -29,7 +30,7 @@ using Anvil::Services::Accounts::AccountManager;
 namespace {
 
 constexpr double kBannerHoldSeconds = 0.25;
-constexpr double kReelsSpinSeconds = 3.0;
+constexpr float kReelsSpinSeconds = 3.0f;
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -228,7 +229,25 @@ void GameBehaviour::OnChapterClear(std::int32_t a_iChapter) {
     const std::int32_t reward =
         max > min ? Anvil::Common::Utilities::Helpers::getRNG().next(min, max) : std::max(min, 0);
     Log::Info("GAME: Chapter {0} cleared: reward {1} coins", a_iChapter, reward);
-    GameFlowScreens::ShowChapterReward(reward, kReelsSpinSeconds);
+
+    UI::SlotMachineScreen* slots = GameFlowScreens::SlotMachine();
+    if (slots == nullptr) {
+        // No machine in the scene: the reward is still the player's.
+        addCoinsToPlayerBalance(reward);
+        return;
+    }
+    if (!slots->IsShown()) slots->Show();
+    slots->PrepareSlots();
+    slots->OnSpinButtonClickedCallback = [slots, reward] {
+        after(kReelsSpinSeconds,
+              [slots, reward] { slots->StopSlotMachine({}, UI::SlotMachineScreen::PrizeDigits(reward)); });
+    };
+    slots->OnCollectButtonClickedCallback = [slots, reward] {
+        engine::GameObject* collect = slots->CollectButton();
+        GameFlowScreens::FlyCoinsToBalance(
+            reward, collect != nullptr ? collect->transform().position() : engine::Vector2{});
+        if (HasInstance()) Instance()->addCoinsToPlayerBalance(reward);
+    };
 }
 
 void GameBehaviour::OnGameFinish() {

@@ -9,6 +9,7 @@
 #include "game/scene/InGameHud.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/SlotMachineScreen.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -64,8 +65,8 @@ void GameFlowScreens::PlayCurtain(Callback onCovered) {
     if (onCovered) onCovered();
 }
 
-void GameFlowScreens::ShowChapterReward(std::int32_t reward, double) {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->addCoinsToPlayerBalance(reward);
+UI::SlotMachineScreen* GameFlowScreens::SlotMachine() {
+    return find<UI::SlotMachineScreen>();
 }
 
 void GameFlowScreens::FlyCoinsToBalance(std::int64_t, engine::Vector2) {}

@@ -1,5 +1,5 @@
 // The screens as the level flow drives them: the in-game screen's caption, price, balance and board,
-// the level-clear banner, the curtain between levels, the chapter reward on the slot machine, the
+// the level-clear banner, the curtain between levels, the slot machine of the chapter reward, the
 // coin flight, the bonus-word screens, the rating offer, the level select and the main menu.
 // Each call reaches the screen through the scene's screen controller; a screen the scene does not
 // hold is skipped and its completion runs at once, so the flow never stalls. Main thread only.
@@ -17,6 +17,7 @@ namespace Quenlit::Glyphwell {
 namespace UI {
 class BonusWordsUI;
 class CollectedWordsUI;
+class SlotMachineScreen;
 }  // namespace UI
 
 struct GameFlowScreens {
@@ -39,9 +40,8 @@ struct GameFlowScreens {
     // The curtain: onCovered runs while it covers the screen.
     static void PlayCurtain(Callback onCovered);
 
-    // The chapter reward: the slot machine spins for `spinSeconds` after its spin button and stops on
-    // the reward's digits; its collect button flies the coins to the balance and pays them.
-    static void ShowChapterReward(std::int32_t reward, double spinSeconds);
+    // The slot machine that pays the chapter reward (null when the scene has none).
+    static UI::SlotMachineScreen* SlotMachine();
 
     // A coin badge with `amount` from a world point to the balance; the balance display follows the
     // player's balance when it lands.

@@ -29,10 +29,12 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/scene/InGameScene.h"
+#include "game/scene/SlotMachineScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "platform/analytics/FakeAnalyticsClient.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
@@ -100,6 +102,7 @@ class LevelFlowTest : public ::testing::Test {
         box = Scene::BonusWordsScene::BuildBox(e, screen);
         prize = Scene::BonusWordsScene::BuildPrizeScreen(e);
         words = Scene::BonusWordsScene::BuildWordsDialog(e);
+        slots = Scene::SlotMachineScene::Build(e).screen;
         prize->OnCollectButtonClickedCallback = [] { GameBehaviour::Instance()->CollectedBonusWord(); };
         prize->OnBonusWordsButtonClickedCallback = [this] {
             prize->Hide();
@@ -159,6 +162,7 @@ class LevelFlowTest : public ::testing::Test {
     UI::BonusWord* box = nullptr;
     UI::BonusWordsUI* prize = nullptr;
     UI::CollectedWordsUI* words = nullptr;
+    UI::SlotMachineScreen* slots = nullptr;
     GameBehaviour* game = nullptr;
 };
 

@@ -164,12 +164,25 @@ TEST_F(LevelFlowTest, TheLastLevelOfAChapterPaysTheChapterReward) {
     const std::int64_t before = AccountManager::LocalPlayer().Coins();
     findAllWords();
     EXPECT_EQ(game->GetPlayerLevel(), 6) << "stored before the banner";
-    settle(12);
+    // The slot machine comes up over the next level, set up beneath it.
+    ASSERT_TRUE(harness->stepUntil([&] { return slots->IsShown(); }, 10));
+    harness->advance(0.5);
+    EXPECT_EQ(caption(), "Level 6");
+    const std::int64_t beforeSpin = AccountManager::LocalPlayer().Coins();
+    harness->tap(slots->m_spinButton->gameObject().transform().worldRect().center());
+    // The reels stop 3 seconds after the spin; collect is pressable once they rest.
+    harness->advance(2.5);
+    EXPECT_TRUE(slots->IsSpinning());
+    ASSERT_TRUE(harness->stepUntil(
+        [&] { return !slots->IsSpinning() && slots->m_CollectButton->interactable(); }, 10));
+    EXPECT_EQ(AccountManager::LocalPlayer().Coins(), beforeSpin) << "paid on collect, not before";
+    harness->tap(slots->CollectButton()->transform().worldRect().center());
+    harness->advance(1.5);
     const std::int64_t reward = AccountManager::LocalPlayer().Coins() - before - star;
     EXPECT_GE(reward, 50);
     EXPECT_LT(reward, 100);
+    EXPECT_FALSE(slots->IsShown());
     EXPECT_EQ(game->m_iCurrentLevel, 6);
-    EXPECT_EQ(caption(), "Level 6");
 }
 
 TEST_F(LevelFlowTest, ThePrizeScreenOpensAfterPrizeBoxAfterLevelOnTheFrontierOnly) {
