@@ -88,6 +88,10 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
         game->onLevelCleared = [driver](std::int32_t level) { driver->OnLevelCleared(level); };
         game->onLevelRecovered = [driver](std::int32_t level) { driver->OnLevelRecovered(level); };
         game->onGameFinished = [driver] { driver->OnGameFinished(); };
+        if (options.headless)
+            game->onBonusWordRecorded = [](std::int32_t level, const std::string& word) {
+                std::cout << "autoplay: bonus word " << word << " found in level " << level << std::endl;
+            };
     }
 
     // The player signs in from this device's store, as the start-up does without a network; a new

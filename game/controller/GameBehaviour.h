@@ -156,10 +156,12 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
                                                                     const GameConfig* config);
 
     // Observers of the flow, for the autoplay bot and tests (each may be empty): a level put on the
-    // board, a frontier level cleared (after its stored changes), a level found complete at set-up,
+    // board, a level cleared (a frontier level after its stored changes), a level found complete at set-up,
     // the end of the game (after the stored level went back to 1).
     std::function<void(std::int32_t level)> onLevelShown, onLevelCleared, onLevelRecovered;
     std::function<void()> onGameFinished;
+    // A new bonus word stored for a level (after the write).
+    std::function<void(std::int32_t level, const std::string& word)> onBonusWordRecorded;
 
     // Reports a usage event to the analytics client (logged by name at debug level).
     void ReportAnalyticsEvent(platform::analytics::Event event);

@@ -132,6 +132,7 @@ void GameBehaviour::OnBonusWordDetected(const std::vector<std::string>& a_strWor
     changes.push_back(
         {BONUS_WORDS, std::to_string(std::int64_t{GetDetectedBonusWordCount()} + a_iNumberOfWords)});
     _writeData(std::move(changes));
+    if (onBonusWordRecorded && !a_strWords.empty()) onBonusWordRecorded(m_iCurrentLevel, a_strWords.back());
 }
 
 // Level cleared --------------------------------------------------------------------------------------
@@ -145,6 +146,7 @@ void GameBehaviour::OnLevelClear() {
     }
     _levelClearReported = true;
     if (m_iCurrentLevel != GetPlayerLevel()) {
+        if (onLevelCleared) onLevelCleared(m_iCurrentLevel);
         GameFlowScreens::ShowLevelSelect();
         return;
     }

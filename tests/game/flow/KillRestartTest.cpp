@@ -1,0 +1,164 @@
+// Nothing found is lost: the game plays levels 1 to 120 in a child process that is killed with
+// SIGKILL at random moments (about every 15 levels) and started again on the same data folder. At the
+// end the stored level is 121, every level was cleared exactly once and in order (a kill between a
+// level's last word and its clear is recovered at the next start), every bonus word the bot found
+// is stored with its level, and the balance is what was paid.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "anvil/accounts/AccountManager.h"
+#include "anvil/common/core/ProcessState.h"
+#include "anvil/common/storage/StorageManager.h"
+#include "engine/Engine.h"
+#include "platform/native/NativePlugin.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+using Quenlit::Anvil::Services::Accounts::AccountManager;
+using Quenlit::Anvil::Services::Accounts::AccountType;
+
+struct ChildRun {
+    std::vector<std::string> lines;
+    bool killed = false;
+    int status = 0;
+};
+
+// Starts the game on `folder`; reads its lines; kills it once `killAfterClears` levels have been
+// cleared in this run and a further random delay has passed (never when the target is 0).
+ChildRun play(const std::string& folder, int killAfterClears, int extraMillis) {
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(GLYPHWELL_BINARY, GLYPHWELL_BINARY, "--headless", "--autoplay", "--until", "120", "--data-dir",
+              folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    ChildRun run;
+    std::string pending;
+    int clears = 0;
+    std::optional<std::chrono::steady_clock::time_point> killAt;
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        const int ready = poll(&p, 1, 5);
+        if (ready > 0) {
+            char buffer[4096];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t at; (at = pending.find('\n')) != std::string::npos;) {
+                run.lines.push_back(pending.substr(0, at));
+                pending.erase(0, at + 1);
+                if (run.lines.back().find(" cleared") != std::string::npos && ++clears == killAfterClears)
+                    killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(extraMillis);
+            }
+        }
+        if (killAt && !run.killed && std::chrono::steady_clock::now() >= *killAt) {
+            kill(child, SIGKILL);
+            run.killed = true;
+        }
+    }
+    close(out[0]);
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
+    // A process kill, not a power cut: the data folder may live in memory (where the store's flushes
+    // cost nothing), which keeps the many restarts quick.
+    const bool inMemory = std::filesystem::is_directory("/dev/shm");
+    if (inMemory) setenv("TMPDIR", "/dev/shm", 1);
+    glwtest::TempDir folder("glw-kill");
+    if (inMemory) unsetenv("TMPDIR");
+    std::mt19937 random(std::random_device{}());
+    const std::regex cleared(
+        R"(autoplay: level (\d+) cleared( in \d+ frames \([0-9.]+ simulated seconds\)| \(recovered\)))");
+    const std::regex paid(R"(autoplay: paid (\d+) coins \(balance (\d+)\))");
+    const std::regex bonus(R"(autoplay: bonus word (\w+) found in level (\d+))");
+
+    std::vector<int> clearedLevels;
+    std::map<int, std::set<std::string>> bonusFound;
+    std::int64_t paidTotal = 0;
+    int kills = 0, recovered = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        // About every 15 levels, at a random moment inside a level.
+        const int target = 10 + static_cast<int>(random() % 11);
+        const int delay = static_cast<int>(random() % 40);
+        ChildRun run = play(folder.path().string(), target, delay);
+        for (const std::string& line : run.lines) {
+            std::smatch m;
+            if (std::regex_match(line, m, cleared)) {
+                clearedLevels.push_back(std::stoi(m[1]));
+                recovered += m[2] == " (recovered)";
+            } else if (std::regex_match(line, m, paid)) {
+                paidTotal += std::stoll(m[1]);
+            } else if (std::regex_match(line, m, bonus)) {
+                EXPECT_TRUE(bonusFound[std::stoi(m[2])].insert(m[1]).second) << "found twice: " << line;
+            }
+        }
+        if (run.killed) {
+            ++kills;
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the run failed";
+        break;
+    }
+    EXPECT_GE(kills, 5);
+    std::vector<int> expected;
+    for (int l = 1; l <= 120; ++l) expected.push_back(l);
+    EXPECT_EQ(clearedLevels, expected)
+        << "every level cleared once, in order (" << recovered << " recovered)";
+
+    // What the store holds, read as the game reads it.
+    Quenlit::Anvil::Common::Core::resetProcessState();
+    platform::native::setNativePlugin(std::make_shared<platform::native::DesktopNativePlugin>());
+    {
+        engine::EngineConfig config;
+        config.dataDir = folder.path();
+        engine::Engine game(config);
+        AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE);
+        const auto& data = AccountManager::LocalPlayer().Data();
+        ASSERT_NE(data.find("gmdatalvl"), nullptr);
+        EXPECT_EQ(*data.find("gmdatalvl"), "121");
+        EXPECT_EQ(*data.find("gmdatawrdfound"), "[]");
+        EXPECT_EQ(AccountManager::LocalPlayer().Coins(), paidTotal);
+        std::set<int> complete;
+        if (const std::string* abw = data.find("abw"))
+            for (int level : nlohmann::json::parse(*abw)) complete.insert(level);
+        for (const auto& [level, words] : bonusFound) {
+            if (complete.count(level)) continue;
+            const std::string* stored = data.find("bw" + std::to_string(level));
+            ASSERT_NE(stored, nullptr) << "level " << level;
+            std::set<std::string> kept;
+            for (const auto& w : nlohmann::json::parse(*stored)) kept.insert(w.get<std::string>());
+            EXPECT_EQ(kept, words) << "level " << level;
+        }
+        EXPECT_FALSE(bonusFound.empty()) << "the bot finds bonus words";
+        game.notifyApplicationQuit();
+    }
+    platform::native::setNativePlugin(nullptr);
+    Quenlit::Anvil::Common::Core::resetProcessState();
+}
+
+}  // namespace
