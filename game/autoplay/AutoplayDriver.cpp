@@ -88,6 +88,7 @@ void AutoplayDriver::finish(std::string error) {
 void AutoplayDriver::OnLevelShown(std::int32_t level) {
     if (_finished) return;
     _level = level;
+    _playing = true;
     _frames = 0;
     _seconds = 0;
     _awaitingLevel = false;
@@ -287,7 +288,7 @@ void AutoplayDriver::update() {
             finish({});
         return;
     }
-    if (_awaitingLevel || _level == 0) return;
+    if (_awaitingLevel || !_playing) return;
     if (!boardIdle()) {
         _idleSince = -1;
         return;

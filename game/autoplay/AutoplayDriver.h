@@ -109,6 +109,7 @@ class AutoplayDriver : public engine::Component {
     double _idleSince = -1;
     bool _finished = false;
     bool _gameFinished = false;
+    bool _playing = false;        // a level has been reported shown
     bool _awaitingLevel = false;  // cleared; the next level is not on the board yet
     std::string _error;
     std::string _lastLine;

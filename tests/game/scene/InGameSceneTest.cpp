@@ -13,6 +13,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "game/scene/BonusWordsScene.h"
 #include "game/scene/InGameHud.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
@@ -126,6 +127,7 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
 }
 
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
+    Scene::BonusWordsScene::BuildBox(harness->engine(), screen);
     open(120);  // bonus word COLT
     harness->drag(slotsFor("COLT"), 4);
     EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
