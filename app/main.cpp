@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "GameScenes.h"
 #include "LevelScene.h"
 #include "SlotsScene.h"
 #include "anvil/common/download/Download.h"
@@ -38,22 +39,31 @@ struct SceneEntry {
 };
 
 const std::vector<SceneEntry>& sceneTable() {
-    static const std::vector<SceneEntry> table = {
-        {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
-         [](engine::Engine& e, const AppOptions&) {
-             engine::sdl::WidgetGallery::build(e);
-             return std::string();
-         }},
-        {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
-         glyphwell::app::buildLevelScene},
-        {"slots", "the slot machine over the in-game screen, spinning once by itself",
-         glyphwell::app::buildSlotsScene},
-    };
+    static const std::vector<SceneEntry> table = [] {
+        std::vector<SceneEntry> t = {
+            {"game", "the whole game, from the splash screen", glyphwell::app::buildGameScene},
+            {"gallery", "every engine widget on one page, for checking the desktop backend by eye",
+             [](engine::Engine& e, const AppOptions&) {
+                 engine::sdl::WidgetGallery::build(e);
+                 return std::string();
+             }},
+            {"level", "the in-game screen on a level (--level N, default 1; --autoplay plays it)",
+             glyphwell::app::buildLevelScene},
+        };
+        // One scene per screen and dialog, for pictures.
+        for (const auto& screen : glyphwell::app::screenScenes()) {
+            const std::string name = screen.name;
+            t.push_back({screen.name, screen.summary, [name](engine::Engine& e, const AppOptions& o) {
+                             return glyphwell::app::buildScreenScene(e, o, name);
+                         }});
+        }
+        return t;
+    }();
     return table;
 }
 
-// Players start in the game; the gallery is for checking the backend.
-const char* kDefaultScene = "level";
+// Players start at the splash screen; the gallery is for checking the backend.
+const char* kDefaultScene = "game";
 
 void printUsage() {
     std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
@@ -64,7 +74,8 @@ void printUsage() {
               << "  --data-dir DIR     where progress and settings are kept\n"
               << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
               << "  --headless         no window and no sound (frames of 1/60 s)\n"
-              << "  --level N          open the in-game screen on level N (the level scene)\n"
+              << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
+              << "                     level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
               << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
               << "  --until N          with --autoplay: play on from the stored level until level N is\n"

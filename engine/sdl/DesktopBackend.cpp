@@ -28,6 +28,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     engine.setFontMetrics(&b->m_renderer->fontMetrics());
     if (b->m_audio && b->m_audio->hasDevice()) engine.setAudioBackend(b->m_audio.get());
     imaging::setFrameReader(b.get());
+    // Links open in the system's browser (SDL hands them to the desktop's opener).
+    engine.application().setOpenURLHook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     b->syncScreenSize();
     return b;
 }
@@ -38,6 +40,7 @@ DesktopBackend::~DesktopBackend() {
     m_engine.setRenderer(nullptr);
     m_engine.setFontMetrics(nullptr);
     m_engine.setAudioBackend(nullptr);
+    m_engine.application().setOpenURLHook(nullptr);
 }
 
 bool DesktopBackend::hasAudio() const {

@@ -20,6 +20,7 @@ FontLibrary::FontLibrary(std::filesystem::path fontsDir) : m_dir(std::move(fonts
     registerFont("medium", "Quicksand-Medium.ttf", "DejaVuSans.ttf");
     registerFont("regular", "Quicksand-Regular.ttf", "DejaVuSans.ttf");
     registerFont("bold", "Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf");
+    registerFont("icons", "MaterialIcons-Regular.ttf", "");
 }
 
 FontLibrary::~FontLibrary() {

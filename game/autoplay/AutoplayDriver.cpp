@@ -16,7 +16,12 @@
 #include "game/board/WordRegion.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/LevelClearUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/RatingDialogUI.h"
 #include "game/ui/SlotMachineScreen.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "game/ui/UIController.h"
 
 namespace Quenlit::Glyphwell::Autoplay {
 
@@ -158,6 +163,19 @@ bool AutoplayDriver::answerOverlays() {
         _words = scene.findObjectOfType<UI::CollectedWordsUI>(true);
         _slots = scene.findObjectOfType<UI::SlotMachineScreen>(true);
     }
+    if (auto* prize = _prize; prize != nullptr && prize->IsShown()) {
+        if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
+            if (press(&prize->m_CollectButton->gameObject())) ++_prizesCollected;
+        } else if (prize->m_CloseButton != nullptr) {
+            press(&prize->m_CloseButton->gameObject());
+        }
+        return true;
+    }
+    if (auto* words = _words; words != nullptr && words->IsShown()) {
+        if (words->m_CloseButton != nullptr) press(&words->m_CloseButton->gameObject());
+        return true;
+    }
+    // The slot machine (under the bonus-word dialogs when both are up).
     if (auto* slots = _slots; slots != nullptr && slots->IsShown()) {
         // Spin, then collect once the reels rest (the collect button is pressable only then).
         if (slots->m_spinButton != nullptr && slots->m_spinButton->gameObject().activeInHierarchy())
@@ -166,23 +184,14 @@ bool AutoplayDriver::answerOverlays() {
             press(slots->CollectButton());
         return true;
     }
-    if (auto* prize = _prize; prize != nullptr && prize->IsShown()) {
-        if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
-            if (press(&prize->m_CollectButton->gameObject())) ++_prizesCollected;
-        } else if (engine::GameObject* close = scene.find("BonusWords/MainPanel/CloseButton")) {
-            press(close);
-        }
-        return true;
-    }
-    if (auto* words = _words; words != nullptr && words->IsShown()) {
-        press(scene.find("CollectedWords/MainPanel/CloseButton"));
-        return true;
-    }
-    if (findButton) {
-        // Dialogs of other screens that offer a way out (the rating offer, the tutorial).
-        for (const char* name : {"LaterButton", "CloseButton"}) {
-            engine::GameObject* button = findButton(name);
-            if (button != nullptr && press(button)) return true;
+    // Other dialogs that come up over the board (the rating offer, the tutorial): the back key.
+    if (UIController* ui = UIController::Instance(); ui != nullptr) {
+        const bool rating = ui->RatingDialog() != nullptr && ui->RatingDialog()->IsShown();
+        const bool tutorial = ui->TutorialScreen() != nullptr && ui->TutorialScreen()->IsShown();
+        if (rating || tutorial) {
+            engine().input().queueBackKey();
+            _pressCooldown = 20;
+            return true;
         }
     }
     return false;
@@ -282,10 +291,14 @@ void AutoplayDriver::update() {
 
     if (answerOverlays()) return;
     if (_gameFinished) {
-        // The last level: the banner, then the main menu; the run ends once the board has gone.
-        if (_screen.root == nullptr || !_screen.root->activeInHierarchy() || !findButton ||
-            findButton("PlayNowButton") != nullptr)
-            finish({});
+        // The last level: the banner says so, then the main menu comes; the run ends there.
+        UIController* ui = UIController::Instance();
+        if (!_congratulated && ui != nullptr && ui->LevelClearPanel() != nullptr &&
+            ui->LevelClearPanel()->IsShown() && ui->LevelClearPanel()->m_LabelText != nullptr) {
+            _congratulated = true;
+            emit("autoplay: " + ui->LevelClearPanel()->m_LabelText->text());
+        }
+        if (ui == nullptr || ui->MainMenu() == nullptr || ui->MainMenu()->IsShown()) finish({});
         return;
     }
     if (_awaitingLevel || !_playing) return;

@@ -3,8 +3,8 @@
 // the others and lifts the finger, so the line drawer, the preview and the grid's answer check see a
 // real drag. Each level it also drags one of the level's bonus words not found yet, and it answers
 // what the game raises on the way by pressing buttons: the bonus-word prize (collect when the box
-// offers it), the found-words list, the slot machine's spin and collect, the rating offer (later),
-// the tutorial.
+// offers it), the found-words list, the slot machine's spin and collect, and the back key for the rating
+// offer and the tutorial.
 //
 // Whoever owns the level flow reports to it: a level shown, a level cleared, a level recovered at
 // set-up, the end of the game. Each report of a cleared level becomes one summary line (handed to
@@ -52,9 +52,6 @@ class AutoplayDriver : public engine::Component {
     std::function<void(const AutoplayDriver&)> onFinished;
     // Each summary line, as it happens.
     std::function<void(const std::string&)> onLevelLine;
-    // The pointer target of a button the bot wants to press that is not part of the in-game screen
-    // (the screens of the scene), looked up by object name; none when empty.
-    std::function<engine::GameObject*(std::string_view name)> findButton;
 
     // Reports of the level flow.
     void OnLevelShown(std::int32_t level);
@@ -109,6 +106,7 @@ class AutoplayDriver : public engine::Component {
     double _idleSince = -1;
     bool _finished = false;
     bool _gameFinished = false;
+    bool _congratulated = false;
     bool _playing = false;        // a level has been reported shown
     bool _awaitingLevel = false;  // cleared; the next level is not on the board yet
     std::string _error;

@@ -8,6 +8,10 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/SplashScreenUI.h"
+#include "game/ui/UIController.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -64,7 +68,8 @@ void GameBehaviour::ShowSplash() {
     if (_settings.Music() && _gameResources != nullptr)
         if (auto* music = ControllerSeams::BackgroundMusic())
             if (auto clip = _gameResources->Audio("MainMenu-Music")) music->Play(clip);
-    ControllerSeams::Startup().ShowSplashScreen();
+    if (UIController* ui = UIController::Instance(); ui != nullptr && ui->SplashScreen() != nullptr)
+        ui->SplashScreen()->Show();
     if (_splashTimerStarted) return;
     _splashTimerStarted = true;
     TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPLASH_SCREEN_SECONDS, {},
@@ -80,28 +85,29 @@ void GameBehaviour::SplashScreenTimeOut() {
 
 void GameBehaviour::onGameConfigLoaded() {
     ControllerSeams::Startup().DoAutoLogin();
-    ControllerSeams::Startup().PrepareLevelSelectScreen();
+    PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
 }
 
 void GameBehaviour::OnFirstProfileDelivered() {
     m_bLoggedIn = true;
-    if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr &&
-        !ControllerSeams::Startup().IsInGameScreenShown())
-        TransitFromSplashToMainMenu();
+    const UIController* ui = UIController::Instance();
+    const bool inGame = ui != nullptr && ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown();
+    if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !inGame) TransitFromSplashToMainMenu();
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {
-    if (ControllerSeams::Startup().IsMainMenuShown()) return;
-    ControllerSeams::Startup().HideSplashScreen();
+    UIController* ui = UIController::Instance();
+    if (ui != nullptr && ui->MainMenu() != nullptr && ui->MainMenu()->IsShown()) return;
+    if (ui != nullptr && ui->SplashScreen() != nullptr) ui->SplashScreen()->Hide();
     ShowMainMenu();
 }
 
 void GameBehaviour::ShowMainMenu() {
-    auto& startup = ControllerSeams::Startup();
-    if (!startup.IsMainMenuShown()) startup.ShowMainMenu();
-    startup.CheckForDailyBonus();
+    if (UIController* ui = UIController::Instance(); ui != nullptr && ui->MainMenu() != nullptr)
+        ShowMainMenuScreen(*ui->MainMenu());
+    ControllerSeams::Startup().CheckForDailyBonus();
 }
 
 // Settings load and save ----------------------------------------------------------------------------

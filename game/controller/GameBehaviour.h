@@ -30,6 +30,10 @@ namespace Quenlit::Glyphwell {
 
 class GameConfig;
 class GameResources;
+namespace UI {
+class ChapterItemUI;
+class MainMenuUI;
+}  // namespace UI
 
 class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehaviour> {
   public:
@@ -112,6 +116,15 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
+    // Level select (GameBehaviourScreens.cpp). The chapter entries are made once, when the
+    // configuration has arrived; their locks are refreshed each time the screen opens; play and
+    // replay hide the screen and start the level.
+    void PrepareLevelSelectScreen();
+    void UpdateAndShowLevelSelectScreen();
+    void OnPlayLevelButtonClicked(std::int32_t i_aLevel);
+    void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
+    std::vector<UI::ChapterItemUI*> _ChapterList;
+
     // Coins: the local player's balance, through the coin account.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
@@ -181,6 +194,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
   private:
     void _onAdvertInitialization(bool success);
+    // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
+    void ShowMainMenuScreen(UI::MainMenuUI& menu);
 
     // The local player's data map, through the account manager (GameBehaviourProgress.cpp).
     // A value of nullopt in a batch removes the key; a batch lands in one write of the profile.

@@ -10,7 +10,7 @@
 #include "game/config/GameConfigDocument.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
-#include "game/scene/InGameHud.h"
+#include "game/ui/InGameScreen.h"
 
 namespace Quenlit::Glyphwell {
 

@@ -171,25 +171,26 @@ UI::BonusWord* BonusWordsScene::BuildBox(engine::Engine& engine, const InGameSce
                                          const BonusWordsLook& look) {
     engine::Scene& scene = engine.scene();
     GameObject* root = inGame.root;
-    GameObject* box = scene.createObject("TopCenterButton", root);
-    box->transform().setRect({0, 0}, {0.5f, 0.5f}, look.boxCentre, {look.boxSize, look.boxSize});
-    ellipse(box, look.palette.buttonFace, 0, /*catchesTouches=*/true);
-    auto* button = box->addComponent<engine::ui::Button>();
-
-    // Not ready: a pale ring and a white star.
+    // The in-game screen's bonus button is the box: its own face is the "not ready" look; the
+    // "ready" look lies over it.
+    GameObject* box = inGame.topCenterButton != nullptr ? &inGame.topCenterButton->gameObject() : nullptr;
+    if (box == nullptr) {
+        box = scene.createObject("TopCenterButton", root);
+        box->transform().setRect({0, 0}, {0.5f, 0.5f}, look.boxCentre, {look.boxSize, look.boxSize});
+        ellipse(box, look.palette.buttonFace, 0, /*catchesTouches=*/true);
+        box->addComponent<engine::ui::Button>();
+        star(scene, box, look.boxSize * 0.3f, 7, look.palette.gold);
+    }
+    const float size = box->transform().rect().width;
     GameObject* idle = stretched(scene, box, "PrizeUnavailable");
-    ellipse(stretched(scene, idle, "Ring"), look.palette.textLight.withAlpha(0.55f), 5);
-    star(scene, idle, look.boxSize * 0.3f, 7, look.palette.textLight);
-    // Ready: a gold disc, its glow and an ink star, with a small "!" badge.
     GameObject* ready = stretched(scene, box, "PrizeAvailable");
-    ellipse(centred(scene, ready, "Glow", {look.boxSize * 1.5f, look.boxSize * 1.5f}),
-            look.palette.gold.withAlpha(0.25f));
+    ellipse(centred(scene, ready, "Glow", {size * 1.45f, size * 1.45f}), look.palette.gold.withAlpha(0.28f));
     ellipse(stretched(scene, ready, "Disc"), look.palette.gold);
-    star(scene, ready, look.boxSize * 0.3f, 7, look.palette.ink);
-    GameObject* badge =
-        centred(scene, ready, "Badge", {44, 44}, {look.boxSize * 0.36f, look.boxSize * 0.36f});
+    ellipse(centred(scene, ready, "Rim", {size * 0.82f, size * 0.82f}), Color::hex(0xE0A100FF), 5);
+    star(scene, ready, size * 0.28f, 8, look.palette.ink);
+    GameObject* badge = centred(scene, ready, "Badge", {48, 48}, {size * 0.36f, size * 0.36f});
     ellipse(badge, look.palette.accent);
-    label(stretched(scene, badge, "Mark"), "!", 34, look.palette.textLight);
+    label(stretched(scene, badge, "Mark"), "!", 36, look.palette.textLight);
     ready->setActive(false);
 
     // The flying word, on its own layer above the board.
@@ -213,7 +214,6 @@ UI::BonusWord* BonusWordsScene::BuildBox(engine::Engine& engine, const InGameSce
     bonus->flySeconds = look.flySeconds;
     bonus->fadeOutSeconds = look.flyFadeOutSeconds;
     fly->setActive(false);
-    (void)button;
     return bonus;
 }
 
@@ -267,6 +267,7 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     screen->m_CollectedWordsText = count;
     screen->m_ProgressSlider = slider;
     screen->m_CollectButton = collect;
+    screen->m_CloseButton = close;
     collect->onClick.addListener([screen] { screen->OnCollectButtonClicked(); });
     list->onClick.addListener([screen] { screen->OnBonusWordsButtonClicked(); });
     tutorial->onClick.addListener([screen] { screen->OnTutorialButtonClicked(); });
@@ -309,6 +310,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     wireDialog(*dialog, f);
     dialog->m_BonusWordItemTemplate = item;
     dialog->m_AllWordsFoundImage = all;
+    dialog->m_CloseButton = close;
     close->onClick.addListener([dialog] {
         dialog->PlaySound("button-click");
         dialog->Hide();

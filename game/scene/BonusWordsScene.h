@@ -1,5 +1,5 @@
-// The bonus words' scenes: the box on the in-game screen (top left of the bar: a jar-like badge with
-// a star that turns gold when the prize waits), the prize screen (prize in coins, progress toward
+// The bonus words' scenes: the box on the in-game screen (its bonus button beside the wheel, which
+// turns into a gold star with a mark when the prize waits), the prize screen (prize in coins, progress toward
 // it, collect, the word list and the tutorial), and the dialog that lists the level's found bonus
 // words. Every figure, colour and timing is in BonusWordsLook, in the in-game screen's palette.
 //
@@ -31,9 +31,9 @@ struct BonusWordsLook {
     engine::Color barBack = engine::Color::hex(0x2E2A4F22);
     engine::Color green = engine::Color::hex(0x52B86AFF);
 
-    // The box in the top bar.
-    engine::Vector2 boxCentre{140, 1810};
-    float boxSize = 120;
+    // The box, where the in-game screen has no bonus button of its own.
+    engine::Vector2 boxCentre{950, 420};
+    float boxSize = 150;
     float flySeconds = 0.3f;
     float flyFadeOutSeconds = 0.4f;
     float flyTextSize = 60;
@@ -55,7 +55,7 @@ struct BonusWordsLook {
 };
 
 struct BonusWordsScene {
-    // The box, on the in-game screen's root; its button is "TopCenterButton".
+    // The box, on the in-game screen's bonus button ("TopCenterButton").
     static UI::BonusWord* BuildBox(engine::Engine& engine, const InGameSceneObjects& inGame,
                                    const BonusWordsLook& look = {});
     // The prize screen, a new root "BonusWords" above everything built so far; hidden.

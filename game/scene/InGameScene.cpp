@@ -20,7 +20,10 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
-#include "game/scene/InGameHud.h"
+#include "game/scene/ScreenKit.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MessageText.h"
+#include "game/ui/SceneUtils.h"
 
 namespace Quenlit::Glyphwell::Scene {
 
@@ -37,7 +40,8 @@ using engine::ui::Text;
 // the rays come and go with it instead of lingering while the banner closes.
 class FollowGlowAlpha : public engine::Component {
   public:
-    FollowGlowAlpha(const Image* glow, Image* ray, float glowFull) : glow_(glow), ray_(ray), glowFull_(glowFull) {
+    FollowGlowAlpha(const Image* glow, Image* ray, float glowFull)
+        : glow_(glow), ray_(ray), glowFull_(glowFull) {
         strength_ = ray->color().a;
     }
 
@@ -351,6 +355,13 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     auto* toastGroup = toast->addComponent<engine::ui::CanvasGroup>();
     toastGroup->setAlpha(0);
     Text* toastText = label(toast, "", 40, look.textLight, "medium");
+    Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, 60}, {0, -3}), "", 40,
+                              Color(0, 0, 0, 0.3f), "medium");
+    toastShadow->gameObject().setSiblingIndex(0);
+    auto* toastLine = toast->addComponent<UI::MessageText>();
+    toastLine->m_MessageText = toastText;
+    toastLine->m_Text = toastShadow;
+    toastLine->existMessageCG = toastGroup;
 
     // Wheel: a disc, the drawn line, the tiles around the centre.
     const float discSize = look.wheelDiscRadius * 2;
@@ -386,7 +397,7 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     // Buttons.
     out.shuffleButton = roundButton(scene, root, "Shuffle", look.shuffleCentre, look, "SHUFFLE");
     shuffleIcon(scene, &out.shuffleButton->gameObject(), look);
-    out.hintButton = roundButton(scene, root, "Hint", look.hintCentre, look, "HINT");
+    out.hintButton = roundButton(scene, root, "HintButton", look.hintCentre, look, "HINT");
     GameObject* hintBulb = centred(scene, &out.hintButton->gameObject(), "Bulb", {70, 70}, {0, 12});
     ellipse(hintBulb, look.gold);
     label(centred(scene, hintBulb, "Mark", {70, 70}), "?", 54, look.ink);
@@ -407,13 +418,62 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     grid->textPreview = preview;
     grid->compliment = compliment;
 
-    auto* hud = root->addComponent<InGameHud>();
+    // The screen's own buttons: options (top left), free coins beside the balance, ask a friend and
+    // the bonus-word box beside the wheel.
+    ScreenPalette palette;
+    out.settingsButton = Kit::RoundIcon(scene, bar, "SettingsButton", Icon::Settings,
+                                        {-canvas.x * 0.5f + 90, 0}, palette, "", look.topButtonSize);
+    out.freeChipsButton = Kit::RoundIcon(scene, coins, "FreeChipsButton", Icon::Add, {125 + 10, 0}, palette,
+                                         "", 64, look.accent, look.textLight);
+    out.askAFriendButton = roundButton(scene, root, "AskAFriendsButton", look.askAFriendCentre, look, "ASK");
+    Kit::IconGlyph(scene, &out.askAFriendButton->gameObject(), Icon::Share, 66, look.textLight);
+    out.topCenterButton = roundButton(scene, root, "TopCenterButton", look.bonusBoxCentre, look, "BONUS");
+    Kit::IconGlyph(scene, &out.topCenterButton->gameObject(), Icon::Star, 78, look.gold);
+    for (engine::ui::Button* b :
+         {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
+        Kit::PressFeedback(b);
+
+    auto* templatesHolder = templates->addComponent<UI::SceneUtils>();
+    templatesHolder->cell = cellTemplate;
+    templatesHolder->lineWord = lineTemplate;
+    templatesHolder->textFlyTransform = flyLayer;
+
+    auto* rootGroup = root->addComponent<engine::ui::CanvasGroup>();
+    (void)rootGroup;
+    auto* hud = root->addComponent<UI::InGameScreen>();
     hud->m_LevelText = caption;
     hud->m_CoinsText = coinsText;
     hud->m_HintText = priceText;
-    hud->m_ToastText = toastText;
-    hud->m_ToastGroup = toastGroup;
+    hud->m_InputBoard = wheel;
+    hud->m_WordRegion = grid;
+    hud->m_SceneUtils = templatesHolder;
+    hud->m_MessageText = toastLine;
     hud->m_MainPanel = root;
+    hud->m_ShowTween.leading = Kit::Animation(root, engine::TweenAnimation::Property::CanvasGroupAlpha, {0},
+                                              {1}, look.showSeconds, engine::Ease::OutQuad);
+    hud->m_ShowTween.companions = {Kit::Animation(root, engine::TweenAnimation::Property::AnchoredPosition,
+                                                  {0, -look.showSlide}, {0, 0}, look.showSeconds,
+                                                  engine::Ease::OutQuad)};
+    UI::SceneUtils::SetInstance(templatesHolder);
+    UI::InGameScreen* screenUI = hud;
+    out.settingsButton->onClick.addListener([screenUI] {
+        screenUI->PlaySound("click");
+        screenUI->OnSettingsButtonClicked();
+    });
+    out.freeChipsButton->onClick.addListener([screenUI] {
+        screenUI->PlaySound("click");
+        screenUI->OnFreeChipsButtonClicked();
+    });
+    out.askAFriendButton->onClick.addListener([screenUI] {
+        screenUI->PlaySound("click");
+        screenUI->OnAskAFriendsButtonClicked();
+    });
+    out.topCenterButton->onClick.addListener([screenUI] {
+        screenUI->PlaySound("click");
+        screenUI->OnTopCenterButtonClicked();
+    });
+    out.hud = hud;
+    out.coins = coins;
 
     out.grid = grid;
     out.wheel = wheel;
@@ -421,7 +481,6 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.preview = preview;
     out.compliment = compliment;
     out.complimentUI = complimentUI;
-    out.hud = hud;
     return out;
 }
 

@@ -26,11 +26,10 @@ class LineDrawer;
 class LineWord;
 class TextPreViewUI;
 class WordRegion;
+class InGameScreen;
 }  // namespace Quenlit::Glyphwell::UI
 
 namespace Quenlit::Glyphwell::Scene {
-
-class InGameHud;
 
 struct InGameLook {
     // Palette: a deep dusk sky, warm paper tiles, an orange accent.
@@ -93,10 +92,17 @@ struct InGameLook {
     float wrongPunchSeconds = 0.45f;
     engine::Vector3 wrongPunch{22, 0, 0};
 
-    // Buttons under the wheel.
+    // Buttons under the wheel, and the round buttons beside it.
     float buttonSize = 150;
     engine::Vector2 shuffleCentre{130, 170};
     engine::Vector2 hintCentre{950, 170};
+    engine::Vector2 askAFriendCentre{130, 420};
+    engine::Vector2 bonusBoxCentre{950, 420};
+    float topButtonSize = 110;
+
+    // Entrance: fade and a short slide up.
+    float showSeconds = 0.3f;
+    float showSlide = 40;
     engine::Color buttonFace = engine::Color::hex(0xFFFFFF26);
 
     // Compliment banner.
@@ -124,9 +130,14 @@ struct InGameSceneObjects {
     UI::TextPreViewUI* preview = nullptr;
     UI::Compliment* compliment = nullptr;
     UI::ComplimentUI* complimentUI = nullptr;
-    InGameHud* hud = nullptr;
+    UI::InGameScreen* hud = nullptr;  // the in-game screen (its caption, balance, buttons, toast)
     engine::ui::Button* shuffleButton = nullptr;
     engine::ui::Button* hintButton = nullptr;
+    engine::ui::Button* settingsButton = nullptr;
+    engine::ui::Button* freeChipsButton = nullptr;
+    engine::ui::Button* askAFriendButton = nullptr;
+    engine::ui::Button* topCenterButton = nullptr;
+    engine::GameObject* coins = nullptr;  // where coin badges fly to
     engine::GameObject* gridPanel = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
 // manager, the player's coin account, and the services of the start-up path (adverts,
-// notifications, splash and menus, sign-in, level select, screenshots, background music).
+// notifications, daily bonus, sign-in, screenshots, background music).
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
 // exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
@@ -35,6 +35,9 @@ class IBackgroundMusic {
   public:
     virtual ~IBackgroundMusic() = default;
     virtual void Play(const engine::AudioClipPtr& clip) = 0;
+    virtual void Stop() {}
+    // The name of the clip now playing (empty when none).
+    virtual std::string CurrentClipName() const { return {}; }
 };
 
 // The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
@@ -83,16 +86,10 @@ class IStartupServices {
     virtual void InitializeAdServices() {}
     // ScreenshotUtil added to the controller's own object.
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
-    // Splash and menus.
-    virtual void ShowSplashScreen() {}
-    virtual void HideSplashScreen() {}
-    virtual bool IsMainMenuShown() const { return false; }
-    virtual void ShowMainMenu() {}
-    virtual bool IsInGameScreenShown() const { return false; }
+    // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in and level select, started when the configuration is ready.
+    // Sign-in, started when the configuration is ready.
     virtual void DoAutoLogin() {}
-    virtual void PrepareLevelSelectScreen() {}
 };
 
 struct ControllerSeams {

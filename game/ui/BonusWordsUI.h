@@ -25,6 +25,7 @@ class BonusWordsUI : public DialogUI {
     engine::ui::Text* m_CollectedWordsText = nullptr;
     engine::ui::Slider* m_ProgressSlider = nullptr;
     engine::ui::Button* m_CollectButton = nullptr;
+    engine::ui::Button* m_CloseButton = nullptr;
 
     // Set by the screen controller (each may be empty).
     Callback OnBonusWordsButtonClickedCallback;

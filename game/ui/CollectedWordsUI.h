@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "game/ui/UIBase.h"
 
 namespace Quenlit::Glyphwell::UI {
@@ -19,6 +20,7 @@ class CollectedWordsUI : public DialogUI {
     // Set with the scene.
     BonusWordItemUI* m_BonusWordItemTemplate = nullptr;
     engine::GameObject* m_AllWordsFoundImage = nullptr;
+    engine::ui::Button* m_CloseButton = nullptr;
 
     // The rows shown, in the order they were added.
     std::vector<BonusWordItemUI*> m_BonusWordsFoundList;

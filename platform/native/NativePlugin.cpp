@@ -1,9 +1,12 @@
 #include "platform/native/NativePlugin.h"
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <random>
+
+#include "engine/Engine.h"
 
 namespace platform::native {
 
@@ -116,6 +119,32 @@ void setNativePlugin(std::shared_ptr<NativePlugin> plugin) {
     Current& c = current();
     std::lock_guard<std::mutex> guard(c.mutex);
     c.plugin = std::move(plugin);
+}
+
+bool NativePlugin::IsWebLink(std::string_view url) {
+    auto startsWith = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    // No control characters or spaces: the opener gets the link as one argument, as typed.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool DesktopNativePlugin::openURL(std::string_view url) {
+    if (!IsWebLink(url)) return false;
+    engine::Engine* e = engine::Engine::current();
+    return e != nullptr && e->application().openURL(std::string(url));
+}
+
+bool FakeNativePlugin::openURL(std::string_view url) {
+    if (!IsWebLink(url)) return false;
+    openedUrls.emplace_back(url);
+    return openResult;
 }
 
 }  // namespace platform::native

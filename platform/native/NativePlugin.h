@@ -44,6 +44,12 @@ class NativePlugin {
     virtual bool isConnected() { return true; }
     bool connectivityMonitorStarted() const { return _connectivityMonitorStarted; }
 
+    // Opens a web link in the system's browser or store. Only http and https links are opened (the
+    // links come from the downloaded configuration); false when refused or when nothing could open it.
+    virtual bool openURL(std::string_view url) = 0;
+    // Whether a link is one openURL would hand on.
+    static bool IsWebLink(std::string_view url);
+
   protected:
     ConnectivityHandler _connectivityHandler;
     bool _connectivityMonitorStarted = false;
@@ -62,6 +68,10 @@ class DesktopNativePlugin : public NativePlugin {
     void launchApp(std::string_view packageId) override;
 
     void registerApp(std::string packageId, Launcher launcher);
+
+    // Through the running engine's application, whose opener the window backend installs (the
+    // system's browser); a headless run has none and opens nothing.
+    bool openURL(std::string_view url) override;
 
   private:
     std::string _deviceId;
@@ -83,6 +93,11 @@ class FakeNativePlugin : public NativePlugin {
 
     std::vector<std::string> queries;
     std::vector<std::string> launches;
+
+    // Links asked for (web links only, as the desktop opens them); openResult is the answer.
+    bool openURL(std::string_view url) override;
+    std::vector<std::string> openedUrls;
+    bool openResult = true;
 
     // Connectivity: the state isConnected() answers, and a scripted change that reaches the handler
     // (only once the monitor has been started, as on a phone).

@@ -13,7 +13,13 @@
 #include "anvil/common/logger/Log.h"
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
+#include "game/scene/LevelSelectScene.h"
+#include "game/scene/MenuScenes.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/SplashScreenUI.h"
+#include "game/ui/UIController.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
@@ -48,22 +54,38 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     }
     void InitializeAdServices() override { note("InitializeAdServices"); }
     void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
-    void ShowSplashScreen() override { note("ShowSplashScreen"); }
-    void HideSplashScreen() override { note("HideSplashScreen"); }
-    bool IsMainMenuShown() const override { return mainMenuShown; }
-    void ShowMainMenu() override {
-        mainMenuShown = true;
-        note("ShowMainMenu");
-    }
-    bool IsInGameScreenShown() const override { return inGameShown; }
     void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
     void DoAutoLogin() override { note("DoAutoLogin"); }
-    void PrepareLevelSelectScreen() override { note("PrepareLevelSelectScreen"); }
     int count(std::string_view what) const {
         int n = 0;
         for (auto& c : calls) n += c == what;
         return n;
     }
+};
+
+// The screens the start-up reaches (splash, main menu, level select, an in-game screen) with their
+// controller, built by the game's own scene builders; the controller only wires them (the tests
+// call the start-up themselves).
+struct StartupScreens {
+    Quenlit::Glyphwell::UIController* ui = nullptr;
+    void build(engine::Engine& e) {
+        using namespace Quenlit::Glyphwell;
+        engine::GameObject* root = e.scene().createObject("Screens");
+        root->transform().stretch();
+        ui = root->addComponent<UIController>();
+        ui->showSplashAtStart = false;
+        ui->m_LevelSelectUI = Scene::LevelSelectScene::Build(e, root);
+        ui->m_MainMenu = Scene::MenuScenes::BuildMainMenu(e, root);
+        ui->m_SplashScreen = Scene::MenuScenes::BuildSplash(e, root);
+        engine::GameObject* inGame = e.scene().createObject("InGame", root);
+        engine::GameObject* panel = e.scene().createObject("Panel", inGame);
+        panel->setActive(false);
+        ui->m_InGameScreen = inGame->addComponent<UI::InGameScreen>();
+        ui->m_InGameScreen->m_MainPanel = panel;
+    }
+    bool menuShown() const { return ui->MainMenu()->IsShown(); }
+    bool splashShown() const { return ui->SplashScreen()->IsShown(); }
+    void setInGameShown(bool shown) { ui->InGameScreen()->m_MainPanel->setActive(shown); }
 };
 
 class ControllerTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
+#include "game/ui/BackButtonHandler.h"
+#include "game/ui/LevelSelectUI.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -56,13 +58,18 @@ TEST_F(GameStartupTest, AReleaseBuildLogsQuietly) {
 }
 
 TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltInCopy) {
+    glwtest::StartupScreens screens;
+    screens.build(*engine);
     GameBehaviour::Instance();
     EXPECT_EQ(GameConfig::Config(), nullptr);
     frames(5);
     ASSERT_NE(GameConfig::Config(), nullptr);
     EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
     EXPECT_EQ(startup.count("DoAutoLogin"), 1) << "onGameConfigLoaded starts the sign-in";
-    EXPECT_EQ(startup.count("PrepareLevelSelectScreen"), 1);
+    // The level select's chapter entries, once: the built-in chapter map has 106 chapters.
+    EXPECT_EQ(GameBehaviour::Instance()->_ChapterList.size(), 106u);
+    GameBehaviour::Instance()->PrepareLevelSelectScreen();
+    EXPECT_EQ(screens.ui->LevelSelectScreen()->Chapters().size(), 106u) << "a second call adds no entries";
 }
 
 // Connectivity ---------------------------------------------------------------------------------
@@ -123,9 +130,11 @@ class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamIn
 
 TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
     const SplashCase& c = GetParam();
+    glwtest::StartupScreens screens;
+    screens.build(*engine);
     auto* controller = GameBehaviour::Instance();
     controller->ShowSplash();
-    startup.inGameShown = c.inGameShown;
+    screens.setInGameShown(c.inGameShown);
     double menuAt = -1;
     bool profileSent = false;
     const double frame = 1.0 / 60.0;
@@ -136,7 +145,7 @@ TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
             controller->OnFirstProfileDelivered();
             profileSent = true;
         }
-        if (menuAt < 0 && startup.mainMenuShown) menuAt = now;
+        if (menuAt < 0 && screens.menuShown()) menuAt = now;
     }
     if (c.expectedMenuAt < 0) {
         EXPECT_LT(menuAt, 0) << "the main menu came at " << menuAt;
@@ -161,6 +170,8 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
     for (bool music : {true, false}) {
         SCOPED_TRACE(music ? "music on" : "music off");
         restart();
+        glwtest::StartupScreens screens;
+        screens.build(*engine);
         RecordingMusic player;
         Seams::ControllerSeams::SetBackgroundMusic(&player);
         engine->scene()
@@ -173,7 +184,7 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         controller->ShowSplash();
         EXPECT_EQ(player.played,
                   music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
-        EXPECT_EQ(startup.count("ShowSplashScreen"), 1);
+        EXPECT_TRUE(screens.splashShown());
         advance(3.9);
         EXPECT_FALSE(controller->m_bSplashScreenTimeOut);
         advance(0.2);
@@ -183,18 +194,25 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
 }
 
 TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
+    glwtest::StartupScreens screens;
+    screens.build(*engine);
     auto* controller = GameBehaviour::Instance();
+    controller->ShowSplash();
     controller->TransitFromSplashToMainMenu();
     controller->TransitFromSplashToMainMenu();
-    EXPECT_EQ(startup.count("ShowMainMenu"), 1);
-    EXPECT_EQ(startup.count("HideSplashScreen"), 1);
+    EXPECT_TRUE(screens.menuShown());
+    EXPECT_EQ(Quenlit::Glyphwell::UI::BackButtonHandler::Stack().size(), 1u) << "the menu was shown once";
     EXPECT_EQ(startup.count("CheckForDailyBonus"), 1);
+    advance(0.5);
+    EXPECT_FALSE(screens.splashShown());
 
     // What counts is whether the menu is up now: once the player has left it (level select, say),
     // a later sign-in's transition brings it back.
-    startup.mainMenuShown = false;
+    screens.ui->MainMenu()->Hide();
+    advance(0.5);
+    ASSERT_FALSE(screens.menuShown());
     controller->TransitFromSplashToMainMenu();
-    EXPECT_EQ(startup.count("ShowMainMenu"), 2);
+    EXPECT_TRUE(screens.menuShown());
     EXPECT_EQ(startup.count("CheckForDailyBonus"), 2);
 }
 

@@ -98,7 +98,7 @@ TEST_F(BonusWordsTest, CollectingPaysThePrizeAndCarriesTheSurplusOver) {
     harness->advance(0.5);
     ASSERT_TRUE(prize->IsShown());
     EXPECT_TRUE(prize->IsCollectEnabled());
-    ASSERT_TRUE(harness->tap("BonusWords/MainPanel/CollectButton"));
+    ASSERT_TRUE(harness->tap("Screens/BonusWords/MainPanel/CollectButton"));
     harness->advance(1.5);
     EXPECT_EQ(AccountManager::LocalPlayer().Coins(), before + 14);
     EXPECT_EQ(data("bw"), "2");
@@ -133,7 +133,7 @@ TEST_F(BonusWordsTest, TheFoundWordsDialogListsTheLastWordAtTheTop) {
     ASSERT_TRUE(words->IsShown());
     EXPECT_FALSE(words->AllWordsFound());
     std::vector<std::string> order;
-    for (engine::GameObject* row : harness->find("CollectedWords/MainPanel/List")->children())
+    for (engine::GameObject* row : harness->find("Screens/CollectedWords/MainPanel/List")->children())
         if (row->activeSelf())
             if (auto* item = row->getComponent<UI::BonusWordItemUI>()) order.push_back(item->WordText());
     EXPECT_EQ(order, (std::vector<std::string>{"TAC", "ACT", "CAT"}));

@@ -1,6 +1,6 @@
 // The game's level flow on a headless harness: the library's start-up on a temporary data folder
-// (the configuration download refused, so the built-in copy is used), the in-game screen with the
-// bonus-word box and its two dialogs, the player signed in offline with the welcome deposit, the
+// (the configuration download refused, so the built-in copy is used), the whole game's scene (the
+// splash left out), the player signed in offline by the start-up with the welcome deposit, the
 // coins in the profile and a recording analytics client. restart() quits and starts again on the same
 // folder, as a player does.
 #pragma once
@@ -25,9 +25,11 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/controller/OfflineSignIn.h"
 #include "game/controller/ProfileCoinAccount.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -35,6 +37,7 @@
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
 #include "game/ui/SlotMachineScreen.h"
+#include "game/ui/UIController.h"
 #include "platform/analytics/FakeAnalyticsClient.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
@@ -67,10 +70,12 @@ class LevelFlowTest : public ::testing::Test {
         options.processReset = [] { Quenlit::Anvil::Common::Core::resetProcessState(); };
         harness = std::make_unique<glwtest::Harness>(options);
         harness->step(2);
+        waitForSignIn();
     }
     void TearDown() override {
         harness.reset();
         Seams::ControllerSeams::SetCoinAccount(nullptr);
+        Seams::ControllerSeams::SetStartup(nullptr);
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
         platform::analytics::setClient(nullptr);
@@ -91,32 +96,34 @@ class LevelFlowTest : public ::testing::Test {
         Seams::ControllerSeams::SetSoundManager(&sounds);
 
         engine::Scene& scene = e.scene();
+        Seams::ControllerSeams::SetCoinAccount(&coins);
+        Seams::ControllerSeams::SetStartup(&signIn);
         scene.createObject("GameResources")->addComponent<GameResources>();
         Game::RegisterStartupSteps();
         // The fake HTTP client stays: no request leaves the machine.
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
         ASSERT_TRUE(LevelSession::EnsureConfiguration());
-        screen = Scene::InGameScene::Build(e);
-        session = screen.root->addComponent<LevelSession>(screen);
-        box = Scene::BonusWordsScene::BuildBox(e, screen);
-        prize = Scene::BonusWordsScene::BuildPrizeScreen(e);
-        words = Scene::BonusWordsScene::BuildWordsDialog(e);
-        slots = Scene::SlotMachineScene::Build(e).screen;
-        prize->OnCollectButtonClickedCallback = [] { GameBehaviour::Instance()->CollectedBonusWord(); };
-        prize->OnBonusWordsButtonClickedCallback = [this] {
-            prize->Hide();
-            GameBehaviour::Instance()->ShowCollectedBonusWordsDialog();
-        };
-        Seams::ControllerSeams::SetCoinAccount(&coins);
-        AccountManager::Instance()->LoginOfflineMode(
-            AccountType::DEVICE, {}, {}, [] { GameBehaviour::Instance()->addCoinsToPlayerBalance(200); });
+        Scene::GameSceneObjects built = Scene::GameScene::Build(e);
+        built.controller->showSplashAtStart = false;
+        ui = built.controller;
+        screen = built.inGame;
+        session = built.session;
+        box = built.bonusWord;
+        prize = ui->m_BonusWords;
+        words = ui->m_CollectedWords;
+        slots = ui->m_SlotMachineScreen;
         game = GameBehaviour::Instance();
+    }
+    // The start-up has signed the player in (the welcome deposit is paid).
+    void waitForSignIn() {
+        ASSERT_TRUE(harness->stepUntil([&] { return game->m_bLoggedIn; }, 5));
     }
 
     void restart() {
         harness->restart();
         harness->step(2);
+        waitForSignIn();
     }
 
     // Direct access to the profile's data, as another device or an older build left it.
@@ -157,6 +164,8 @@ class LevelFlowTest : public ::testing::Test {
     std::shared_ptr<platform::analytics::FakeAnalyticsClient> analytics;
     RecordingSounds sounds;
     ProfileCoinAccount coins;
+    OfflineSignIn signIn;
+    UIController* ui = nullptr;
     Scene::InGameSceneObjects screen;
     LevelSession* session = nullptr;
     UI::BonusWord* box = nullptr;

@@ -23,6 +23,7 @@ TEST_F(LevelFlowTest, AFreshProfilePlaysLevelOneOnAnEmptyGrid) {
     EXPECT_EQ(caption(), "Level 1");
     EXPECT_EQ(screen.grid->lines.size(), gridWords(1).size());
     EXPECT_EQ(shownLines(screen), 0);
+    harness->advance(1.5);  // the balance counts up to the welcome deposit
     EXPECT_EQ(harness->text("InGame/TopBar/Coins/Amount"), "200");
 }
 

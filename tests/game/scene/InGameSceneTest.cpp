@@ -14,7 +14,7 @@
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
 #include "game/scene/BonusWordsScene.h"
-#include "game/scene/InGameHud.h"
+#include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -45,7 +45,8 @@ class InGameSceneTest : public glwtest::InGameFixture {
 TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     open(120);
     EXPECT_EQ(hudText("TopBar/Caption"), "Level 120");
-    EXPECT_EQ(hudText("Hint/Price"), "120");
+    EXPECT_EQ(hudText("HintButton/Price"), "120");
+    harness->advance(1.1);  // the balance counts up to the player's coins
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
     ASSERT_EQ(screen.grid->lines.size(), 3u);
     EXPECT_EQ(screen.grid->lines[0]->Answer(), "HOT");
@@ -59,7 +60,7 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     downloaded->GamePlayConfigData->HintCoins = 77;
     Quenlit::Glyphwell::GameConfig::SetConfig(downloaded);
     harness->step(1);
-    EXPECT_EQ(hudText("Hint/Price"), "77");
+    EXPECT_EQ(hudText("HintButton/Price"), "77");
     Quenlit::Glyphwell::GameConfig::SetConfig(builtIn);  // the configuration outlives this test
 }
 
@@ -141,13 +142,14 @@ TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToas
 
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
     open(120);
-    ASSERT_TRUE(harness->tap("InGame/Hint"));
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
     EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    harness->advance(1.1);
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "80");
     EXPECT_TRUE(screen.grid->lines[0]->Cells()[0]->IsShown);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 
-    ASSERT_TRUE(harness->tap("InGame/Hint"));  // 80 < 120
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));  // 80 < 120
     EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
@@ -174,8 +176,9 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         engine::Rect rect;
     };
     std::vector<Part> parts;
-    for (const char* path : {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel",
-                             "InGame/Shuffle", "InGame/Hint"}) {
+    for (const char* path :
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
+          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});

@@ -1,0 +1,140 @@
+#include "GameScenes.h"
+
+#include "anvil/common/core/Initializer.h"
+#include "engine/Scene.h"
+#include "game/config/GameConfig.h"
+#include "game/controller/Game.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/controller/GameResources.h"
+#include "game/controller/LevelSession.h"
+#include "game/controller/OfflineSignIn.h"
+#include "game/controller/ProfileCoinAccount.h"
+#include "game/level/GameLevelLoader.h"
+#include "game/scene/GameScene.h"
+#include "game/seams/ControllerSeams.h"
+#include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/InGameOptionsUI.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/LevelClearUI.h"
+#include "game/ui/LevelSelectUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/MessageDialogUI.h"
+#include "game/ui/OtherGamesUI.h"
+#include "game/ui/RatingDialogUI.h"
+#include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SplashScreenUI.h"
+#include "game/ui/TransitionEffect.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "game/ui/UIController.h"
+
+namespace glyphwell::app {
+
+using namespace Quenlit::Glyphwell;
+
+namespace {
+
+OfflineSignIn& signIn() {
+    static OfflineSignIn s;
+    return s;
+}
+
+// The library's start-up and the scene's resources, then the game's screens. The player's coins
+// are the profile's; the start-up signs in from this device's store.
+std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSceneObjects& out) {
+    engine::Scene& scene = engine.scene();
+    Seams::ControllerSeams::SetCoinAccount(&profileCoins());
+    Seams::ControllerSeams::SetStartup(&signIn());
+    scene.createObject("GameResources")->addComponent<GameResources>();
+    Game::RegisterStartupSteps();
+    scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
+    if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
+    if (level > 0 && GameLevelLoader::Instance()->GetPuzzle(level) == nullptr)
+        return "level " + std::to_string(level) + " has no readable level file";
+    out = Scene::GameScene::Build(engine, level);
+    return {};
+}
+
+}  // namespace
+
+ProfileCoinAccount& profileCoins() {
+    static ProfileCoinAccount coins;
+    return coins;
+}
+
+std::string buildGameScene(engine::Engine& engine, const AppOptions& options) {
+    Scene::GameSceneObjects game;
+    return startGame(engine, options.level, game);
+}
+
+const std::vector<ScreenScene>& screenScenes() {
+    static const std::vector<ScreenScene> list = {
+        {"splash", "the splash screen with its loading bar"},
+        {"main-menu", "the main menu"},
+        {"level-select", "the level select (chapters up to the stored level unlocked)"},
+        {"settings", "the settings dialog over the main menu"},
+        {"in-game-options", "the in-game options over level 12"},
+        {"tutorial", "the tutorial's first page"},
+        {"rating", "the rating dialog"},
+        {"other-games", "the other-games pages"},
+        {"quit-question", "the message dialog asking whether to quit"},
+        {"level-clear", "the level-clear banner over level 12"},
+        {"transition", "the curtain between levels"},
+        {"in-game", "the in-game screen on level 12"},
+    };
+    return list;
+}
+
+std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, const std::string& name) {
+    Scene::GameSceneObjects game;
+    if (std::string problem = startGame(engine, 0, game); !problem.empty()) return problem;
+    UIController* ui = game.controller;
+    ui->showSplashAtStart = false;
+    const std::int32_t level = options.level > 0 ? options.level : 12;
+    auto inGame = [&] {
+        std::string error;
+        game.session->Open(level, error);
+        game.inGame.hud->Show();
+        return error;
+    };
+    if (name == "splash") {
+        ui->m_SplashScreen->Show();
+    } else if (name == "main-menu") {
+        ui->m_MainMenu->Show();
+    } else if (name == "level-select") {
+        GameBehaviour::Instance()->PrepareLevelSelectScreen();
+        GameBehaviour::Instance()->UpdateAndShowLevelSelectScreen();
+    } else if (name == "settings") {
+        ui->m_MainMenu->Show();
+        ui->m_SettingsScreen->FBButtonText("Login");
+        ui->m_SettingsScreen->Show();
+    } else if (name == "in-game-options") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        ui->m_InGameOptions->Show();
+    } else if (name == "tutorial") {
+        ui->m_MainMenu->Show();
+        ui->m_TutorialScreen->Show();
+    } else if (name == "rating") {
+        ui->m_MainMenu->Show();
+        ui->m_RatingDialog->Message("Rate us and get 200 FREE COINS");
+        ui->m_RatingDialog->Show();
+    } else if (name == "other-games") {
+        ui->m_MainMenu->Show();
+        ui->m_OtherGamesScreen->Show();
+    } else if (name == "quit-question") {
+        ui->m_MainMenu->Show();
+        ui->m_MainMenu->OnBackButtonPressed();
+    } else if (name == "level-clear") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        ui->m_LevelClear->Show("LEVEL CLEAR", nullptr);
+    } else if (name == "transition") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        ui->m_TransitionEffect->Show(nullptr, nullptr);
+    } else if (name == "in-game") {
+        if (std::string e = inGame(); !e.empty()) return e;
+    } else {
+        return "unknown screen " + name;
+    }
+    return {};
+}
+
+}  // namespace glyphwell::app

@@ -1,0 +1,51 @@
+#include "game/scene/GameScene.h"
+
+#include "game/controller/LevelSession.h"
+#include "game/ui/BonusWordsUI.h"
+#include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CollectedWordsUI.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/SlotMachineScreen.h"
+#include "game/ui/UIController.h"
+
+namespace Quenlit::Glyphwell::Scene {
+
+GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLevel, const GameLook& look) {
+    GameSceneObjects out;
+    engine::Scene& s = engine.scene();
+    out.inGame = InGameScene::Build(engine, look.inGame);
+    InGameSceneObjects& game = out.inGame;
+    game.root->setActive(false);
+    out.session = game.root->addComponent<LevelSession>(game);
+    out.bonusWord = BonusWordsScene::BuildBox(engine, game, look.bonusWords);
+
+    engine::GameObject* screens = s.createObject("Screens");
+    screens->transform().stretch();
+    auto* controller = screens->addComponent<UIController>();
+    controller->startAtLevel = startAtLevel;
+    controller->m_InGameScreen = game.hud;
+    controller->m_Compliment = game.complimentUI;
+    controller->m_LevelSelectUI = LevelSelectScene::Build(engine, screens, look.levelSelect);
+    controller->m_MainMenu = MenuScenes::BuildMainMenu(engine, screens, look.menu);
+    controller->m_SplashScreen = MenuScenes::BuildSplash(engine, screens, look.menu);
+    controller->m_InGameOptions = DialogScenes::BuildInGameOptions(engine, screens, look.dialogs);
+    controller->m_SettingsScreen = DialogScenes::BuildSettings(engine, screens, look.dialogs);
+    controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
+    controller->m_RatingDialog = DialogScenes::BuildRating(engine, screens, look.dialogs);
+    controller->m_OtherGamesScreen = DialogScenes::BuildOtherGames(engine, screens, look.dialogs);
+    controller->m_LevelClear = PresentationScene::BuildLevelClear(engine, screens, look.presentation);
+    controller->m_TransitionEffect = PresentationScene::BuildTransition(engine, screens, look.presentation);
+    controller->m_SlotMachineScreen = SlotMachineScene::Build(engine, look.slotMachine).screen;
+    controller->m_SlotMachineScreen->gameObject().setParent(screens, false);
+    controller->m_BonusWords = BonusWordsScene::BuildPrizeScreen(engine, look.bonusWords);
+    controller->m_BonusWords->gameObject().setParent(screens, false);
+    controller->m_CollectedWords = BonusWordsScene::BuildWordsDialog(engine, look.bonusWords);
+    controller->m_CollectedWords->gameObject().setParent(screens, false);
+    UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);
+    flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
+    controller->m_MessageDialog = DialogScenes::BuildMessageDialog(engine, screens, look.dialogs);
+    out.controller = controller;
+    return out;
+}
+
+}  // namespace Quenlit::Glyphwell::Scene

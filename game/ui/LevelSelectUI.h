@@ -1,0 +1,57 @@
+// The level select: a scrolling list of chapter entries; opening a chapter shows its levels. It
+// opens on the last unlocked chapter, scrolled to the top, with its list at the current level.
+// While a chapter is open the chapter list does not scroll; a spacer after the last chapter lets
+// one of the last four chapters reach the top. A full screen; the back key hides it. Main thread.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/ScrollView.h"
+#include "game/ui/UIBase.h"
+
+namespace Quenlit::Glyphwell::UI {
+
+class ChapterItemUI;
+
+class LevelSelectUI : public FullScreenUI {
+  public:
+    // Set with the scene.
+    ChapterItemUI* m_ChapterItemTemplate = nullptr;
+    engine::ui::ScrollView* m_ChapterScrollRect = nullptr;
+    engine::GameObject* m_ContentPanel = nullptr;
+    engine::GameObject* m_PaddingImage = nullptr;
+    float scrollSeconds = 0.25f;
+
+    ChapterItemUI* AddChapterItem();
+    ChapterItemUI* GetLastUnlockedChapter() const;
+    void AutoScrollToPosition(engine::RectTransform* a_targetTransform, bool a_bMoveInstantly,
+                              std::function<void()> a_OnComplete);
+    void CloseAllExpandedChapters();
+    void OnChapterButtonClicked(ChapterItemUI* a_item);
+
+    void Show() override;
+    void Hide() override;
+    using UIBase::Hide;
+    void OnBackButtonPressed() override { Hide(); }
+
+    const std::vector<ChapterItemUI*>& Chapters() const { return m_lstChapters; }
+    bool IsExpanded() const { return _isExpanded; }
+    float InitialContentPosition() const { return m_initialContentPosition; }
+
+    std::string_view typeName() const override { return "LevelSelectUI"; }
+
+  protected:
+    void onDestroy() override;
+
+  private:
+    void moveContentTo(float y, double seconds, std::function<void()> onComplete);
+    std::vector<ChapterItemUI*> m_lstChapters;
+    bool _isExpanded = false;
+    float m_initialContentPosition = 0;
+    bool _registered = false;
+    engine::TweenPtr _scroll;
+};
+
+}  // namespace Quenlit::Glyphwell::UI

@@ -1,0 +1,205 @@
+#include "game/ui/UIController.h"
+
+#include <string>
+
+#include "anvil/common/core/ProcessState.h"
+#include "anvil/common/logger/Log.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "game/board/ComplimentUI.h"
+#include "game/config/GameConfig.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/seams/ControllerSeams.h"
+#include "game/seams/ScreenActions.h"
+#include "game/ui/BackButtonHandler.h"
+#include "game/ui/BonusWordsUI.h"
+#include "game/ui/CollectedWordsUI.h"
+#include "game/ui/InGameOptionsUI.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/LevelClearUI.h"
+#include "game/ui/LevelSelectUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/MessageDialogUI.h"
+#include "game/ui/OtherGamesUI.h"
+#include "game/ui/RatingDialogUI.h"
+#include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
+#include "game/ui/SplashScreenUI.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "platform/native/NativePlugin.h"
+
+namespace Quenlit::Glyphwell {
+
+using Anvil::Common::Utilities::Logger::Log;
+using Seams::ScreenActions;
+
+namespace {
+GameBehaviour& game() {
+    return *GameBehaviour::Instance();
+}
+
+std::string configLink(std::string GameConfig::GameData::*member) {
+    auto config = GameConfig::Config();
+    return config != nullptr ? config->GameDataConfig.*member : GameConfig::GameData{}.*member;
+}
+}  // namespace
+
+void UIController::awake() {
+    static const bool resetRegistered = [] {
+        Anvil::Common::Core::registerProcessReset([] { s_instance = nullptr; });
+        return true;
+    }();
+    (void)resetRegistered;
+    s_instance = this;
+}
+
+void UIController::onDestroy() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool UIController::IsInGameSubMenuActive(bool countCompliment) const {
+    if (m_InGameOptions != nullptr && m_InGameOptions->IsShown()) return true;
+    if (m_SlotMachineScreen != nullptr && m_SlotMachineScreen->IsShown()) return true;
+    if (m_LevelSelectUI != nullptr && m_LevelSelectUI->IsShown()) return true;
+    if (countCompliment && m_Compliment != nullptr && m_Compliment->IsShown()) return true;
+    if (m_LevelClear != nullptr && m_LevelClear->IsShown()) return true;
+    return false;
+}
+
+void UIController::OpenURL(const std::string& url) {
+    if (url.empty()) {
+        Log::Warning("GAME: No link configured for this button");
+        return;
+    }
+    if (!platform::native::nativePlugin().openURL(url)) Log::Warning("GAME: The link could not be opened");
+}
+
+void UIController::update() {
+    // The maintainers' shortcut to a level opens it once the player is signed in (the progress is
+    // the profile's).
+    if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
+        _levelOpened = true;
+        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+    }
+    engine::Input& input = engine().input();
+    if (!input.backPressed()) return;
+    input.consumeBack();
+    UI::BackButtonHandler::ProcessBackKey();
+}
+
+void UIController::start() {
+    WireScreens();
+    if (startAtLevel != 0) return;  // opened once signed in (update)
+    if (showSplashAtStart) game().ShowSplash();
+}
+
+void UIController::OnFreeChipsButtonClicked() {
+    if (!m_bRatingForFreeCoinShowed) {
+        const bool shown = ScreenActions::Get().ShowRatingDialog();
+        m_bRatingForFreeCoinShowed = true;
+        if (shown) return;
+    }
+    game().ReportAnalyticsEvent({"v4vc", {}});
+    ScreenActions::Get().ShowV4VCAdIfAvailable();
+}
+
+void UIController::WireScreens() {
+    const bool facebook = ScreenActions::Get().IsFacebookAvailable();
+
+    if (UI::MainMenuUI* menu = m_MainMenu) {
+        menu->OnSettingsButtonClickedCallback = [this] {
+            if (m_SettingsScreen == nullptr) return;
+            m_SettingsScreen->FBButtonText(ScreenActions::Get().IsFacebookPlayer() ? "Logout" : "Login");
+            m_SettingsScreen->Show();
+        };
+        menu->OnFacebookButtonClickedCallback = [] {
+            if (ScreenActions::Get().IsFacebookPlayer())
+                ScreenActions::Get().ShowInviteScreen();
+            else
+                ScreenActions::Get().LoginToFacebook();
+        };
+        menu->OnMoreGamesButtonClickedCallback = [this] {
+            auto config = GameConfig::Config();
+            const bool link = config != nullptr ? config->GameDataConfig.ShowMoreGameLink
+                                                : GameConfig::GameData{}.ShowMoreGameLink;
+            if (link)
+                OpenURL(configLink(&GameConfig::GameData::MoreGameLink));
+            else if (m_OtherGamesScreen != nullptr)
+                m_OtherGamesScreen->Show();
+        };
+        menu->OnPlayNowButtonClickedCallback = [this] {
+            m_MainMenu->Hide();
+            game().ResumeGame(-1);
+        };
+    }
+
+    if (UI::SettingsScreenUI* settings = m_SettingsScreen) {
+        settings->facebookAvailable = facebook;
+        settings->OnShareButtonClickedCallback = [] { ScreenActions::Get().ShareBranchLink(); };
+        settings->OnFacebookButtonClickedCallback = [this] {
+            if (ScreenActions::Get().IsFacebookPlayer()) {
+                if (m_MessageDialog == nullptr) return;
+                m_MessageDialog->SetData(
+                    "LOGOUT",
+                    "If you log out from Facebook, progress will not synchronize across the devices. Are you "
+                    "sure "
+                    "you want to log out?",
+                    "Yes", [] { ScreenActions::Get().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
+                m_MessageDialog->Show();
+                return;
+            }
+            if (m_InGameScreen != nullptr && m_InGameScreen->IsShown()) m_InGameScreen->Hide();
+            if (m_MainMenu != nullptr && !m_MainMenu->IsShown()) m_MainMenu->Show();
+            ScreenActions::Get().LoginToFacebook();
+        };
+        settings->OnHowToPlayButtonClickedCallback = [this] {
+            if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();
+        };
+        settings->OnPrivacyPolicyButtonClickedCallback = [] {
+            OpenURL(configLink(&GameConfig::GameData::PrivacyPolicyLink));
+        };
+    }
+
+    if (UI::InGameOptionsUI* options = m_InGameOptions) {
+        options->OnChapterButtonClickedCallback = [] { game().UpdateAndShowLevelSelectScreen(); };
+        options->OnSettingsButtonClickedCallback = [this] {
+            if (m_SettingsScreen != nullptr) m_SettingsScreen->Show();
+        };
+        options->OnHomeButtonClickedCallback = [this] {
+            if (m_InGameScreen != nullptr) m_InGameScreen->Hide();
+            if (m_MainMenu != nullptr && !m_MainMenu->IsShown()) m_MainMenu->Show();
+        };
+    }
+
+    if (UI::InGameScreen* screen = m_InGameScreen) {
+        screen->OnSettingsButtonClickedCallback = [this] {
+            if (m_InGameOptions != nullptr) m_InGameOptions->Show();
+        };
+        screen->OnTopCenterButtonClickedCallback = [] { game().UpdateAndShowBonusWordsScreen(true); };
+        screen->OnAskAFriendsButtonClickedCallback = [] { ScreenActions::Get().AskAFriend(); };
+        screen->OnFreeChipsButtonClickedCallback = [this] { OnFreeChipsButtonClicked(); };
+    }
+
+    if (UI::BonusWordsUI* bonus = m_BonusWords) {
+        bonus->OnBonusWordsButtonClickedCallback = [bonus] {
+            bonus->Hide();
+            game().ShowCollectedBonusWordsDialog();
+        };
+        bonus->OnTutorialButtonClickedCallback = [this, bonus] {
+            bonus->Hide();
+            if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();
+        };
+        bonus->OnCollectButtonClickedCallback = [] { game().CollectedBonusWord(); };
+    }
+
+    if (UI::OtherGamesUI* other = m_OtherGamesScreen) {
+        other->OnDownloadMarlowButtonClickedCallback = [] {
+            OpenURL(configLink(&GameConfig::GameData::MarlowPromotionalLink));
+        };
+        other->OnDownloadKestrelButtonClickedCallback = [] {
+            OpenURL(configLink(&GameConfig::GameData::KestrelPromotionalLink));
+        };
+    }
+}
+
+}  // namespace Quenlit::Glyphwell

@@ -1,0 +1,107 @@
+// The screen controller: one per scene, holding a reference to every screen and dialog. It turns
+// the back key (Escape) into a call on the topmost shown screen, answers whether an in-game overlay
+// is up (the letter wheel ignores touches then), and on the scene's first frame connects the menus'
+// buttons to the game controller's operations, then asks the game controller for the splash screen
+// (or, for the maintainers' "--level N", opens that level straight away).
+//
+// Operations that other parts of the game bring (sign-in, sharing, rewards, the level flow) are
+// reached through Seams::ScreenActions and do nothing until they exist. Links open through the
+// native plug-in (the system's browser). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace Quenlit::Glyphwell::UI {
+class BonusWordsUI;
+class CollectedWordsUI;
+class ComplimentUI;
+class InGameOptionsUI;
+class InGameScreen;
+class LevelClearUI;
+class LevelSelectUI;
+class MainMenuUI;
+class MessageDialogUI;
+class OtherGamesUI;
+class RatingDialogUI;
+class SettingsScreenUI;
+class SlotMachineScreen;
+class SplashScreenUI;
+class TransitionEffect;
+class TutorialScreenUI;
+}  // namespace Quenlit::Glyphwell::UI
+
+namespace Quenlit::Glyphwell {
+
+class UIController : public engine::Component {
+  public:
+    static UIController* Instance() { return s_instance; }
+
+    // Set with the scene.
+    UI::InGameOptionsUI* m_InGameOptions = nullptr;
+    UI::LevelSelectUI* m_LevelSelectUI = nullptr;
+    UI::MainMenuUI* m_MainMenu = nullptr;
+    UI::MessageDialogUI* m_MessageDialog = nullptr;
+    UI::OtherGamesUI* m_OtherGamesScreen = nullptr;
+    UI::SettingsScreenUI* m_SettingsScreen = nullptr;
+    UI::SplashScreenUI* m_SplashScreen = nullptr;
+    UI::TutorialScreenUI* m_TutorialScreen = nullptr;
+    UI::RatingDialogUI* m_RatingDialog = nullptr;
+    UI::InGameScreen* m_InGameScreen = nullptr;
+    UI::LevelClearUI* m_LevelClear = nullptr;
+    UI::ComplimentUI* m_Compliment = nullptr;
+    UI::TransitionEffect* m_TransitionEffect = nullptr;
+    UI::BonusWordsUI* m_BonusWords = nullptr;
+    UI::CollectedWordsUI* m_CollectedWords = nullptr;
+    UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
+
+    // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
+    // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
+    std::int32_t startAtLevel = 0;
+    // False: the first frame only wires the screens (for pictures of one screen).
+    bool showSplashAtStart = true;
+
+    UI::InGameOptionsUI* InGameOptiosScreen() const { return m_InGameOptions; }
+    UI::LevelSelectUI* LevelSelectScreen() const { return m_LevelSelectUI; }
+    UI::MainMenuUI* MainMenu() const { return m_MainMenu; }
+    UI::MessageDialogUI* MessageDialog() const { return m_MessageDialog; }
+    UI::OtherGamesUI* OtherGamesScreen() const { return m_OtherGamesScreen; }
+    UI::SettingsScreenUI* SettingsScreen() const { return m_SettingsScreen; }
+    UI::SplashScreenUI* SplashScreen() const { return m_SplashScreen; }
+    UI::TutorialScreenUI* TutorialScreen() const { return m_TutorialScreen; }
+    UI::RatingDialogUI* RatingDialog() const { return m_RatingDialog; }
+    UI::InGameScreen* InGameScreen() const { return m_InGameScreen; }
+    UI::LevelClearUI* LevelClearPanel() const { return m_LevelClear; }
+    UI::ComplimentUI* ComplimentPanel() const { return m_Compliment; }
+    UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
+    UI::BonusWordsUI* BonusWordsScreen() const { return m_BonusWords; }
+    UI::CollectedWordsUI* CollectedWordsDialog() const { return m_CollectedWords; }
+    UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
+
+    // The in-game options, the slot machine, the level select, the compliment or the level-clear
+    // banner is shown. (The bonus dialog joins when it exists.)
+    bool IsInGameSubMenuActive(bool countCompliment = true) const;
+
+    // Opens a link in the system's browser (through the native plug-in).
+    static void OpenURL(const std::string& url);
+
+    bool RatingForFreeCoinShowed() const { return m_bRatingForFreeCoinShowed; }
+
+    std::string_view typeName() const override { return "UIController"; }
+
+  protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+  private:
+    void WireScreens();
+    void OnFreeChipsButtonClicked();
+    bool m_bRatingForFreeCoinShowed = false;
+    bool _levelOpened = false;
+    static inline UIController* s_instance = nullptr;
+};
+
+}  // namespace Quenlit::Glyphwell
