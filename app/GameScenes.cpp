@@ -2,6 +2,7 @@
 
 #include "anvil/common/core/Initializer.h"
 #include "engine/Scene.h"
+#include "game/board/BonusWord.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameBehaviour.h"
@@ -12,7 +13,10 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/BonusWordItemUI.h"
+#include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/LevelClearUI.h"
@@ -80,6 +84,9 @@ const std::vector<ScreenScene>& screenScenes() {
         {"level-clear", "the level-clear banner over level 12"},
         {"transition", "the curtain between levels"},
         {"in-game", "the in-game screen on level 12"},
+        {"bonus-words", "the bonus-word prize screen over level 12 (3 of 5 words)"},
+        {"found-words", "the found bonus words of level 12"},
+        {"bonus-ready", "the in-game screen with the bonus-word prize waiting in its box"},
     };
     return list;
 }
@@ -131,6 +138,22 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
         ui->m_TransitionEffect->Show(nullptr, nullptr);
     } else if (name == "in-game") {
         if (std::string e = inGame(); !e.empty()) return e;
+    } else if (name == "bonus-words") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        ui->m_BonusWords->BonusAmount("14");
+        ui->m_BonusWords->CollectedWords("3/5");
+        ui->m_BonusWords->Progress(0.6f);
+        ui->m_BonusWords->IsCollectEnabled(false);
+        ui->m_BonusWords->Show();
+    } else if (name == "found-words") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        for (const char* word : {"AYE", "YEA", "AYES"})
+            if (UI::BonusWordItemUI* item = ui->m_CollectedWords->AddBonusWordItem()) item->WordText(word);
+        ui->m_CollectedWords->AllWordsFound(false);
+        ui->m_CollectedWords->Show();
+    } else if (name == "bonus-ready") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        if (game.bonusWord != nullptr) game.bonusWord->SetPrizeAvailable(true, true);
     } else {
         return "unknown screen " + name;
     }

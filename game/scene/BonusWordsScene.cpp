@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Line.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/board/BonusWord.h"
@@ -255,6 +256,7 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
 
     auto* collect =
         pill(scene, panel, "CollectButton", "COLLECT", {520, look.buttonHeight}, {0, -240}, true, look);
+    auto* collectGroup = collect->gameObject().addComponent<engine::ui::CanvasGroup>();
     auto* list =
         pill(scene, panel, "BonusWordsButton", "WORDS", {300, look.buttonHeight}, {-120, -400}, false, look);
     auto* tutorial =
@@ -268,6 +270,8 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     screen->m_ProgressSlider = slider;
     screen->m_CollectButton = collect;
     screen->m_CloseButton = close;
+    screen->m_CollectButtonGroup = collectGroup;
+    screen->collectDisabledAlpha = look.disabledAlpha;
     collect->onClick.addListener([screen] { screen->OnCollectButtonClicked(); });
     list->onClick.addListener([screen] { screen->OnBonusWordsButtonClicked(); });
     tutorial->onClick.addListener([screen] { screen->OnTutorialButtonClicked(); });
@@ -280,17 +284,33 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
 UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, const BonusWordsLook& look) {
     engine::Scene& scene = engine.scene();
     const Vector2 size = look.wordsPanelSize;
-    Frame f = buildFrame(engine, "CollectedWords", "BONUS WORDS FOUND", size, look);
+    Frame f = buildFrame(engine, "CollectedWords", "WORDS FOUND", size, look);
     GameObject* panel = f.panel;
 
-    // The rows, stacked from the top of the list area.
-    const Vector2 listSize{size.x - 120, size.y - 360};
-    GameObject* list = centred(scene, panel, "List", listSize, {0, -40});
-    auto* layout = list->addComponent<engine::ui::VerticalLayout>();
+    label(centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
+          "Extra words this level's grid does not hold", look.smallSize, look.palette.ink.withAlpha(0.7f),
+          "medium");
+    // The rows, in a list that scrolls when a level has many bonus words.
+    const Vector2 listSize{size.x - 120, size.y - 420};
+    GameObject* viewport = centred(scene, panel, "List", listSize, {0, -30});
+    viewport->addComponent<engine::ui::RectMask>();
+    rounded(viewport, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
+    GameObject* content = scene.createObject("Content", viewport);
+    content->transform().setAnchors({0, 1}, {1, 1});
+    content->transform().setPivot({0.5f, 1});
+    content->transform().setAnchoredPosition({0, 0});
+    content->transform().setSizeDelta({0, 0});
+    auto* layout = content->addComponent<engine::ui::VerticalLayout>();
     layout->spacing = look.rowSpacing;
     layout->expandChildren = true;
+    layout->fitContent = true;
+    auto* scroll = viewport->addComponent<engine::ui::ScrollView>();
+    scroll->setContent(content);
+    scroll->setViewport(viewport);
+    scroll->setVertical(true);
+    scroll->setHorizontal(false);
 
-    GameObject* row = scene.createObject("Word", list);
+    GameObject* row = scene.createObject("Word", content);
     row->transform().setRect({0.5f, 1}, {0.5f, 1}, {0, 0}, {listSize.x, look.rowHeight});
     rounded(row, look.rowFace, look.rowRadius);
     star(scene, centred(scene, row, "Mark", {60, 60}, {-listSize.x * 0.5f + 70, 0}), 22, 5,
@@ -311,6 +331,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     dialog->m_BonusWordItemTemplate = item;
     dialog->m_AllWordsFoundImage = all;
     dialog->m_CloseButton = close;
+    dialog->m_List = scroll;
     close->onClick.addListener([dialog] {
         dialog->PlaySound("button-click");
         dialog->Hide();

@@ -40,16 +40,17 @@ struct BonusWordsLook {
 
     // Dialogs.
     engine::Vector2 prizePanelSize{860, 1000};
-    engine::Vector2 wordsPanelSize{860, 1240};
+    engine::Vector2 wordsPanelSize{860, 1400};
+    float disabledAlpha = 0.4f;
     float panelRadius = 40;
     float titleSize = 64;
     float bodySize = 44;
     float smallSize = 34;
     float buttonHeight = 120;
     float buttonTextSize = 48;
-    float rowHeight = 140;
+    float rowHeight = 120;
     float rowRadius = 28;
-    float rowSpacing = 24;
+    float rowSpacing = 18;
     float scaleInSeconds = 0.25f;
     float blockerFadeSeconds = 0.2f;
 };

@@ -24,6 +24,8 @@ float BonusWordsUI::Progress() const {
 }
 void BonusWordsUI::IsCollectEnabled(bool enabled) {
     if (m_CollectButton != nullptr) m_CollectButton->setInteractable(enabled);
+    if (m_CollectButtonGroup != nullptr)
+        m_CollectButtonGroup->setAlpha(enabled ? 1.0f : collectDisabledAlpha);
 }
 bool BonusWordsUI::IsCollectEnabled() const {
     return m_CollectButton != nullptr && m_CollectButton->interactable();

@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIBase.h"
@@ -26,6 +27,9 @@ class BonusWordsUI : public DialogUI {
     engine::ui::Slider* m_ProgressSlider = nullptr;
     engine::ui::Button* m_CollectButton = nullptr;
     engine::ui::Button* m_CloseButton = nullptr;
+    // Optional: the collect button's opacity, lowered while it cannot be pressed.
+    engine::ui::CanvasGroup* m_CollectButtonGroup = nullptr;
+    float collectDisabledAlpha = 0.4f;
 
     // Set by the screen controller (each may be empty).
     Callback OnBonusWordsButtonClickedCallback;

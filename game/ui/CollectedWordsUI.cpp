@@ -55,6 +55,7 @@ bool CollectedWordsUI::AllWordsFound() const {
 
 void CollectedWordsUI::Show() {
     BackButtonHandler::PushToBackButtonStack(this);
+    if (m_List != nullptr) m_List->setVerticalNormalizedPosition(1);
     ShowDialog();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "game/ui/UIBase.h"
 
 namespace Quenlit::Glyphwell::UI {
@@ -21,6 +22,7 @@ class CollectedWordsUI : public DialogUI {
     BonusWordItemUI* m_BonusWordItemTemplate = nullptr;
     engine::GameObject* m_AllWordsFoundImage = nullptr;
     engine::ui::Button* m_CloseButton = nullptr;
+    engine::ui::ScrollView* m_List = nullptr;  // optional: back to the top at each showing
 
     // The rows shown, in the order they were added.
     std::vector<BonusWordItemUI*> m_BonusWordsFoundList;
