@@ -30,6 +30,8 @@
 #include "game/ui/TransitionEffect.h"
 #include "game/ui/TutorialScreenUI.h"
 #include "game/ui/UIController.h"
+#include "glw/BuildSettings.h"
+#include "platform/analytics/DesktopAnalyticsClient.h"
 
 namespace glyphwell::app {
 
@@ -48,6 +50,9 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
     engine::Scene& scene = engine.scene();
     Seams::ControllerSeams::SetCoinAccount(&profileCoins());
     Seams::ControllerSeams::SetStartup(&signIn());
+    // Usage events go to the build's analytics endpoint, when it has one (none by default).
+    platform::analytics::setClient(
+        std::make_shared<platform::analytics::DesktopAnalyticsClient>(glw::build::kAnalyticsUrl));
     scene.createObject("GameResources")->addComponent<GameResources>();
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();

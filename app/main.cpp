@@ -25,6 +25,7 @@
 #include "engine/sdl/WidgetGallery.h"
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
+#include "platform/analytics/AnalyticsClient.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         if (!buildScene()) return 2;
         runHeadless(engine, options.frames, options.autoplay);
+        platform::analytics::client().flush();
         return sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     }
 
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
     const int result = backend->run(run);
+    platform::analytics::client().flush();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     return result != 0 ? result : level;
 }
