@@ -14,6 +14,8 @@
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/level/GameLevelLoader.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
 #include "game/ui/LevelClearUI.h"
@@ -108,12 +110,17 @@ void AutoplayDriver::OnLevelCleared(std::int32_t level) {
     if (_finished) return;
     ++_levelsCleared;
     _awaitingLevel = true;
+    // The last level of the game played at the frontier: the run ends once its banner has led back
+    // to the main menu.
+    const bool last = level == GameLevelLoader::Instance()->LastLevel() && GameBehaviour::HasInstance() &&
+                      GameBehaviour::Instance()->GetPlayerLevel() == level;
+    if (last) _gameFinished = true;
     _path.clear();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
     emit("autoplay: level " + std::to_string(level) + " cleared in " + std::to_string(_frames) + " frames (" +
          seconds + " simulated seconds)");
-    if (untilLevel <= 0 || level >= untilLevel) finish({});
+    if (!last && (untilLevel <= 0 || level >= untilLevel)) finish({});
 }
 
 void AutoplayDriver::OnLevelRecovered(std::int32_t level) {

@@ -153,6 +153,7 @@ void GameBehaviour::OnLevelClear() {
     GameLevelLoader* levels = GameLevelLoader::Instance();
     if (m_iCurrentLevel == levels->LastLevel()) {
         SaveDetectedWords({});
+        if (onLevelCleared) onLevelCleared(m_iCurrentLevel);
         OnGameFinish();
         return;
     }
