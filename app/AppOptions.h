@@ -20,6 +20,7 @@ struct AppOptions {
     bool autoplay = false;   // --autoplay: the bot plays the level
     std::int32_t until = 0;  // --until N: the bot plays on from the stored level until N is cleared
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
+    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

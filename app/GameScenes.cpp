@@ -101,6 +101,7 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
     if (std::string problem = startGame(engine, 0, game); !problem.empty()) return problem;
     UIController* ui = game.controller;
     ui->showSplashAtStart = false;
+    ui->WireScreens();
     const std::int32_t level = options.level > 0 ? options.level : 12;
     auto inGame = [&] {
         std::string error;

@@ -16,6 +16,7 @@
 #include "GameScenes.h"
 #include "LevelScene.h"
 #include "SlotsScene.h"
+#include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -83,6 +84,9 @@ void printUsage() {
               << "                     cleared (past the last level: the whole game, then the menu)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
+              << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
+              << "                     the failing line; headless it runs in simulated time\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -98,14 +102,16 @@ void onSignal(int) {
 
 // Frames of a fixed 1/60 s with the headless backends. Unbounded runs keep real-time pace so the
 // game behaves as it would in a window; a bounded run goes as fast as it can.
-void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible) {
+void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible,
+                 const std::function<bool()>& keepPace = {}) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     constexpr double kFrame = 1.0 / 60.0;
     for (std::int64_t n = 0; !g_stop && (frames == 0 || n < frames); ++n) {
         engine.step(kFrame);
         if (engine.application().quitRequested()) break;
-        if (frames == 0 && !asFastAsPossible) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const bool paced = frames == 0 && (!asFastAsPossible || (keepPace && keepPace()));
+        if (paced) std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.notifyApplicationPause(true);
     engine.notifyApplicationQuit();
@@ -150,6 +156,15 @@ int main(int argc, char** argv) {
             return engine::imaging::toImage(picture);
         });
 
+    glyphwell::app::ScriptSession script;
+    if (!options.script.empty()) {
+        std::string problem;
+        if (!script.Load(options.script, problem)) {
+            std::cerr << "glyphwell: " << problem << "\n";
+            return 1;
+        }
+    }
+
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) {
         dataDir = std::filesystem::path(options.dataDir);
@@ -172,8 +187,14 @@ int main(int argc, char** argv) {
         if (!problem.empty()) std::cerr << "glyphwell: " << problem << "\n";
         return problem.empty();
     };
+    const bool scripted = !options.script.empty();
     if (options.headless) {
         if (!buildScene()) return 2;
+        if (scripted) {
+            script.Start(engine, {});
+            runHeadless(engine, options.frames, true, [&script] { return script.WaitingOnNetwork(); });
+            return script.Finish();
+        }
         runHeadless(engine, options.frames, options.autoplay);
         platform::analytics::client().flush();
         return sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
@@ -191,11 +212,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!buildScene()) return 2;
+    if (scripted)
+        script.Start(engine, [&backend](const std::string& file) {
+            return engine::sdl::savePng(backend->readFrame(), file);
+        });
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;
     const int result = backend->run(run);
     platform::analytics::client().flush();
+    if (scripted) return result != 0 ? result : script.Finish();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     return result != 0 ? result : level;
 }

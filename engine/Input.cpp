@@ -6,6 +6,7 @@ const std::vector<Input::Event>& Input::beginFrame() {
     frameEvents_.swap(queue_);
     queue_.clear();
     wentDown_ = wentUp_ = backPressed_ = false;
+    keys_.clear();
     Vector2 start = position_;
     for (const Event& e : frameEvents_) {
         switch (e.kind) {
@@ -25,6 +26,9 @@ const std::vector<Input::Event>& Input::beginFrame() {
             case EventKind::Back:
                 backPressed_ = true;
                 break;
+            case EventKind::Key:
+                keys_.push_back(e.key);
+                break;
         }
     }
     delta_ = position_ - start;
@@ -35,6 +39,7 @@ void Input::clear() {
     queue_.clear();
     frameEvents_.clear();
     held_ = wentDown_ = wentUp_ = backPressed_ = false;
+    keys_.clear();
     delta_ = {};
 }
 

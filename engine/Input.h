@@ -14,10 +14,11 @@ namespace engine {
 
 class Input {
   public:
-    enum class EventKind { Down, Move, Up, Back };
+    enum class EventKind { Down, Move, Up, Back, Key };
     struct Event {
         EventKind kind;
         Vector2 position;
+        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace
     };
 
     // Backend side: queue events for the next frame.
@@ -25,6 +26,8 @@ class Input {
     void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
     void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
     void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
+    // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace).
+    void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key}); }
 
     // Polled state of this frame.
     bool pointerDown() const { return wentDown_; }  // went down during this frame
@@ -33,6 +36,8 @@ class Input {
     Vector2 pointerPosition() const { return position_; }
     Vector2 pointerDelta() const { return delta_; }
     bool backPressed() const { return backPressed_; }
+    // The keys that went down during this frame, in order.
+    const std::vector<char>& keysDown() const { return keys_; }
     // Marks the back key of this frame as handled; later readers see backPressed() false.
     void consumeBack() { backPressed_ = false; }
 
@@ -43,6 +48,7 @@ class Input {
   private:
     std::vector<Event> queue_;
     std::vector<Event> frameEvents_;
+    std::vector<char> keys_;
     Vector2 position_, delta_;
     bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };

@@ -11,7 +11,9 @@
 #include "engine/Engine.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/controller/LevelSession.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
+#include "game/ui/InGameScreen.h"
 #include "game/seams/ControllerSeams.h"
 
 namespace {
@@ -26,11 +28,20 @@ struct Screen {
     LevelSession* session = nullptr;
     Autoplay::AutoplayDriver* driver = nullptr;
 
-    Screen() {
+    // wholeGame: the in-game screen among every other screen of the game (hidden), with the screen
+    // controller, as a player has it; otherwise the in-game screen alone.
+    explicit Screen(bool wholeGame = false) {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
         Seams::ControllerSeams::DefaultCoinAccount().SetCoins(200);
-        objects = Scene::InGameScene::Build(engine);
-        session = objects.root->addComponent<LevelSession>(objects);
+        if (wholeGame) {
+            Scene::GameSceneObjects game = Scene::GameScene::Build(engine, kLevel);
+            objects = game.inGame;
+            session = game.session;
+            objects.hud->Show();
+        } else {
+            objects = Scene::InGameScene::Build(engine);
+            session = objects.root->addComponent<LevelSession>(objects);
+        }
         reopen();
     }
     // The level afresh with a new bot (after a clear, or to start).
@@ -54,7 +65,7 @@ struct Screen {
 void BM_InGameFrameDuringAutoplayDrag(benchmark::State& state) {
     Quenlit::Anvil::Common::Core::resetProcessState();
     {
-        Screen screen;
+        Screen screen(state.range(0) != 0);
         screen.stepUntilDragging(true);
         for (auto _ : state) {
             if (!screen.driver->Dragging()) {
@@ -67,7 +78,8 @@ void BM_InGameFrameDuringAutoplayDrag(benchmark::State& state) {
     }
     Quenlit::Anvil::Common::Core::resetProcessState();
 }
-BENCHMARK(BM_InGameFrameDuringAutoplayDrag)->Unit(benchmark::kMicrosecond);
+// 0: the in-game screen alone; 1: within the whole game's scene.
+BENCHMARK(BM_InGameFrameDuringAutoplayDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_InGameFrameIdle(benchmark::State& state) {
     Quenlit::Anvil::Common::Core::resetProcessState();

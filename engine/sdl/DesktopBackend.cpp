@@ -107,6 +107,12 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                 input.queueBackKey();
+            } else if (!e.key.repeat) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k >= SDLK_a && k <= SDLK_z) input.queueKey(static_cast<char>('A' + (k - SDLK_a)));
+                if (k == SDLK_SPACE) input.queueKey(' ');
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey('\n');
+                if (k == SDLK_BACKSPACE) input.queueKey('\b');
             }
             break;
         case SDL_WINDOWEVENT:

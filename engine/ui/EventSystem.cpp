@@ -108,7 +108,8 @@ void EventSystem::process(const std::vector<Input::Event>& events) {
                 pointerUp(e.position);
                 break;
             case Input::EventKind::Back:
-                break;  // polled through Input::backPressed
+            case Input::EventKind::Key:
+                break;  // polled through Input::backPressed and Input::keysDown
         }
     }
 }

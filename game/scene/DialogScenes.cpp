@@ -21,34 +21,6 @@ using engine::Vector2;
 
 namespace {
 
-// Lays out the row's active children side by side, centred, so a dialog with one button shows it
-// in the middle.
-class CentreActiveChildren : public engine::Component {
-  public:
-    float gap = 40;
-    std::string_view typeName() const override { return "CentreActiveChildren"; }
-
-  protected:
-    void lateUpdate() override {
-        float total = 0;
-        int n = 0;
-        for (GameObject* c : gameObject().children())
-            if (c->activeSelf()) {
-                total += c->transform().sizeDelta().x;
-                ++n;
-            }
-        if (n == 0) return;
-        total += gap * float(n - 1);
-        float x = -total * 0.5f;
-        for (GameObject* c : gameObject().children()) {
-            if (!c->activeSelf()) continue;
-            const float w = c->transform().sizeDelta().x;
-            c->transform().setAnchoredPosition({x + w * 0.5f, c->transform().anchoredPosition().y});
-            x += w + gap;
-        }
-    }
-};
-
 template <class F>
 void onClick(engine::ui::Button* b, UI::UIBase* ui, F f) {
     b->onClick.addListener([ui, f] {
@@ -175,7 +147,7 @@ UI::MessageDialogUI* DialogScenes::BuildMessageDialog(engine::Engine& e, GameObj
     ui->_messageText->setWrap(true);
     GameObject* row =
         Kit::Centred(s, face, "Buttons", {size.x - 80, p.buttonHeight}, {0, -size.y * 0.5f + 110});
-    row->addComponent<CentreActiveChildren>();
+    row->addComponent<Kit::CentreActiveChildren>();
     ui->Button1 = Kit::Pill(s, row, "Button1", "", {}, 320, Kit::ButtonStyle::Primary, p);
     ui->_button1Text = ui->Button1->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
     ui->Button2 = Kit::Pill(s, row, "Button2", "", {}, 320, Kit::ButtonStyle::Secondary, p);
@@ -355,7 +327,7 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
     ui->_messageText->setWrap(true);
     GameObject* row =
         Kit::Centred(s, face, "Buttons", {size.x - 80, p.buttonHeight}, {0, -size.y * 0.5f + 110});
-    row->addComponent<CentreActiveChildren>();
+    row->addComponent<Kit::CentreActiveChildren>();
     auto* now =
         Kit::Pill(s, row, "RateNowButton", "RATE NOW", {}, 340, Kit::ButtonStyle::Primary, p, Icon::Star);
     auto* later = Kit::Pill(s, row, "RateLaterButton", "LATER", {}, 300, Kit::ButtonStyle::Secondary, p);

@@ -25,8 +25,8 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->startAtLevel = startAtLevel;
     controller->m_InGameScreen = game.hud;
     controller->m_Compliment = game.complimentUI;
-    controller->m_LevelSelectUI = LevelSelectScene::Build(engine, screens, look.levelSelect);
     controller->m_MainMenu = MenuScenes::BuildMainMenu(engine, screens, look.menu);
+    controller->m_LevelSelectUI = LevelSelectScene::Build(engine, screens, look.levelSelect);
     controller->m_SplashScreen = MenuScenes::BuildSplash(engine, screens, look.menu);
     controller->m_InGameOptions = DialogScenes::BuildInGameOptions(engine, screens, look.dialogs);
     controller->m_SettingsScreen = DialogScenes::BuildSettings(engine, screens, look.dialogs);

@@ -92,20 +92,21 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->OnPlayNowButtonClicked();
     });
 
-    const float y = look.buttonRowY - centre.y;
-    auto* settings =
-        Kit::RoundIcon(s, panel, "SettingsButton", Icon::Settings, {-look.buttonGap, y}, p, "SETTINGS");
+    GameObject* row =
+        Kit::Centred(s, panel, "Buttons", {canvas.x, p.iconButton}, {0, look.buttonRowY - centre.y});
+    row->addComponent<Kit::CentreActiveChildren>()->gap = look.buttonGap - p.iconButton;
+    auto* settings = Kit::RoundIcon(s, row, "SettingsButton", Icon::Settings, {}, p, "SETTINGS");
     settings->onClick.addListener([ui] {
         ui->PlaySound("click");
         ui->OnSettingsButtonClicked();
     });
-    auto* more = Kit::RoundIcon(s, panel, "MoreGamesButton", Icon::Games, {0, y}, p, "MORE GAMES");
+    auto* more = Kit::RoundIcon(s, row, "MoreGamesButton", Icon::Games, {}, p, "MORE GAMES");
     more->onClick.addListener([ui] {
         ui->PlaySound("click");
         ui->OnMoreGamesButtonClicked();
     });
-    auto* facebook = Kit::RoundIcon(s, panel, "FacebookButton", Icon::Facebook, {look.buttonGap, y}, p,
-                                    "FACEBOOK", -1, p.facebook, p.textLight);
+    auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
+                                    p.facebook, p.textLight);
     facebook->onClick.addListener([ui] {
         ui->PlaySound("click");
         ui->OnFacebookButtonClicked();

@@ -212,6 +212,25 @@ engine::ui::Button* RoundIcon(engine::Scene& s, GameObject* parent, const std::s
     return button;
 }
 
+void CentreActiveChildren::lateUpdate() {
+    float total = 0;
+    int n = 0;
+    for (GameObject* c : gameObject().children())
+        if (c->activeSelf()) {
+            total += c->transform().sizeDelta().x;
+            ++n;
+        }
+    if (n == 0) return;
+    total += gap * float(n - 1);
+    float x = -total * 0.5f;
+    for (GameObject* c : gameObject().children()) {
+        if (!c->activeSelf()) continue;
+        const float w = c->transform().sizeDelta().x;
+        c->transform().setAnchoredPosition({x + w * 0.5f, c->transform().anchoredPosition().y});
+        x += w + gap;
+    }
+}
+
 engine::TweenAnimation* Animation(GameObject* o, Property property, engine::TweenAnimation::Value from,
                                   engine::TweenAnimation::Value to, double seconds, engine::Easing ease) {
     auto* a = o->addComponent<engine::TweenAnimation>();

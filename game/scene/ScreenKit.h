@@ -121,6 +121,17 @@ engine::ui::Button* RoundIcon(engine::Scene& s, engine::GameObject* parent, cons
 // Makes a button shrink a little while held and fade while disabled.
 void PressFeedback(engine::ui::Button* button);
 
+// Lays out the object's active children side by side, centred, every frame: a row that loses a
+// button (a dialog with one answer, a menu without Facebook) stays balanced.
+class CentreActiveChildren : public engine::Component {
+  public:
+    float gap = 40;
+    std::string_view typeName() const override { return "CentreActiveChildren"; }
+
+  protected:
+    void lateUpdate() override;
+};
+
 // Scene-configured animations (engine::TweenAnimation, not playing until asked).
 engine::TweenAnimation* Animation(engine::GameObject* o, engine::TweenAnimation::Property property,
                                   engine::TweenAnimation::Value from, engine::TweenAnimation::Value to,

@@ -1,6 +1,7 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
+#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
@@ -65,6 +66,10 @@ INotificationService* ControllerSeams::Notifications() {
 }
 void ControllerSeams::SetNotifications(INotificationService* notifications) {
     slots().notifications = notifications;
+}
+
+void IStartupServices::DoAutoLogin() {
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
 }
 
 IStartupServices& ControllerSeams::Startup() {

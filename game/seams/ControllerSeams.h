@@ -88,8 +88,9 @@ class IStartupServices {
     virtual void AddScreenshotUtil(engine::GameObject& /*controllerObject*/) {}
     // The daily-bonus check of the main menu's first showing.
     virtual void CheckForDailyBonus() {}
-    // Sign-in, started when the configuration is ready.
-    virtual void DoAutoLogin() {}
+    // Sign-in, started when the configuration is ready. Until the account service is there the
+    // player plays offline: the first profile counts as delivered at once (so the splash moves on).
+    virtual void DoAutoLogin();
 };
 
 struct ControllerSeams {

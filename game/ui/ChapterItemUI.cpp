@@ -5,6 +5,7 @@
 
 #include "anvil/common/utilities/ObjectPooler.h"
 #include "engine/Engine.h"
+#include "anvil/accounts/AccountManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/seams/ScreenActions.h"
@@ -56,11 +57,13 @@ void ChapterItemUI::IsUnlocked(bool value) {
     if (m_ChapterNumberText != nullptr) m_ChapterNumberText->setColor(c);
     if (m_ChapterNumberTicketLevelListText != nullptr) m_ChapterNumberTicketLevelListText->setColor(c);
     if (m_LockIcon != nullptr) m_LockIcon->setActive(!value);
-    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(value);
+    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(value && !_isExpanded);
 }
 
 void ChapterItemUI::IsExpanded(bool value) {
     _isExpanded = value;
+    // The open list's head has its own arrow.
+    if (m_ArrowIcon != nullptr) m_ArrowIcon->setActive(_isUnlocked && !value);
     if (m_LevelList != nullptr) m_LevelList->setVertical(value);
 }
 
@@ -84,7 +87,7 @@ void ChapterItemUI::OnChapterExpandButtonClicked(bool a_bIsExpanded) {
         std::int64_t first = 1;
         for (std::size_t i = 1; i < c && i < map.size(); ++i) first += map[i];
         const std::int64_t player =
-            GameBehaviour::HasInstance() ? GameBehaviour::Instance()->GetPlayerLevel() : 1;
+            GameBehaviour::GetPlayerLevel(Anvil::Services::Accounts::AccountManager::LocalPlayer());
         const std::int32_t count = c < map.size() ? map[c] : 0;
         for (std::int32_t i = 0; i < count; ++i) {
             LevelItemUI* item = AddLevelItem();

@@ -34,7 +34,7 @@ class ChapterItemUI : public engine::Cloneable<ChapterItemUI> {
     engine::Color m_LockedTextColor = engine::Color::white();
     engine::Color m_UnlockedTextColor = engine::Color::white();
     engine::GameObject* m_LockIcon = nullptr;   // shown while locked
-    engine::GameObject* m_ArrowIcon = nullptr;  // shown while unlocked
+    engine::GameObject* m_ArrowIcon = nullptr;  // shown while unlocked and closed
     // Heights of the entry closed and of one level row (with its spacing); the open list shows at
     // most visibleLevelRows rows and scrolls for the rest.
     float closedHeight = 140;

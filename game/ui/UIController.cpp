@@ -107,6 +107,9 @@ void UIController::WireScreens() {
     const bool facebook = ScreenActions::Get().IsFacebookAvailable();
 
     if (UI::MainMenuUI* menu = m_MainMenu) {
+        // Without a configured Facebook client its button could do nothing on this desktop.
+        if (!facebook && menu->m_FacebookButton != nullptr)
+            menu->m_FacebookButton->gameObject().setActive(false);
         menu->OnSettingsButtonClickedCallback = [this] {
             if (m_SettingsScreen == nullptr) return;
             m_SettingsScreen->FBButtonText(ScreenActions::Get().IsFacebookPlayer() ? "Logout" : "Login");

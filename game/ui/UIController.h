@@ -88,6 +88,9 @@ class UIController : public engine::Component {
 
     bool RatingForFreeCoinShowed() const { return m_bRatingForFreeCoinShowed; }
 
+    // Sets every screen's callbacks (the first frame does it; calling it again changes nothing).
+    void WireScreens();
+
     std::string_view typeName() const override { return "UIController"; }
 
   protected:
@@ -97,7 +100,6 @@ class UIController : public engine::Component {
     void onDestroy() override;
 
   private:
-    void WireScreens();
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
     bool _levelOpened = false;

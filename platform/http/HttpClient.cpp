@@ -1,5 +1,7 @@
 #include "platform/http/HttpClient.h"
 
+#include <atomic>
+
 #include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
 
@@ -9,8 +11,17 @@ HttpClient::HttpClient(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher
 
 HttpClient::~HttpClient() = default;
 
+namespace {
+std::atomic<std::size_t> g_openRequests{0};
+}
+
+std::size_t openRequestCount() {
+    return g_openRequests.load(std::memory_order_acquire);
+}
+
 void HttpClient::send(const std::shared_ptr<Request>& request) {
     if (!request || request->state() != RequestState::Initial) return;
+    g_openRequests.fetch_add(1, std::memory_order_acq_rel);
     request->client_ = weak_from_this();
     request->state_.store(RequestState::Queued, std::memory_order_release);
     startRequest(request);
@@ -68,6 +79,7 @@ void HttpClient::markProcessing(Request& request) {
 void HttpClient::complete(Request& request, Outcome outcome) {
     // An abort and a finished transfer can cross; whichever is delivered first is the end.
     if (isFinal(request.state())) return;
+    g_openRequests.fetch_sub(1, std::memory_order_acq_rel);
     request.response_ = std::move(outcome.response);
     request.error_ = std::move(outcome.error);
     request.state_.store(outcome.state, std::memory_order_release);

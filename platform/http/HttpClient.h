@@ -70,6 +70,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 // settings if setup() was never called. setDefaultClient() puts another client (a fake in tests) in its
 // place; nullptr drops the current one.
 void setup(const ClientSettings& settings, Dispatcher dispatcher = {});
+// Requests sent through any client whose completion has not been delivered yet (for tools that wait
+// until the network is quiet, such as the script runner's "settle").
+std::size_t openRequestCount();
 std::shared_ptr<HttpClient> defaultClient();
 void setDefaultClient(std::shared_ptr<HttpClient> client);
 const ClientSettings& currentSettings();

@@ -133,7 +133,7 @@ TEST_F(BonusWordsTest, TheFoundWordsDialogListsTheLastWordAtTheTop) {
     ASSERT_TRUE(words->IsShown());
     EXPECT_FALSE(words->AllWordsFound());
     std::vector<std::string> order;
-    for (engine::GameObject* row : harness->find("Screens/CollectedWords/MainPanel/List")->children())
+    for (engine::GameObject* row : harness->find("Screens/CollectedWords/MainPanel/List/Content")->children())
         if (row->activeSelf())
             if (auto* item = row->getComponent<UI::BonusWordItemUI>()) order.push_back(item->WordText());
     EXPECT_EQ(order, (std::vector<std::string>{"TAC", "ACT", "CAT"}));

@@ -1,0 +1,133 @@
+// Every screen and dialog as the executable draws it in an offscreen window ("--scene NAME"): a
+// script checks that the screen's texts are on it, uncovered, and takes its picture, which must
+// not be blank. And the script runner from the command line: exit codes and the failing line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/Png.h"
+
+namespace {
+
+const std::filesystem::path kExe = std::filesystem::path(GLW_BINARY_DIR) / "glyphwell";
+
+struct Outcome {
+    int code;
+    std::string output;
+};
+
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("glw-screens-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::filesystem::path operator/(const std::string& f) const { return path_ / f; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+Outcome run(const ScratchDir& dir, const std::string& args, const std::string& script) {
+    const auto file = dir / "steps.txt";
+    std::ofstream(file) << script;
+    const auto log = dir / "output.txt";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " + args +
+                            " --script '" + file.string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
+                            log.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+struct ScreenCase {
+    const char* scene;
+    double wait;  // until the screen has come in
+    std::vector<const char*> texts;
+};
+
+class ScreenPictureTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenPictureTest, HasItsTextsAndIsNotBlank) {
+    const ScreenCase& c = GetParam();
+    ScratchDir dir(c.scene);
+    std::string script = "wait " + std::to_string(c.wait) + "\n";
+    for (const char* t : c.texts) script += std::string("expect ") + t + "\n";
+    const auto png = dir / "screen.png";
+    script += "shot " + png.string() + "\n";
+    const Outcome o = run(dir, std::string("--scene ") + c.scene + " --size 540x960", script);
+    ASSERT_EQ(o.code, 0) << o.output;
+    std::string error;
+    const auto picture = engine::sdl::loadPicture(png, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    // A finished screen has many colours across it (sky, plates, text), not a flat fill.
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < picture.height; y += 7)
+        for (int x = 0; x < picture.width; x += 7) {
+            const std::uint8_t* p = picture.at(x, y);
+            colours.insert((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
+        }
+    EXPECT_GT(colours.size(), 60u) << c.scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenPictureTest,
+    ::testing::Values(
+        ScreenCase{"splash", 0.5, {"Glyphwell", "Loading your puzzles"}},
+        ScreenCase{"main-menu", 0.5, {"PLAY", "SETTINGS", "MORE GAMES", "Spin the letters"}},
+        ScreenCase{"level-select", 0.6, {"CHAPTERS", "CHAPTER 1", "LEVEL 1", "CHAPTER 2"}},
+        ScreenCase{"settings", 0.5, {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
+        ScreenCase{"in-game-options", 0.5, {"PAUSED", "RESUME", "CHAPTERS", "HOME"}},
+        ScreenCase{"tutorial", 0.5, {"HOW TO PLAY", "Spell a word", "Slide your finger"}},
+        ScreenCase{"rating", 0.5, {"ENJOYING GLYPHWELL?", "RATE NOW", "LATER", "200 FREE COINS"}},
+        ScreenCase{"other-games", 0.5, {"MORE GAMES", "Marlow", "DOWNLOAD"}},
+        ScreenCase{"quit-question", 0.5, {"QUIT", "Are you sure you want to quit?", "Yes", "No"}},
+        ScreenCase{"level-clear", 1.2, {"LEVEL CLEAR"}},
+        ScreenCase{"transition", 0.3, {"Next puzzle"}},
+        ScreenCase{"in-game", 0.5, {"Level 12", "SHUFFLE", "HINT", "BONUS"}}),
+    [](const auto& info) {
+        std::string name = info.param.scene;
+        for (char& ch : name)
+            if (ch == '-') ch = '_';
+        return name;
+    });
+
+TEST(ScriptCommandLine, AWalkPassesHeadlessAndAFailingStepIsNamed) {
+    ScratchDir dir("cli");
+    const Outcome pass = run(dir, "--headless",
+                             "expect Loading\npress PLAY\nexpect Level 1\nkey escape\nexpect EXIT\npress No\n");
+    EXPECT_EQ(pass.code, 0) << pass.output;
+    const Outcome fail = run(dir, "--headless", "expect Loading\n\nexpect no such words\n");
+    EXPECT_EQ(fail.code, 1) << fail.output;
+    EXPECT_NE(fail.output.find("steps.txt:3: expect no such words: no visible text"), std::string::npos)
+        << fail.output;
+    const Outcome bad = run(dir, "--headless", "press PLAY\nfly away\n");
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(bad.output.find("steps.txt:2: unknown step \"fly\""), std::string::npos) << bad.output;
+    const Outcome shot = run(dir, "--headless", "shot x.png\n");
+    EXPECT_EQ(shot.code, 1) << shot.output;
+    EXPECT_NE(shot.output.find("needs a window"), std::string::npos) << shot.output;
+}
+
+TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
+    ScratchDir dir("level");
+    const Outcome o = run(dir, "--headless --level 7", "expect Level 7\nabsent Loading\nabsent PLAY\n");
+    EXPECT_EQ(o.code, 0) << o.output;
+}
+
+}  // namespace

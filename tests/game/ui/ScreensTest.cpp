@@ -1,0 +1,441 @@
+// The screens as a player meets them: the walk through the whole game by pressing buttons, the
+// back key on every screen, the settings that survive a restart, and the screen controller's
+// wiring (free coins, more games, the Facebook label, music and sounds of the switches).
+#include <functional>
+
+#include "engine/ui/Toggle.h"
+#include "game/ui/ChapterItemUI.h"
+#include "game/ui/InGameOptionsUI.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/LevelSelectUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/MessageDialogUI.h"
+#include "game/ui/OtherGamesUI.h"
+#include "game/ui/RatingDialogUI.h"
+#include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SplashScreenUI.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "game/seams/ScreenActions.h"
+#include "platform/analytics/FakeAnalyticsClient.h"
+#include "tests/game/ui/GameFixture.h"
+
+namespace {
+
+using namespace Quenlit::Glyphwell;
+using glwtest::GameFixture;
+
+class ScreensTest : public GameFixture {};
+
+TEST_F(ScreensTest, WalkFromTheSplashThroughAReplayBackToTheMenu) {
+    harness->step(1);
+    EXPECT_TRUE(ui().SplashScreen()->IsShown());
+    EXPECT_TRUE(UI::BackButtonHandler::Stack().empty()) << "the splash is not on the back-key stack";
+    toMainMenu();
+    controller().SetPlayerLevel(8);  // chapter 1 passed, chapter 2 under way
+    EXPECT_FALSE(ui().SplashScreen()->IsShown());
+
+    ASSERT_TRUE(press("PLAY"));
+    settle();
+    EXPECT_FALSE(ui().MainMenu()->IsShown());
+    ASSERT_TRUE(ui().InGameScreen()->IsShown());
+    EXPECT_TRUE(visible("Level 8"));
+
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    ASSERT_TRUE(ui().InGameOptiosScreen()->IsShown());
+    ASSERT_TRUE(press("CHAPTERS"));
+    settle();
+    ASSERT_TRUE(ui().LevelSelectScreen()->IsShown());
+    EXPECT_FALSE(ui().InGameOptiosScreen()->IsShown());
+    EXPECT_TRUE(ui().IsInGameSubMenuActive()) << "the wheel ignores touches under the level select";
+
+    // The last unlocked chapter opens by itself; close it and open it again through its ticket.
+    EXPECT_TRUE(visible("LEVEL 8"));
+    ASSERT_TRUE(press("CHAPTER 2"));
+    settle();
+    EXPECT_FALSE(visible("LEVEL 8"));
+    EXPECT_TRUE(visible("CHAPTER 3")) << "closed, the chapters below come up";
+    ASSERT_TRUE(press("CHAPTER 2"));
+    settle();
+    EXPECT_TRUE(visible("LEVEL 8"));
+    EXPECT_TRUE(visible("LEVEL 6"));
+    ASSERT_TRUE(press("REPLAY"));  // the highest passed level of chapter 2: 7
+    settle();
+    EXPECT_FALSE(ui().LevelSelectScreen()->IsShown());
+    EXPECT_TRUE(visible("Level 7"));
+    EXPECT_EQ(controller().m_iCurrentLevel, 7);
+    EXPECT_EQ(controller().GetPlayerLevel(), 8) << "a replay leaves the player's level alone";
+
+    harness->back();
+    settle();
+    ASSERT_TRUE(visible("Are you sure you want to exit To lobby?"));
+    ASSERT_TRUE(press("Yes"));
+    settle();
+    EXPECT_FALSE(ui().InGameScreen()->IsShown());
+    EXPECT_TRUE(ui().MainMenu()->IsShown());
+    EXPECT_TRUE(visible("PLAY"));
+}
+
+TEST_F(ScreensTest, TheSettingsSwitchesAreStoredAndSurviveARestart) {
+    toMainMenu();
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    ASSERT_TRUE(ui().SettingsScreen()->IsShown());
+    EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Login");
+    EXPECT_FALSE(ui().SettingsScreen()->m_FacebookButton->activeSelf()) << "no Facebook client is configured";
+    ASSERT_TRUE(press("MusicToggle"));
+    ASSERT_TRUE(press("NotificationsToggle"));
+    EXPECT_FALSE(controller().SettingsData().Music());
+    EXPECT_FALSE(controller().SettingsData().Notifications());
+    EXPECT_TRUE(controller().SettingsData().Sounds());
+
+    restart();
+    EXPECT_FALSE(controller().SettingsData().Music());
+    EXPECT_FALSE(controller().SettingsData().Notifications());
+    EXPECT_TRUE(controller().SettingsData().Sounds());
+    toMainMenu();
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    EXPECT_TRUE(ui().SettingsScreen()->m_SoundToggle->isOn());
+    EXPECT_FALSE(ui().SettingsScreen()->m_MusicToggle->isOn());
+    EXPECT_FALSE(ui().SettingsScreen()->m_NotificationsToggle->isOn());
+}
+
+TEST_F(ScreensTest, TurningSoundsOnPlaysTheToggleSoundAndOffPlaysNothing) {
+    toMainMenu();
+    ui().SettingsScreen()->Show();
+    settle();
+    sounds.played.clear();
+    ASSERT_TRUE(press("SoundToggle"));  // off
+    EXPECT_EQ(sounds.count("toggle"), 0);
+    EXPECT_EQ(sounds.count("click"), 0) << "sounds are off now";
+    ASSERT_TRUE(press("SoundToggle"));  // on
+    EXPECT_EQ(sounds.count("toggle"), 1);
+}
+
+// The back key ------------------------------------------------------------------------------------
+
+struct BackCase {
+    const char* name;
+    std::function<void(GameFixture&)> show;       // puts the screen on top (from the main menu)
+    std::function<void(GameFixture&)> afterBack;  // what one back key must have done
+};
+
+class BackKeyTable : public GameFixture, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackKeyTable, OneBackKeyOnTheTopScreen) {
+    toMainMenu();
+    GetParam().show(*this);
+    settle();
+    sounds.played.clear();
+    harness->back();
+    settle();
+    EXPECT_EQ(sounds.count("close"), 1);
+    GetParam().afterBack(*this);
+}
+
+void hidesItself(GameFixture& f, UI::UIBase* screen) {
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_TRUE(UIController::Instance()->MainMenu()->IsShown()) << "the menu below stays";
+    EXPECT_EQ(UI::BackButtonHandler::Top(), UIController::Instance()->MainMenu());
+    (void)f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BackKeyTable,
+    ::testing::Values(
+        BackCase{"MainMenuAsksToQuit", [](GameFixture&) {},
+                 [](GameFixture& f) {
+                     auto* dialog = UIController::Instance()->MessageDialog();
+                     EXPECT_TRUE(dialog->IsShown());
+                     EXPECT_EQ(dialog->Title(), "QUIT");
+                     EXPECT_EQ(dialog->Message(), "Are you sure you want to quit?");
+                     EXPECT_EQ(dialog->Button1Text(), "Yes");
+                     EXPECT_EQ(dialog->Button2Text(), "No");
+                     EXPECT_TRUE(dialog->CloseButton->gameObject().activeSelf());
+                     // A second back key answers "No": the menu stays, the game goes on.
+                     f.harness->back();
+                     f.harness->advance(0.6);
+                     EXPECT_FALSE(dialog->IsShown());
+                     EXPECT_TRUE(UIController::Instance()->MainMenu()->IsShown());
+                     EXPECT_FALSE(f.harness->engine().application().quitRequested());
+                 }},
+        BackCase{"InGameAsksToExit", [](GameFixture& f) { ASSERT_TRUE(f.press("PLAY")); },
+                 [](GameFixture& f) {
+                     auto* dialog = UIController::Instance()->MessageDialog();
+                     EXPECT_EQ(dialog->Title(), "EXIT");
+                     EXPECT_EQ(dialog->Message(), "Are you sure you want to exit To lobby?");
+                     f.harness->back();
+                     f.harness->advance(0.6);
+                     EXPECT_FALSE(dialog->IsShown());
+                     EXPECT_TRUE(UIController::Instance()->InGameScreen()->IsShown())
+                         << "\"No\" stays in game";
+                     EXPECT_FALSE(UIController::Instance()->MainMenu()->IsShown());
+                 }},
+        BackCase{"SettingsHide", [](GameFixture& f) { ASSERT_TRUE(f.press("SettingsButton")); },
+                 [](GameFixture& f) { hidesItself(f, UIController::Instance()->SettingsScreen()); }},
+        BackCase{"TutorialHides", [](GameFixture&) { UIController::Instance()->TutorialScreen()->Show(); },
+                 [](GameFixture& f) { hidesItself(f, UIController::Instance()->TutorialScreen()); }},
+        BackCase{"OtherGamesHide", [](GameFixture&) { UIController::Instance()->OtherGamesScreen()->Show(); },
+                 [](GameFixture& f) { hidesItself(f, UIController::Instance()->OtherGamesScreen()); }},
+        BackCase{"RatingHidesAndPaysNothing",
+                 [](GameFixture&) {
+                     auto* rating = UIController::Instance()->RatingDialog();
+                     rating->OnRateNowButtonClickedCallback = [] { ADD_FAILURE() << "rate-now ran"; };
+                     rating->OnRateLaterButtonClickedCallback = [] { ADD_FAILURE() << "rate-later ran"; };
+                     rating->Show();
+                 },
+                 [](GameFixture& f) { hidesItself(f, UIController::Instance()->RatingDialog()); }},
+        BackCase{"LevelSelectClosesItsChaptersAndHides",
+                 [](GameFixture& f) { f.controller().UpdateAndShowLevelSelectScreen(); },
+                 [](GameFixture& f) {
+                     auto* select = UIController::Instance()->LevelSelectScreen();
+                     hidesItself(f, select);
+                     for (auto* chapter : select->Chapters()) EXPECT_FALSE(chapter->IsExpanded());
+                     EXPECT_FALSE(select->IsExpanded());
+                 }},
+        BackCase{"OneButtonDialogActsAsItsButton",
+                 [](GameFixture&) {
+                     auto* dialog = UIController::Instance()->MessageDialog();
+                     dialog->SetData(
+                         "NOTICE", "Saved.", "OK", [] { UIController::Instance()->TutorialScreen()->Show(); },
+                         "", nullptr, false, nullptr);
+                     dialog->Show();
+                 },
+                 [](GameFixture&) {
+                     EXPECT_FALSE(UIController::Instance()->MessageDialog()->IsShown());
+                     EXPECT_TRUE(UIController::Instance()->TutorialScreen()->IsShown())
+                         << "button 1's callback ran";
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreensTest, ABackKeyWithNothingShownDoesNothing) {
+    ASSERT_TRUE(UI::BackButtonHandler::Stack().empty());
+    harness->back();
+    EXPECT_EQ(sounds.count("close"), 0);
+    EXPECT_FALSE(UI::BackButtonHandler::ProcessBackKey());
+    EXPECT_TRUE(ui().SplashScreen()->IsShown());
+}
+
+// The message dialog ------------------------------------------------------------------------------
+
+TEST_F(ScreensTest, ADialogCallbackMayFillAndShowTheDialogAgain) {
+    toMainMenu();
+    UI::MessageDialogUI* dialog = ui().MessageDialog();
+    dialog->SetData(
+        "FIRST", "One", "Next",
+        [dialog] {
+            EXPECT_FALSE(dialog->IsShown()) << "the callback runs once the dialog has closed";
+            dialog->SetData("SECOND", "Two", "OK", nullptr, "", nullptr, false, nullptr);
+            dialog->Show();
+        },
+        "", nullptr, true, nullptr);
+    dialog->Show();
+    settle();
+    ASSERT_TRUE(press("Next"));
+    settle();
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->Title(), "SECOND");
+    EXPECT_FALSE(dialog->Button2->gameObject().activeSelf()) << "an empty second label hides its button";
+    EXPECT_FALSE(dialog->CloseButton->gameObject().activeSelf());
+    EXPECT_TRUE(visible("Two"));
+    EXPECT_EQ(UI::BackButtonHandler::Top(), dialog);
+}
+
+TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimationEnds) {
+    toMainMenu();
+    ui().SettingsScreen()->Show();
+    settle();
+    ui().SettingsScreen()->Hide();
+    EXPECT_EQ(UI::BackButtonHandler::Top(), ui().MainMenu());
+    EXPECT_TRUE(ui().SettingsScreen()->IsShown());
+    settle();
+    EXPECT_FALSE(ui().SettingsScreen()->IsShown());
+    EXPECT_FALSE(ui().SettingsScreen()->m_BlockerImage->activeSelf());
+}
+
+// The screen controller's wiring -------------------------------------------------------------------
+
+struct RecordingActions : Seams::IScreenActions {
+    bool ratingShows = true;
+    int ratingOffers = 0, videos = 0, logins = 0;
+    bool ShowRatingDialog() override {
+        ++ratingOffers;
+        return ratingShows;
+    }
+    void ShowV4VCAdIfAvailable() override { ++videos; }
+    void LoginToFacebook() override { ++logins; }
+};
+
+TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
+    startAtLevel = 3;
+    restart();
+    settle();
+    RecordingActions actions;
+    auto analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
+    Seams::ScreenActions::Set(&actions);
+    platform::analytics::setClient(analytics);
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
+    ASSERT_TRUE(press("FreeChipsButton"));
+    EXPECT_EQ(actions.ratingOffers, 1);
+    EXPECT_EQ(actions.videos, 0) << "the rating dialog was shown: no video";
+    ASSERT_TRUE(press("FreeChipsButton"));
+    EXPECT_EQ(actions.ratingOffers, 1) << "once a run";
+    EXPECT_EQ(actions.videos, 1);
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0].name, "v4vc");
+    Seams::ScreenActions::Set(nullptr);
+    platform::analytics::setClient(nullptr);
+}
+
+TEST_F(ScreensTest, MoreGamesOpensTheConfiguredLinkAndNotThePages) {
+    toMainMenu();
+    ASSERT_TRUE(press("MoreGamesButton"));
+    settle();
+    ASSERT_EQ(plugin->openedUrls.size(), 1u);
+    EXPECT_EQ(plugin->openedUrls[0], GameConfig::Config()->GameDataConfig.MoreGameLink);
+    EXPECT_FALSE(ui().OtherGamesScreen()->IsShown());
+
+    // Without the link, the pages; their downloads close the pages and open the store links.
+    auto config = std::make_shared<GameConfig>(*GameConfig::Config());
+    config->GameDataConfig.ShowMoreGameLink = false;
+    GameConfig::SetConfig(config);
+    ASSERT_TRUE(press("MoreGamesButton"));
+    settle();
+    ASSERT_TRUE(ui().OtherGamesScreen()->IsShown());
+    ASSERT_TRUE(press("DOWNLOAD"));
+    settle();
+    EXPECT_FALSE(ui().OtherGamesScreen()->IsShown());
+    ASSERT_EQ(plugin->openedUrls.size(), 2u);
+    EXPECT_EQ(plugin->openedUrls[1], config->GameDataConfig.MarlowPromotionalLink);
+}
+
+TEST_F(ScreensTest, OnlyWebLinksAreHandedToTheBrowser) {
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b", "http:"})
+        EXPECT_FALSE(platform::native::nativePlugin().openURL(link)) << link;
+    EXPECT_TRUE(plugin->openedUrls.empty());
+    EXPECT_TRUE(platform::native::nativePlugin().openURL("HTTPS://maker.example/games?id=7"));
+}
+
+TEST_F(ScreensTest, TheSettingsFacebookLabelComesFromTheMenuAndStaysFromTheOptions) {
+    toMainMenu();
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Login");
+    ui().SettingsScreen()->FBButtonText("Log Out");  // as the sign-in flow writes it
+    harness->back();
+    settle();
+    ASSERT_TRUE(press("PLAY"));
+    settle();
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    ASSERT_TRUE(press("SETTINGS"));
+    settle();
+    ASSERT_TRUE(ui().SettingsScreen()->IsShown());
+    EXPECT_EQ(ui().SettingsScreen()->FBButtonText(), "Log Out");
+}
+
+TEST_F(ScreensTest, ResumeOnlyClosesTheOptions) {
+    startAtLevel = 2;
+    restart();
+    settle();
+    ASSERT_TRUE(press("SettingsButton"));
+    settle();
+    ASSERT_TRUE(press("RESUME"));
+    settle();
+    EXPECT_FALSE(ui().InGameOptiosScreen()->IsShown());
+    EXPECT_TRUE(ui().InGameScreen()->IsShown());
+    EXPECT_FALSE(ui().MainMenu()->IsShown());
+    EXPECT_FALSE(ui().LevelSelectScreen()->IsShown());
+}
+
+TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
+    toMainMenu();
+    UI::TutorialScreenUI* tutorial = ui().TutorialScreen();
+    tutorial->Show();
+    settle();
+    const auto pages = static_cast<std::int32_t>(tutorial->m_Pages.size());
+    ASSERT_EQ(pages, 4);
+    for (std::int32_t i = 0; i < pages; ++i) {
+        EXPECT_EQ(tutorial->CurrentPanel(), i);
+        EXPECT_EQ(tutorial->m_PreviousButton->activeSelf(), i != 0) << i;
+        EXPECT_EQ(tutorial->m_NextButton->activeSelf(), i < pages - 1) << i;
+        for (std::int32_t k = 0; k < pages; ++k)
+            EXPECT_EQ(tutorial->m_Pages[std::size_t(k)]->activeSelf(), k == i);
+        if (i < pages - 1) {
+            ASSERT_TRUE(press("NextButton"));
+        }
+    }
+    tutorial->NextPanel();
+    EXPECT_EQ(tutorial->CurrentPanel(), pages - 1) << "no page after the last";
+    harness->back();
+    settle();
+    tutorial->Show();
+    EXPECT_EQ(tutorial->CurrentPanel(), 0) << "it reopens on its first page";
+    // One page: neither button.
+    tutorial->m_Pages.resize(1);
+    tutorial->ShowPanel(0);
+    EXPECT_FALSE(tutorial->m_NextButton->activeSelf());
+    EXPECT_FALSE(tutorial->m_PreviousButton->activeSelf());
+}
+
+struct RecordingMusic : Seams::IBackgroundMusic {
+    std::vector<std::string> played;
+    int stops = 0;
+    std::string current;
+    void Play(const engine::AudioClipPtr& clip) override {
+        current = clip ? clip->name : "";
+        played.push_back(current);
+    }
+    void Stop() override {
+        ++stops;
+        current.clear();
+    }
+    std::string CurrentClipName() const override { return current; }
+};
+
+TEST_F(ScreensTest, MusicFollowsTheScreenAndTheSwitch) {
+    RecordingMusic music;
+    Seams::ControllerSeams::SetBackgroundMusic(&music);  // before the splash starts the menu tune
+    toMainMenu();
+    EXPECT_EQ(music.current, "MainMenu-Music");
+    music.played.clear();
+    ui().MainMenu()->Hide();
+    ui().MainMenu()->Show();
+    EXPECT_TRUE(music.played.empty()) << "back to the menu while its tune plays: not started again";
+
+    // Music switched on while neither the menu nor the in-game screen is shown starts nothing.
+    controller().SettingsData().Music(false);
+    ui().MainMenu()->Hide();
+    settle();
+    ui().SettingsScreen()->Show();
+    settle();
+    ASSERT_TRUE(press("MusicToggle"));
+    EXPECT_TRUE(music.played.empty());
+    EXPECT_TRUE(controller().SettingsData().Music());
+    ASSERT_TRUE(press("MusicToggle"));
+    EXPECT_EQ(music.stops, 1);
+    Seams::ControllerSeams::SetBackgroundMusic(nullptr);
+}
+
+TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget) {
+    toMainMenu();
+    UI::MainMenuUI* menu = ui().MainMenu();
+    menu->ShowCoinBalance(nullptr);
+    EXPECT_EQ(menu->m_BalanceText->text(), "200") << "written at once";
+    int done = 0;
+    menu->SetCoinBalance(300, true, [&done] { ++done; });
+    harness->step(1);
+    EXPECT_LT(std::stoll(menu->m_BalanceText->text()), 100) << "the first smooth count starts from 0";
+    harness->advance(1.1);
+    EXPECT_EQ(menu->m_BalanceText->text(), "300");
+    EXPECT_EQ(done, 1);
+    menu->SetCoinBalance(300, true, [&done] { ++done; });
+    harness->advance(1.1);
+    EXPECT_EQ(done, 1) << "the same target runs no completion";
+    menu->HideCoinBalance();
+    settle();
+    EXPECT_FALSE(menu->m_CoinBalancePanel->activeSelf());
+}
+
+}  // namespace
