@@ -27,6 +27,7 @@
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
 #include "platform/analytics/AnalyticsClient.h"
+#include "platform/http/Url.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ void printUsage() {
               << "  --until N          with --autoplay: play on from the stored level until level N is\n"
               << "                     cleared (past the last level: the whole game, then the menu)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default " << glw::build::kContentUrl << ")\n"
+              << "                     (http or https; default "
+              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
               << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
               << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
               << "                     the failing line; headless it runs in simulated time\n"
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
-        std::cerr << "glyphwell: --content-url " << options.contentUrl
+        std::cerr << "glyphwell: --content-url " << platform::http::loggableUrl(options.contentUrl)
                   << ": expected an absolute http or https address (try --help)\n";
         return 2;
     }

@@ -20,6 +20,17 @@ Component* CloneMap::map(Component* original) const {
 
 Component::~Component() = default;
 
+Lifeline Component::lifeline() const {
+    if (destroyed_) return Lifeline(std::weak_ptr<const void>());  // already expired
+    if (!life_) life_ = std::make_shared<const int>(0);
+    return Lifeline(life_);
+}
+
+void Component::markDestroyed() {
+    destroyed_ = true;
+    life_.reset();
+}
+
 RectTransform& Component::transform() const {
     return gameObject_->transform();
 }

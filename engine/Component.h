@@ -25,6 +25,7 @@
 #include <unordered_map>
 
 #include "engine/Coroutine.h"
+#include "engine/Lifeline.h"
 
 namespace engine {
 
@@ -73,6 +74,9 @@ class Component {
     // enabled and the object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    // A handle that expires when this component is destroyed. Give it to whatever calls back into
+    // the component later (TimerManager::addTimer, Tween::setOwner). Main thread only.
+    Lifeline lifeline() const;
 
     // Shortcuts to the object's lookups.
     template <class T>
@@ -130,6 +134,10 @@ class Component {
     bool destroyQueued_ = false;
     std::size_t registryIndex_ = 0;
     std::uint8_t kinds_ = 0;  // what the draw and hit-test walks need to know, found once
+    // Made on first use (most components never hand out a lifeline); dropped when destroyed.
+    mutable std::shared_ptr<const int> life_;
+    // Marks the component destroyed and expires its lifelines.
+    void markDestroyed();
     // Runs onEnable/onDisable when "enabled and active" changed.
     void refreshEnabledState();
 };

@@ -71,7 +71,9 @@ bool Engine::setDataFolder(const std::filesystem::path& folder) {
         return false;
     }
     application_.setPersistentDataPath(folder);
-    return preferences_.open(folder / "preferences.json");
+    // A damaged preferences file does not keep the game from starting: it is kept aside and the
+    // store starts empty, as the console line says.
+    return preferences_.open(folder / "preferences.json") || preferences_.setAsideDamaged();
 }
 
 void Engine::post(std::function<void()> work) {

@@ -102,7 +102,8 @@ class Engine {
     Resources& resources() { return resources_; }
     Preferences& preferences() { return preferences_; }
     // Points the application's data path and the preferences store at `folder` (created if
-    // needed; the preferences file is loaded). Returns false with a console error on failure.
+    // needed; the preferences file is loaded, a damaged one kept aside as .bad). Returns false with
+    // a console error when the folder cannot be used.
     bool setDataFolder(const std::filesystem::path& folder);
 
     // Backends (not owned; null restores the headless one).

@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "engine/Console.h"
+#include "engine/JsonLimits.h"
 
 namespace engine {
 
@@ -22,6 +24,10 @@ std::string encodePreferences(const std::map<std::string, std::string, std::less
 
 std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences(std::string_view text,
                                                                                  std::string* error) {
+    if (jsonNestsDeeperThan(text)) {
+        if (error) *error = "nested too deeply";
+        return std::nullopt;
+    }
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         if (error) *error = "not a JSON document";
@@ -62,11 +68,27 @@ bool writeAll(int fd, std::string_view data) {
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error,
                          const std::function<void()>& beforeRename) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Never write through a link or over something that is not a plain file: a planted link would
+    // send the data elsewhere, and renaming over a device would replace the device.
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (error)
+            *error = S_ISLNK(target.st_mode) ? "is a link; nothing written"
+                                             : "is not a regular file; nothing written";
+        return false;
+    }
+    // A fresh temporary file of a unique name, created exclusively: never an existing file or link.
+    std::string pattern = path.string() + ".tmp.XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path tmp = pattern;
     if (fd < 0) {
-        if (error) *error = errnoText("open");
+        if (error) *error = errnoText("create temporary file");
+        return false;
+    }
+    if (::fchmod(fd, 0600) != 0) {
+        if (error) *error = errnoText("fchmod");
+        ::close(fd);
+        ::unlink(tmp.c_str());
         return false;
     }
     bool ok = writeAll(fd, content);
@@ -104,18 +126,34 @@ Preferences::Preferences(std::filesystem::path file) {
     open(std::move(file));
 }
 
+namespace {
+// Far beyond any real store (a few kilobytes); a bigger file is treated as damaged, not read whole.
+constexpr std::uintmax_t kMaxPreferencesBytes = 16u << 20;
+}  // namespace
+
 bool Preferences::open(std::filesystem::path file) {
     file_ = std::move(file);
     entries_.clear();
     dirty_ = false;
     keepDamaged_ = false;
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return true;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return true;
+    const auto size = std::filesystem::is_regular_file(file_, ec) ? std::filesystem::file_size(file_, ec)
+                                                                  : std::uintmax_t(-1);
+    if (ec || size > kMaxPreferencesBytes) {
+        Console::error(
+            "ENGINE: PREFERENCES: " + file_.string() +
+            (ec || size == std::uintmax_t(-1) ? " is not a readable file" : " is too large to be a store") +
+            "; starting empty, the file is kept as .bad");
+        keepDamaged_ = true;
+        return false;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::ostringstream ss;
     if (in) ss << in.rdbuf();
     if (!in || in.bad()) {
-        Console::error("ENGINE: PREFERENCES: cannot read " + file_.string());
+        Console::error("ENGINE: PREFERENCES: cannot read " + file_.string() +
+                       "; starting empty, the file is kept as .bad");
         keepDamaged_ = true;
         return false;
     }
@@ -128,6 +166,22 @@ bool Preferences::open(std::filesystem::path file) {
         return false;
     }
     entries_ = std::move(*parsed);
+    return true;
+}
+
+bool Preferences::setAsideDamaged() {
+    if (!keepDamaged_) return true;
+    std::filesystem::path bad = file_;
+    bad += ".bad";
+    std::error_code ec;
+    std::filesystem::remove_all(bad, ec);  // an older .bad gives way to the newest damaged file
+    std::filesystem::rename(file_, bad, ec);
+    if (ec) {
+        Console::error("ENGINE: PREFERENCES: cannot keep " + file_.string() +
+                       " aside as .bad: " + ec.message());
+        return false;
+    }
+    keepDamaged_ = false;
     return true;
 }
 
@@ -146,8 +200,7 @@ std::string Preferences::getString(std::string_view key, std::string_view fallba
     return it == entries_.end() ? std::string(fallback) : it->second;
 }
 
-namespace {
-bool validUtf8(std::string_view s) {
+bool isUtf8Text(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -159,12 +212,11 @@ bool validUtf8(std::string_view s) {
     }
     return true;
 }
-}  // namespace
 
 void Preferences::set(std::string_view key, std::string_view value) {
     // The file is JSON: say so when bytes will not survive the trip (the key only; never the value).
-    if (!validUtf8(key) || !validUtf8(value))
-        Console::warning("ENGINE: PREFERENCES: entry \"" + std::string(validUtf8(key) ? key : "?") +
+    if (!isUtf8Text(key) || !isUtf8Text(value))
+        Console::warning("ENGINE: PREFERENCES: entry \"" + std::string(isUtf8Text(key) ? key : "?") +
                          "\" is not UTF-8 text; invalid bytes are stored as U+FFFD");
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second == value) return;
@@ -194,21 +246,31 @@ bool Preferences::save() {
 
 bool Preferences::saveNow() {
     if (file_.empty()) return true;  // a memory-only store
-    if (keepDamaged_) {
-        // Keep the unreadable file for inspection instead of overwriting the only copy.
-        std::filesystem::path bad = file_;
-        bad += ".bad";
-        std::error_code ec;
-        std::filesystem::copy_file(file_, bad, std::filesystem::copy_options::overwrite_existing, ec);
-        keepDamaged_ = false;
-    }
+    // Keep the unreadable file for inspection instead of overwriting the only copy.
+    if (keepDamaged_ && !setAsideDamaged()) return false;
     std::string error;
     if (!writeFileAtomically(file_, encodePreferences(entries_), &error, beforeRename_)) {
         Console::error("ENGINE: PREFERENCES: saving " + file_.string() + " failed: " + error);
         return false;
     }
     dirty_ = false;
+    removeStaleTemporaries();
     return true;
+}
+
+void Preferences::removeStaleTemporaries() const {
+    // A crash between writing and renaming leaves "<file>.tmp.XXXXXX" behind; the next good save
+    // tidies them (only plain files of that exact form; a link is unlinked, never followed).
+    const std::string prefix = file_.filename().string() + ".tmp.";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(file_.parent_path().empty() ? "." : file_.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && !it->is_directory(ec)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // (fsync), renamed over the file, and the folder is synced. A crash at any moment therefore
 // leaves either the old or the new file. A damaged file is not thrown away: loading it fails
 // with a console error, the store starts empty, and the damaged file is kept as "<file>.bad"
-// before the next save replaces it. Main thread only.
+// (at once with setAsideDamaged(), else before the next save replaces it). Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -26,7 +26,11 @@ class Preferences {
     const std::filesystem::path& file() const { return file_; }
     // Points the store at a file and loads it (entries not yet saved are dropped). Returns false
     // (with a console error) when the file exists but cannot be read or parsed.
+    // A file that is damaged, not a regular file, or beyond any store's size counts as unreadable.
     bool open(std::filesystem::path file);
+    // After an open that failed: moves the unreadable file aside as "<file>.bad" (replacing an older
+    // one) so the store can start empty. True when nothing needed moving or the move worked.
+    bool setAsideDamaged();
 
     bool has(std::string_view key) const;
     std::optional<std::string> get(std::string_view key) const;
@@ -47,6 +51,8 @@ class Preferences {
     void setBeforeRenameHookForTesting(std::function<void()> hook) { beforeRename_ = std::move(hook); }
 
   private:
+    void removeStaleTemporaries() const;
+
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> entries_;
     std::function<void()> beforeRename_;
@@ -59,9 +65,13 @@ std::string encodePreferences(const std::map<std::string, std::string, std::less
 std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences(
     std::string_view text, std::string* error = nullptr);
 
-// Writes `content` to `path` atomically (temporary file, fsync, rename, fsync of the folder).
-// `beforeRename` (may be empty) runs between the sync and the rename. Returns false and sets
-// `error` on failure; the temporary file is removed then.
+// Whether the bytes are well-formed UTF-8.
+bool isUtf8Text(std::string_view text);
+
+// Writes `content` to `path` atomically (a new temporary file of a unique name beside it, created
+// exclusively; fsync, rename, fsync of the folder). Refuses, writing nothing, when `path` is a link
+// or anything but a regular file. `beforeRename` (may be empty) runs between the sync and the
+// rename. Returns false and sets `error` on failure; the temporary file is removed then.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string* error = nullptr, const std::function<void()>& beforeRename = {});
 

@@ -161,7 +161,7 @@ void Scene::flushDestroyed() {
                 teardownHook(c, "onDisable", [c] { c->onDisable(); });
             }
             engine_->coroutines().stopAllOwnedBy(c);
-            c->destroyed_ = true;
+            c->markDestroyed();
             if (c->awoken_) teardownHook(c, "onDestroy", [c] { c->onDestroy(); });
             components_[c->registryIndex_] = nullptr;
             ++removedComponents_;
@@ -206,7 +206,7 @@ void Scene::destroyNow(GameObject* o) {
             Component* c = g->components_[i].get();
             engine_->coroutines().stopAllOwnedBy(c);
             if (!c->destroyed_) {
-                c->destroyed_ = true;
+                c->markDestroyed();
                 if (c->awoken_) teardownHook(c, "onDestroy", [c] { c->onDestroy(); });
             }
             components_[c->registryIndex_] = nullptr;

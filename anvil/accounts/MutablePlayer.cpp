@@ -7,6 +7,7 @@
 
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/utilities/Helpers.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
 
@@ -138,6 +139,7 @@ std::string MutablePlayer::toJSON() const {
 }
 
 bool MutablePlayer::fromJSON(std::string_view text) {
+    if (engine::jsonNestsDeeperThan(text)) return false;
     const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
 
@@ -204,11 +206,20 @@ bool MutablePlayer::copyFrom(const Player* other) {
 std::int32_t MutablePlayer::levelFromData(std::string_view key) const {
     const std::string* value = _data.find(key);
     if (value == nullptr || value->empty()) return 1;
-    std::int32_t level = 1;
+    // Read as the platform's integer parse does: white space around the number and a leading sign
+    // ("+5", " 5 ") are allowed; anything else, or a number beyond 32 bits, counts as not a number.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     const char* begin = value->data();
     const char* end = begin + value->size();
+    while (begin < end && isSpace(*begin)) ++begin;
+    while (end > begin && isSpace(end[-1])) --end;
+    if (begin < end && *begin == '+') {
+        ++begin;
+        if (begin < end && (*begin == '+' || *begin == '-')) return 1;  // one sign at most
+    }
+    std::int32_t level = 1;
     const auto [ptr, error] = std::from_chars(begin, end, level);
-    if (error != std::errc() || ptr != end) return 1;
+    if (begin == end || error != std::errc() || ptr != end) return 1;
     return level;
 }
 

@@ -1,14 +1,59 @@
 #include "engine/sdl/Png.h"
 
-#include <limits>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+#include <limits>
 #include <system_error>
 
+#include "engine/Preferences.h"
+
 namespace engine::sdl {
+
+namespace {
+
+struct MemoryTarget {
+    std::string* bytes;
+    std::size_t position;
+};
+
+// An SDL stream that writes into a string (SDL2 has no growable memory stream of its own).
+SDL_RWops* memoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new MemoryTarget{&bytes, 0};
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<MemoryTarget*>(self->hidden.unknown.data1)->bytes->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* target = static_cast<MemoryTarget*>(self->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_CUR   ? static_cast<Sint64>(target->position)
+                            : whence == RW_SEEK_END ? static_cast<Sint64>(target->bytes->size())
+                                                    : 0;
+        if (base + offset < 0) return SDL_SetError("png: seek before the start");
+        target->position = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(target->position);
+    };
+    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, std::size_t size, std::size_t count) -> std::size_t {
+        auto* target = static_cast<MemoryTarget*>(self->hidden.unknown.data1);
+        const std::size_t n = size * count;
+        if (target->bytes->size() < target->position + n) target->bytes->resize(target->position + n);
+        std::memcpy(target->bytes->data() + target->position, data, n);
+        target->position += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        delete static_cast<MemoryTarget*>(self->hidden.unknown.data1);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
 
 std::string savePng(const imaging::Picture& picture, const std::filesystem::path& path) {
     if (!picture.valid() || picture.empty()) return "png: nothing to write (empty picture)";
@@ -17,21 +62,15 @@ std::string savePng(const imaging::Picture& picture, const std::filesystem::path
         static_cast<int>(picture.stride()),
         picture.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) return std::string("png: ") + SDL_GetError();
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    const int rc = IMG_SavePNG(surface, temp.string().c_str());
+    // Encoded in memory, then written the way every file of ours is: a fresh temporary file and a
+    // rename, never through a link or over a device (a screenshot path is the player's to choose).
+    std::string bytes;
+    SDL_RWops* out = memoryWriter(bytes);
+    const int rc = out ? IMG_SavePNG_RW(surface, out, 1) : -1;
     SDL_FreeSurface(surface);
-    if (rc != 0) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return "png: cannot write " + path.string() + ": " + IMG_GetError();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "png: cannot write " + path.string() + ": " + ec.message();
-    }
+    if (rc != 0) return "png: cannot encode " + path.string() + ": " + IMG_GetError();
+    std::string error;
+    if (!writeFileAtomically(path, bytes, &error)) return "png: cannot write " + path.string() + ": " + error;
     return {};
 }
 

@@ -15,8 +15,15 @@ double Tween::fullDuration() const {
     return delay_ + duration_ * loops_;
 }
 
+bool Tween::abandonIfOwnerGone() {
+    if (!owner_.expired()) return false;
+    killed_ = true;
+    playing_ = false;
+    return true;
+}
+
 void Tween::fire(const Callback& cb) {
-    if (!cb) return;
+    if (!cb || abandonIfOwnerGone()) return;
     // The callback may drop the last reference to this tween (kill, reset a handle): keep it alive.
     auto keep = shared_from_this();
     Callback copy = cb;
@@ -47,6 +54,8 @@ void Tween::applyAt(double time) {
 }
 
 void Tween::setElapsed(double time, bool events) {
+    // Every value a tween applies passes here: nothing is written for an owner that is gone.
+    if (abandonIfOwnerGone()) return;
     double full = fullDuration();
     if (time < 0) time = 0;
     if (time > full) time = full;
@@ -73,7 +82,7 @@ void Tween::setElapsed(double time, bool events) {
 }
 
 void Tween::advance(double dt) {
-    if (killed_ || !playing_) return;
+    if (killed_ || !playing_ || abandonIfOwnerGone()) return;
     if (!backwards_) {
         setElapsed(elapsed_ + dt, true);
         if (completed_ && !killed_) {

@@ -14,7 +14,9 @@
 //   onComplete  when it reaches its end playing forward (or complete() is called)
 //   onRewind    when it gets back to its beginning: playing backwards, rewind(), restart()
 //   onKill      when it is killed
-// A completed tween is killed unless setAutoKill(false); killed tweens do nothing.
+// A completed tween is killed unless setAutoKill(false); killed tweens do nothing. A tween given an
+// owner (setOwner) stops silently, without applying a value or calling back, once that component is
+// destroyed: its setter and callbacks may reach the owner.
 // Callbacks may control or kill any tween, the running one included. Main thread only.
 #pragma once
 
@@ -23,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Lifeline.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -62,6 +65,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // The tween is killed when this object is destroyed.
     Tween& setTarget(const GameObject* target) {
         target_ = target;
+        return *this;
+    }
+    // The component the tween's setter or callbacks reach (a lifeline from Component::lifeline()).
+    Tween& setOwner(Lifeline owner) {
+        owner_ = std::move(owner);
         return *this;
     }
     Tween& setId(std::string id) {
@@ -147,6 +155,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
     void setElapsed(double time, bool events);
     void applyAt(double time);
     void fire(const Callback& cb);
+    // The owner is gone: the tween is killed without a value or a callback. Returns whether it was.
+    bool abandonIfOwnerGone();
 
     double duration_ = 0, delay_ = 0, elapsed_ = 0;
     int loops_ = 1;
@@ -157,6 +167,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     bool rewinding_ = false;
     float lastT_ = 0;
     const GameObject* target_ = nullptr;
+    Lifeline owner_;
     std::string id_;
     Sequence* parent_ = nullptr;
     Callback onStart_, onUpdate_, onComplete_, onRewind_, onKill_;

@@ -84,7 +84,8 @@ void Cell::Animate() {
 
     _moveTween = engine::movePath(letter, {middle, target}, FLIGHT_SECONDS);
     _moveTween->setEase(engine::Ease::OutSine);
-    _moveTween->onComplete([this] { OnMoveToComplete(); });
+    // The letter flies in another layer, which may outlive this cell.
+    _moveTween->onComplete([this] { OnMoveToComplete(); }).setOwner(lifeline());
     _flyScaleTween = engine::scaleTo(letter, originLetterScale, FLIGHT_SECONDS);
     _flyScaleTween->setEase(engine::Ease::OutSine);
 
@@ -103,7 +104,7 @@ void Cell::OnMoveToComplete() {
     letter.setLocalScale(originLetterScale);
     setBackdropFilled(true);
     _pulseTween = engine::scaleTo(letter, originLetterScale * PULSE_SCALE, PULSE_SECONDS);
-    _pulseTween->onComplete([this] { OnScaleUpComplete(); });
+    _pulseTween->onComplete([this] { OnScaleUpComplete(); }).setOwner(lifeline());
     if (m_StarImage != nullptr) m_StarImage->setEnabled(false);
 }
 
@@ -121,7 +122,7 @@ void Cell::ShowHint() {
     m_LetterText->setText(m_strLetter);
     setBackdropFilled(true);
     _pulseTween = engine::scaleTo(letter, originLetterScale * PULSE_SCALE, PULSE_SECONDS);
-    _pulseTween->onComplete([this] { OnScaleUpComplete(); });
+    _pulseTween->onComplete([this] { OnScaleUpComplete(); }).setOwner(lifeline());
     if (m_StarImage != nullptr) m_StarImage->setEnabled(false);
     if (m_HintOverlay != nullptr) {
         _hintFade = engine::fadeTo(*m_HintOverlay, 1.0f, m_HintFadeTime);
@@ -153,7 +154,9 @@ void Cell::awake() {
 }
 
 void Cell::killTweens() {
+    bool letterAnimated = false;
     for (engine::TweenPtr* t : {&_moveTween, &_flyScaleTween, &_pulseTween}) {
+        if (*t && (*t)->isActive()) letterAnimated = true;
         if (*t) {
             (*t)->onComplete(nullptr);
             (*t)->kill();
@@ -173,6 +176,10 @@ void Cell::killTweens() {
         m_LetterText->gameObject().setParent(&gameObject(), false);
         m_LetterText->gameObject().transform().setAnchoredPosition(_letterRestPosition);
     }
+    // A flight or pulse cut short ends at rest: its in-between scale must not become the resting one
+    // the next animation starts from.
+    if (letterAnimated && m_LetterText != nullptr)
+        m_LetterText->gameObject().transform().setLocalScale(originLetterScale);
 }
 
 void Cell::setBackdropFilled(bool filled) {

@@ -47,7 +47,8 @@ void Compliment::Show(int a_iIndex, std::function<void()> aCallback) {
             TimerType::ONESHOT, TimerClock::REALTIME, HOLD_SECONDS, {},
             [banner, aCallback = std::move(aCallback)](std::int32_t, const std::any&) {
                 banner->HideCompliment(aCallback);
-            });
+            },
+            banner->lifeline());
     });
 }
 

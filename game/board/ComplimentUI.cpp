@@ -172,7 +172,7 @@ void ComplimentUI::HideCompliment(std::function<void()> a_OnHideComplete) {
     // The whole hide lasts as long as its longest step even when parts are missing from the scene.
     seq->insertCallback(0.2, [] {});
     if (m_BlockerFadeTween) m_BlockerFadeTween->playBackwards();
-    seq->setTarget(&gameObject());
+    seq->setTarget(&gameObject()).setOwner(lifeline());
     seq->onComplete([this, cb = std::move(a_OnHideComplete)] {
         _isShown = false;
         _hiding = false;

@@ -87,10 +87,25 @@ void LineDrawer::clearLine() {
 }
 
 void LineDrawer::update() {
-    if (!AcceptsInput()) return;
     const engine::Input& input = engine().input();
     TextPreViewUI* preview = textPreview;
     if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+
+    if (!AcceptsInput()) {
+        // Under an overlay or the compliment the drag is over: a release there submits nothing, and
+        // the finger must lift and press again before the wheel follows it.
+        if (isDragging || !currentIndexes.empty()) {
+            CancelDrag();
+            if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
+            if (preview != nullptr) preview->FadeOut();
+        }
+        _awaitingPress = true;
+        return;
+    }
+    if (_awaitingPress) {
+        if (!input.pointerDown()) return;
+        _awaitingPress = false;
+    }
 
     if (input.pointerDown() && preview != nullptr) {
         preview->SetText("");

@@ -41,7 +41,9 @@ class LineDrawer : public engine::Component {
     engine::Vector3 mousePoint{};
     bool isDragging = false;
 
-    // Whether input is taken this frame (no overlay, compliment not shown).
+    // Whether input is taken this frame (no overlay, compliment not shown). While it is not, a drag
+    // in progress ends without a word, and a pointer that is down when input is taken again starts
+    // nothing until it is pressed anew.
     bool AcceptsInput() const;
     // Drops the selection in progress without submitting it (a new level replaces the slots under
     // the finger); a finger still held goes on selecting from the new slots.
@@ -62,6 +64,8 @@ class LineDrawer : public engine::Component {
   private:
     void BuildPoints();
     void clearLine();
+
+    bool _awaitingPress = false;  // input was blocked: the next drag begins with a fresh press
 };
 
 }  // namespace Quenlit::Glyphwell::UI

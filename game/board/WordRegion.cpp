@@ -187,7 +187,9 @@ void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int
         // must not land in.
         services.OnWordDetected(checkWord);
         if (compliment != nullptr) {
-            compliment->CorrectInput([this] { CheckGameComplete(); });
+            compliment->CorrectInput([this, life = lifeline()] {
+                if (!life.expired()) CheckGameComplete();
+            });
         } else {
             CheckGameComplete();
         }
@@ -197,11 +199,10 @@ void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int
         if (preview != nullptr) preview->SetExistColor();
     }
 
-    TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, PREVIEW_FADE_DELAY, {},
-                                       [preview](std::int32_t, const std::any&) {
-                                           if (preview != nullptr && !preview->isDestroyed())
-                                               preview->FadeOut();
-                                       });
+    if (preview != nullptr)
+        TimerManager::Instance()->addTimer(
+            TimerType::ONESHOT, TimerClock::REALTIME, PREVIEW_FADE_DELAY, {},
+            [preview](std::int32_t, const std::any&) { preview->FadeOut(); }, preview->lifeline());
 }
 
 bool WordRegion::CheckGameComplete() {

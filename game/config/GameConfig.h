@@ -101,12 +101,14 @@ class GameConfig {
     static std::shared_ptr<const GameConfig> Config();
 
     // Starts a load (main thread): the document from the content server, or the built-in copy when the
-    // download fails or its text is not a usable configuration. a_Callback runs once, on the main
+    // download fails or its text is not a usable configuration; without a content server (an empty
+    // address, the default build) the built-in copy at the next frame, with one INFO line. a_Callback runs once, on the main
     // thread, after a configuration has been set. While a load runs, a second call is refused with an
     // error log and its callback never runs.
     static void LoadGameConfig(std::function<void()> a_Callback);
 
-    // Where the document is fetched from: the content server base address followed by CONFIG_PATH.
+    // Where the document is fetched from: the content server base address followed by CONFIG_PATH (a
+    // query of the base address stays after the path, a fragment is dropped); empty without a server.
     static std::string ConfigUrl();
     // Changes the content server base address (scheme and host, e.g. "http://127.0.0.1:8080") for this
     // process; the desktop game's --content-url and the maintainers' tool call it before the first load.

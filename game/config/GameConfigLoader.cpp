@@ -1,4 +1,5 @@
 // GameConfig's loader: the download, the built-in fallback and the content server address.
+#include <algorithm>
 #include <mutex>
 
 #include "anvil/common/core/ProcessState.h"
@@ -85,12 +86,24 @@ void GameConfig::LoadGameConfig(std::function<void()> a_Callback) {
     s_loading = true;
     m_CallbackLoadConfig = std::move(a_Callback);
 
+    const std::string url = ConfigUrl();
+    if (url.empty()) {
+        // No content server in this build (the default): nothing to download and nothing failed. The
+        // copy is applied at the next frame's posted work, where a download would land, so callers
+        // see the same order either way (never inside their own start-up step).
+        Log::Info("GameConfig No content server configured: using the built-in configuration");
+        if (engine::Engine* running = engine::Engine::current())
+            running->post(loadBuiltIn);
+        else
+            loadBuiltIn();
+        return;
+    }
     DownloadManager::Instance()->get(
-        ConfigUrl(), Download::Priority::Highest, CONFIG_GROUP,
+        url, Download::Priority::Highest, CONFIG_GROUP,
         [](Download& download) {
             const std::string body = download.AsString().value_or(std::string());
             Log::Info("GameConfig Config downloaded success {0}ms => {1} => {2} bytes\n{3}",
-                      download.TimeTakenMS(), download.URL(), body.size(), body);
+                      download.TimeTakenMS(), platform::http::loggableUrl(download.URL()), body.size(), body);
             // A text that is not a usable configuration counts as a failed download: without this the
             // game would wait on its splash screen for ever.
             if (!applyDocument(body, GameConfig::ConfigSource::Downloaded)) {
@@ -106,9 +119,15 @@ void GameConfig::LoadGameConfig(std::function<void()> a_Callback) {
 
 std::string GameConfig::ConfigUrl() {
     std::lock_guard lock(s_urlMutex);
-    std::string base = s_contentUrl;
+    if (s_contentUrl.empty()) return {};
+    // The path joins the address's own path: a query stays after it, a fragment (never sent) goes.
+    const std::size_t end = std::min(s_contentUrl.find_first_of("?#"), s_contentUrl.size());
+    std::string base = s_contentUrl.substr(0, end);
     while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + CONFIG_PATH;
+    std::string query;
+    if (end < s_contentUrl.size() && s_contentUrl[end] == '?')
+        query = s_contentUrl.substr(end, s_contentUrl.find('#', end) - end);
+    return base + CONFIG_PATH + query;
 }
 
 bool GameConfig::SetContentUrl(const std::string& baseUrl) {

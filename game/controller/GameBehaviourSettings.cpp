@@ -3,6 +3,7 @@
 
 #include "game/controller/GameBehaviour.h"
 #include "game/seams/ControllerSeams.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -24,6 +25,7 @@ std::string GameBehaviour::Settings::toJSON() const {
 }
 
 std::optional<GameBehaviour::Settings> GameBehaviour::Settings::FromJSON(std::string_view text) {
+    if (engine::jsonNestsDeeperThan(text)) return std::nullopt;
     const auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Settings s;

@@ -6,6 +6,7 @@
 #include "anvil/common/utilities/Helpers.h"
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -29,7 +30,7 @@ const GameLevelLoader::Puzzle* GameLevelLoader::GetPuzzle(std::int32_t level) {
         return nullptr;
     }
     std::string error;
-    auto puzzle = ParseLevelText(*text, error);
+    auto puzzle = ReadLevelForBoard(*text, error);
     if (!puzzle) {
         // A damaged file reads as missing: the board never sees half a level, and nothing is cached
         // so a repaired file is picked up on the next request.
@@ -134,10 +135,16 @@ bool GameLevelLoader::IsAllBonusWordCollectedForLevel(std::int32_t level) const 
     const auto value = m_playerData ? m_playerData(ALL_BONUS_WORDS_KEY) : std::nullopt;
     if (!value) return false;
     // A damaged stored value counts as "not all found" rather than throwing into the board.
+    if (engine::jsonNestsDeeperThan(*value)) return false;
     const auto list = nlohmann::json::parse(*value, nullptr, /*allow_exceptions=*/false);
     if (!list.is_array()) return false;
     for (const auto& entry : list) {
-        if (entry.is_number_integer() && entry == level) return true;
+        // Compared as numbers of the 32-bit range: an unsigned 18446744073709551615 is not level -1.
+        if (entry.is_number_unsigned()) {
+            if (level >= 0 && entry.get<std::uint64_t>() == static_cast<std::uint64_t>(level)) return true;
+        } else if (entry.is_number_integer() && entry.get<std::int64_t>() == level) {
+            return true;
+        }
     }
     return false;
 }

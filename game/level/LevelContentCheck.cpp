@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "game/level/LevelFile.h"
 
@@ -23,6 +29,51 @@ std::string fileNameFor(std::int32_t level) {
     return path.substr(path.find('/') + 1) + ".json";
 }
 
+// A level file is a few hundred bytes; anything far bigger is not one.
+constexpr off_t kMaxLevelFileBytes = 1 << 20;
+
+// Reads a level file that is a regular file of a sane size. A FIFO would block the check for ever
+// and a link to a device could feed it without end, so both are refused before a byte is read
+// (opened without blocking, then looked at through the open descriptor).
+bool readLevelFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        ok = false;
+    } else if (info.st_size > kMaxLevelFileBytes) {
+        error = "is " + std::to_string(info.st_size) + " bytes, more than a level file's " +
+                std::to_string(kMaxLevelFileBytes);
+        ok = false;
+    }
+    text.clear();
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot be read: ") + std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxLevelFileBytes)) {
+            error = "grew past a level file's " + std::to_string(kMaxLevelFileBytes) + " bytes while read";
+            ok = false;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 const char* LevelFaultName(LevelFault fault) {
@@ -36,13 +87,26 @@ const char* LevelFaultName(LevelFault fault) {
         case LevelFault::Duplicates: return "duplicate words";
         case LevelFault::BaseWord: return "no grid word uses the whole wheel";
         case LevelFault::Variety: return "same letters too close together";
+        case LevelFault::Curve: return "wheel sizes or grid word counts off the curve";
+        case LevelFault::Words: return "words the word lists do not allow there";
+        case LevelFault::Decency: return "blocked words";
+        case LevelFault::Repetition: return "grid words repeated too often";
         case LevelFault::Config: return "configuration does not match the levels";
     }
     return "unknown fault";
 }
 
+LevelCheckRules GameLevelCheckRules() {
+    LevelCheckRules rules;
+    rules.smallestWheelsUntil = 10;
+    rules.milestones = {{4, 11}, {5, 40}, {6, 150}, {7, 400}};
+    rules.wavesFrom = 400;
+    return rules;
+}
+
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t levelCount,
-                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules) {
+                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules,
+                                  const LevelWordLists* wordLists) {
     LevelCheckResult result;
     auto& issues = result.issues;
     auto report = [&](LevelFault fault, const std::string& file, const std::string& detail) {
@@ -87,20 +151,18 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
     if (ec) report(LevelFault::Parse, dir.string(), "cannot be read: " + ec.message());
 
     std::map<std::string, std::int32_t> lastLevelOfLetters;
+    std::vector<std::optional<LevelPuzzle>> readable;  // for the rules over words and the run of levels
     long totalWords = 0, totalLetters = 0;
     std::map<int, int> histogram;
     for (std::int32_t level = 1; level <= levelCount && !ec; ++level) {
         const std::string name = fileNameFor(level);
-        std::ifstream in(dir / name, std::ios::binary);
-        if (!in) {
-            report(LevelFault::Parse, name, "is missing");
+        std::string text, error;
+        if (!readLevelFile(dir / name, text, error)) {
+            report(LevelFault::Parse, name, error);
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
         LevelFileMembers members;
-        const auto puzzle = ParseLevelText(text.str(), error, &members);
+        const auto puzzle = ParseLevelText(text, error, &members);
         if (!puzzle) {
             report(LevelFault::Parse, name, error);
             continue;
@@ -175,6 +237,8 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
                    "same letters as " + fileNameFor(it->second) + " (" + key + ")");
         lastLevelOfLetters[key] = level;
 
+        readable.resize(static_cast<std::size_t>(level));
+        readable.back() = *puzzle;
         ++result.summary.levels;
         totalWords += words;
         totalLetters += letters;
@@ -190,6 +254,8 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
         result.summary.meanLetters = static_cast<double>(totalLetters) / result.summary.levels;
     }
     result.summary.lettersHistogram.assign(histogram.begin(), histogram.end());
+    readable.resize(static_cast<std::size_t>(std::max(levelCount, 0)));
+    if (!ec) CheckLevelSeries(readable, rules, wordLists, result);
     std::stable_sort(issues.begin(), issues.end(),
                      [](const LevelCheckIssue& a, const LevelCheckIssue& b) { return a.fault < b.fault; });
     return result;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/level/LevelContentRules.h"
+
 namespace Quenlit::Glyphwell {
 
 // One kind of fault, in the order the check reports them.
@@ -20,6 +22,10 @@ enum class LevelFault {
     Duplicates,  // a word twice in the grid or the bonus list, or in both
     BaseWord,    // no grid word uses every letter of the wheel
     Variety,     // the same letters within 50 levels
+    Curve,       // wheel sizes off the curve, or grid words outside the band of the wheel's size
+    Words,       // a word the lists do not allow where it stands, or a common word left out of the grid
+    Decency,     // a blocked word in a level, or a wheel whose letters spell one
+    Repetition,  // a grid word too often or too soon again, or too many singular/plural pairs
     Config,      // LevelCount and the chapter map disagree with the files
 };
 
@@ -38,6 +44,10 @@ struct LevelCheckSummary {
     int minLetters = 0, maxLetters = 0;
     double meanLetters = 0;
     std::vector<std::pair<int, int>> lettersHistogram;  // (letters, levels), by letters
+    std::vector<std::pair<int, std::int32_t>> firstLevelWithLetters;  // (letters, first level), by letters
+    std::vector<std::pair<std::string, int>> mostRepeated;  // grid words by levels they stand in, most first
+    std::vector<LevelBandSummary> bands;                    // per band of 100 levels
+    bool wordListsChecked = false;
 };
 
 struct LevelCheckResult {
@@ -56,11 +66,30 @@ struct LevelCheckRules {
     int minLetters = 3;
     int maxLetters = 7;
     int letterSetSpacing = 50;
+    // Grid words by wheel size; a wheel size not listed only keeps the limits above.
+    std::vector<LevelWordBand> bands = {{3, 2, 3}, {4, 3, 5}, {5, 4, 6}, {6, 6, 10}, {7, 8, 14}};
+    int maxWordUses = 40;        // levels one grid word may stand in
+    int minWordSpacing = 10;     // levels between two that share a grid word
+    int maxPluralPairs = 1;      // singular/plural pairs in one grid
+    int mostRepeatedShown = 10;  // grid words listed in the summary
+    // The curve; off unless set (a handful of test levels has no curve).
+    std::int32_t smallestWheelsUntil = 0;  // levels 1..N have minLetters letters, the later ones more
+    std::vector<LevelCurveMilestone> milestones;
+    std::int32_t wavesFrom = 0;  // from this level on (0: not checked) ...
+    int wavesLetters = 6;        // ... at least `wavesShare` of the levels have this many letters or more
+    double wavesShare = 0.75;
+    int breatherWithin = 10;  // ... and every run of this many holds a level with fewer letters than the one before
 };
 
+// The rules the game's own levels keep: the curve 3 letters for levels 1-10, 4 from 11, 5 by 40, 6 by
+// 150 and 7 by 400, then mostly 6 and 7 in waves.
+LevelCheckRules GameLevelCheckRules();
+
 // Checks level-0001.json ... level-<levelCount>.json in `dir` (and refuses stray level files beyond
-// levelCount), and that the chapter map covers exactly levelCount levels.
+// levelCount), and that the chapter map covers exactly levelCount levels. With `wordLists`, also the
+// rules that need the word lists (LevelContentRules.h).
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t levelCount,
-                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules = {});
+                                  const std::vector<ChapterEntry>& chapterMap, const LevelCheckRules& rules = {},
+                                  const LevelWordLists* wordLists = nullptr);
 
 }  // namespace Quenlit::Glyphwell

@@ -1,8 +1,10 @@
 #include "game/level/LevelFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace Quenlit::Glyphwell {
 namespace {
@@ -16,9 +18,12 @@ bool nestsTooDeep(std::string_view text) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -57,7 +62,60 @@ bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::str
     return true;
 }
 
+// UTF-8 code points in the text (nlohmann's reader has checked it is UTF-8).
+std::size_t codePoints(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string upperWord(const std::string& word) {
+    std::string out = word;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// What the board builds from a level: a cell for every letter of every grid word, a wheel slot for
+// every letter. A word longer than the wheel can never be spelled, and the limits keep a damaged file
+// from costing gigabytes or seconds.
 }  // namespace
+
+bool LevelFitsBoard(const LevelPuzzle& puzzle, std::string& error) {
+    const std::size_t wheel = puzzle.lettersUsed.size();
+    if (wheel > kMaxLevelLetters) {
+        error = "\"letters\" holds " + std::to_string(wheel) + " letters, more than the wheel's " +
+                std::to_string(kMaxLevelLetters);
+        return false;
+    }
+    if (puzzle.answersMain.size() > kMaxGridWords) {
+        error = "\"main\" holds " + std::to_string(puzzle.answersMain.size()) + " words, more than " +
+                std::to_string(kMaxGridWords);
+        return false;
+    }
+    if (puzzle.answersBonus.size() > kMaxBonusWords) {
+        error = "\"bonus\" holds " + std::to_string(puzzle.answersBonus.size()) + " words, more than " +
+                std::to_string(kMaxBonusWords);
+        return false;
+    }
+    std::set<std::string> seen;
+    for (const auto* list : {&puzzle.answersMain, &puzzle.answersBonus}) {
+        const char* name = list == &puzzle.answersMain ? "main" : "bonus";
+        for (const std::string& word : *list) {
+            if (word.size() > wheel) {
+                error = std::string("\"") + name + "\" holds a word longer than the wheel's " +
+                        std::to_string(wheel) + " letters";
+                return false;
+            }
+            if (!seen.insert(upperWord(word)).second) {
+                error = std::string("\"") + name + "\" holds \"" + word + "\" a second time";
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 std::string LevelResourcePath(std::int32_t level) {
     // Four digits at least after the sign, as the game names its levels: -5 is "level--0005"
@@ -88,12 +146,28 @@ std::optional<LevelPuzzle> ParseLevelText(std::string_view text, std::string& er
     LevelPuzzle puzzle;
     if (const auto it = doc.find("level"); it != doc.end() && !it->is_null()) {
         found.level = true;
-        if (!it->is_number_integer() || *it < std::numeric_limits<std::int32_t>::min() ||
-            *it > std::numeric_limits<std::int32_t>::max()) {
-            error = "\"level\" is not a 32-bit whole number";
+        // Carried, not consulted: a value of another kind (5.0, "5") leaves the number at 0, but a
+        // number outside the 32-bit range is refused rather than wrapped.
+        constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+        bool inRange = true;
+        if (it->is_number_unsigned()) {
+            const auto value = it->get<std::uint64_t>();
+            inRange = value <= static_cast<std::uint64_t>(highest);
+            if (inRange) puzzle.level = static_cast<std::int32_t>(value);
+        } else if (it->is_number_integer()) {
+            const auto value = it->get<std::int64_t>();
+            inRange = value >= lowest && value <= highest;
+            if (inRange) puzzle.level = static_cast<std::int32_t>(value);
+        } else if (it->is_number_float()) {
+            const double value = it->get<double>();
+            inRange = value >= lowest && value <= highest;
+            if (inRange && std::trunc(value) == value) puzzle.level = static_cast<std::int32_t>(value);
+        }
+        if (!inRange) {
+            error = "\"level\" is outside the 32-bit range";
             return std::nullopt;
         }
-        puzzle.level = it->get<std::int32_t>();
     }
     if (!readWords(doc, "main", puzzle.answersMain, found.main, error)) return std::nullopt;
     if (!readWords(doc, "bonus", puzzle.answersBonus, found.bonus, error)) return std::nullopt;
@@ -106,11 +180,18 @@ std::optional<LevelPuzzle> ParseLevelText(std::string_view text, std::string& er
             return std::nullopt;
         }
         for (const auto& entry : *it) {
-            if (!entry.is_string() || entry.get_ref<const std::string&>().size() != 1) {
+            // An entry is one character, counted in code points ("\u00c9" is one, as "E" is).
+            if (!entry.is_string() || codePoints(entry.get_ref<const std::string&>()) != 1) {
                 error = "\"letters\" holds an entry that is not a single character";
                 return std::nullopt;
             }
-            puzzle.lettersUsed.push_back(entry.get_ref<const std::string&>()[0]);
+            const std::string& letter = entry.get_ref<const std::string&>();
+            // The wheel and the grid hold one byte a letter; a letter beyond ASCII has no place there.
+            if (letter.size() != 1) {
+                error = "\"letters\" holds \"" + letter + "\", a letter outside the wheel's alphabet (ASCII)";
+                return std::nullopt;
+            }
+            puzzle.lettersUsed.push_back(letter[0]);
         }
     }
     if (puzzle.answersMain.empty()) {
@@ -118,6 +199,12 @@ std::optional<LevelPuzzle> ParseLevelText(std::string_view text, std::string& er
         return std::nullopt;
     }
     if (members) *members = found;
+    return puzzle;
+}
+
+std::optional<LevelPuzzle> ReadLevelForBoard(std::string_view text, std::string& error) {
+    auto puzzle = ParseLevelText(text, error);
+    if (puzzle && !LevelFitsBoard(*puzzle, error)) return std::nullopt;
     return puzzle;
 }
 

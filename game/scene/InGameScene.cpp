@@ -20,6 +20,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "game/level/LevelFile.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MessageText.h"
@@ -161,6 +162,7 @@ UI::Cell* buildCellTemplate(engine::Scene& scene, GameObject* templates, const I
     cell->m_HintOverlay = hintGroup;
     cell->m_Backdrop = backdropImage;
     cell->m_HintFadeTime = look.hintFadeSeconds;
+    cell->m_fFlightBend = look.flightBend;
     cell->emptyColor = look.cellEmpty;
     cell->filledColor = look.cellFilled;
     o->setActive(false);
@@ -191,6 +193,9 @@ UI::LetterUI* buildLetterTemplate(engine::Scene& scene, GameObject* templates, c
     return tile;
 }
 
+// As many preview tiles as the longest word a level may hold.
+constexpr std::size_t kPreviewTiles = kMaxLevelLetters;
+
 UI::TextPreViewUI* buildPreview(engine::Scene& scene, GameObject* root, const InGameLook& look) {
     GameObject* o = at(scene, root, "Preview", look.previewCentre, {900, look.previewHeight});
     GameObject* content = stretched(scene, o, "Content");
@@ -198,7 +203,28 @@ UI::TextPreViewUI* buildPreview(engine::Scene& scene, GameObject* root, const In
     GameObject* plate = centred(scene, content, "Plate", {200, look.previewHeight});
     Image* plateImage = rounded(plate, look.previewDefault, look.previewHeight * 0.5f);
     GameObject* text = centred(scene, content, "Text", {860, look.previewHeight});
-    Text* word = label(text, "", look.previewTextSize, look.textLight);
+    // The text measures the word and is where found letters start; the tiles over it show it.
+    Text* word = label(text, "", look.previewTextSize, look.textLight.withAlpha(0));
+    std::vector<UI::LetterUI*> tiles;
+    const float tileHeight = look.previewHeight - 24;
+    for (std::size_t k = 0; k < kPreviewTiles; ++k) {
+        GameObject* tileObject = centred(scene, content, "Tile", {tileHeight, tileHeight});
+        GameObject* panel = stretched(scene, tileObject, "Panel");
+        GameObject* face = stretched(scene, panel, "Face");
+        face->transform().stretch(look.previewTileInset * 0.5f, 0, look.previewTileInset * 0.5f, 0);
+        Image* backdrop = rounded(face, look.tileFace, tileHeight * 0.22f);
+        Text* letter = label(stretched(scene, panel, "Value"), "", look.previewTileTextSize, look.ink);
+        auto* tile = tileObject->addComponent<UI::LetterUI>();
+        tile->m_MainPanel = panel;
+        tile->m_ValueText = letter;
+        tile->m_Backdrop = backdrop;
+        tile->look.backdrop = look.tileFace;
+        tile->look.backdropSelected = look.tileFace;
+        tile->look.text = look.ink;
+        tile->look.textSelected = look.ink;
+        tileObject->setActive(false);
+        tiles.push_back(tile);
+    }
 
     auto* preview = o->addComponent<UI::TextPreViewUI>();
     preview->content = content;
@@ -207,13 +233,14 @@ UI::TextPreViewUI* buildPreview(engine::Scene& scene, GameObject* root, const In
     preview->backgroundImage = plateImage;
     preview->textRT = &text->transform();
     preview->m_Text = word;
+    preview->m_Letters = tiles;
     preview->m_BG = plate;
     preview->defaultColor = look.previewDefault;
     preview->answerColor = look.previewAnswer;
     preview->validColor = look.previewValid;
     preview->wrongColor = look.previewWrong;
     preview->existColor = look.previewExist;
-    preview->plateExtraWidth = 70;
+    preview->plateExtraWidth = look.previewPlateExtra;
     preview->SetText("");
     preview->SetActive(false);
     return preview;
@@ -350,13 +377,16 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     grid->rt = &gridObject->transform();
     grid->lineWordTemplate = lineTemplate;
 
-    // Toast between the grid and the preview.
-    GameObject* toast = at(scene, root, "Toast", {canvas.x * 0.5f, look.gridOrigin.y - 36}, {canvas.x, 60});
+    // Toast between the top bar and the grid, where neither the preview nor the compliment covers it.
+    const float gridTop = look.gridOrigin.y + look.gridSize.y;
+    const float toastHeight = barY - look.topBarHeight * 0.5f - gridTop;
+    GameObject* toast =
+        at(scene, root, "Toast", {canvas.x * 0.5f, gridTop + toastHeight * 0.5f}, {canvas.x, toastHeight});
     auto* toastGroup = toast->addComponent<engine::ui::CanvasGroup>();
     toastGroup->setAlpha(0);
-    Text* toastText = label(toast, "", 40, look.textLight, "medium");
-    Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, 60}, {0, -3}), "", 40,
-                              Color(0, 0, 0, 0.3f), "medium");
+    Text* toastText = label(toast, "", look.toastTextSize, look.textLight, "medium");
+    Text* toastShadow = label(centred(scene, toast, "Shadow", {canvas.x, toastHeight}, {0, -3}), "",
+                              look.toastTextSize, Color(0, 0, 0, 0.3f), "medium");
     toastShadow->gameObject().setSiblingIndex(0);
     auto* toastLine = toast->addComponent<UI::MessageText>();
     toastLine->m_MessageText = toastText;

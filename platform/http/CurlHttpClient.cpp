@@ -28,6 +28,8 @@ bool sameText(std::string_view a, std::string_view b) {
            });
 }
 
+constexpr const char* kBodyTooLong = "the reply is longer than its limit";
+
 CURLM* asMulti(void* multi) {
     return static_cast<CURLM*>(multi);
 }
@@ -45,6 +47,7 @@ struct CurlHttpClient::Transfer {
     int priority = 0;
     bool lowLatency = false;
     std::chrono::milliseconds transferTimeout{0};
+    std::size_t maxBodyBytes = 0;
     std::uint64_t sequence = 0;
 
     CurlHttpClient* owner = nullptr;
@@ -54,30 +57,56 @@ struct CurlHttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_off_t lastCurrent = -1;
     curl_off_t lastTotal = -1;
+    // Why a callback ended the transfer (a body over the limit, memory exhausted); null otherwise.
+    // Fixed texts: nothing that could itself fail to allocate inside a callback.
+    const char* stoppedBecause = nullptr;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
     }
 
-    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+    // The callbacks run inside libcurl's C code: no exception may leave them. Returning less than
+    // was given (or non-zero from the progress callback) makes curl end the transfer.
+    static size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
         auto* self = static_cast<Transfer*>(user);
-        self->response.body.insert(self->response.body.end(), reinterpret_cast<std::uint8_t*>(data),
-                                   reinterpret_cast<std::uint8_t*>(data) + size * count);
+        const size_t n = size * count;
+        if (n > self->maxBodyBytes - std::min(self->maxBodyBytes, self->response.body.size())) {
+            self->stoppedBecause = kBodyTooLong;
+            return 0;
+        }
+        try {
+            self->response.body.insert(self->response.body.end(), reinterpret_cast<std::uint8_t*>(data),
+                                       reinterpret_cast<std::uint8_t*>(data) + n);
+        } catch (...) {
+            self->stoppedBecause = "memory ran out while the reply arrived";
+            return 0;
+        }
+        return n;
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept {
+        auto* self = static_cast<Transfer*>(user);
+        try {
+            applyHeaderLine(std::string_view(data, size * count), self->response);
+        } catch (...) {
+            self->stoppedBecause = "memory ran out while the headers arrived";
+            return 0;
+        }
         return size * count;
     }
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
-        applyHeaderLine(std::string_view(data, size * count), static_cast<Transfer*>(user)->response);
-        return size * count;
-    }
-
-    static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) noexcept {
         auto* self = static_cast<Transfer*>(user);
         if (now != self->lastCurrent || total != self->lastTotal) {
             self->lastCurrent = now;
             self->lastTotal = total;
-            self->owner->postProgress(self->request, now, total);
+            try {
+                self->owner->postProgress(self->request, now, total);
+            } catch (...) {
+                self->stoppedBecause = "memory ran out while progress was reported";
+                return 1;
+            }
         }
         return 0;
     }
@@ -112,6 +141,7 @@ void CurlHttpClient::startRequest(const std::shared_ptr<Request>& request) {
     transfer->priority = request->priority();
     transfer->lowLatency = request->lowLatency() || settings_.lowLatency;
     transfer->transferTimeout = request->transferTimeout().value_or(settings_.transferTimeout);
+    transfer->maxBodyBytes = request->maxBodyBytes().value_or(settings_.maxBodyBytes);
     transfer->owner = this;
     {
         std::lock_guard lock(commandsMutex_);
@@ -186,7 +216,12 @@ bool CurlHttpClient::begin(Transfer& t) {
 void CurlHttpClient::finish(Transfer& t, int curlCode) {
     Outcome outcome;
     const auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_OK) {
+    if (t.stoppedBecause != nullptr) {
+        outcome.state = RequestState::Error;
+        outcome.error = t.stoppedBecause;
+        if (t.stoppedBecause == kBodyTooLong) outcome.error += " (" + std::to_string(t.maxBodyBytes) + " bytes)";
+        t.response = {};  // the part that arrived is given back now, not when the request is dropped
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         t.response.statusCode = static_cast<int>(status);

@@ -50,6 +50,9 @@ class Request : public std::enable_shared_from_this<Request> {
     std::optional<std::chrono::milliseconds> transferTimeout() const { return transferTimeout_; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { transferTimeout_ = timeout; }
 
+    // Replaces the client's body limit (ClientSettings::maxBodyBytes) for this request.
+    std::optional<std::size_t> maxBodyBytes() const { return maxBodyBytes_; }
+    void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
     // Called on the main thread with the byte counts so far (total 0 when the server did not say).
     void onProgress(ProgressHandler handler) { progress_ = std::move(handler); }
     // Called once on the main thread when the request reaches its final state.
@@ -81,6 +84,7 @@ class Request : public std::enable_shared_from_this<Request> {
     bool lowLatency_ = false;
     std::string tag_;
     std::optional<std::chrono::milliseconds> transferTimeout_;
+    std::optional<std::size_t> maxBodyBytes_;
     ProgressHandler progress_;
     FinishedHandler finished_;
 

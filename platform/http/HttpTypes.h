@@ -54,6 +54,9 @@ struct ClientSettings {
     std::chrono::milliseconds transferTimeout{60'000};  // whole request; 0 means no limit
     int maxConcurrentTransfers = 6;                     // the rest wait in priority order
     std::string caBundlePath;                           // empty: the system's certificate store
+    // The largest body a reply may have, counted after decompression (a small gzip reply can inflate
+    // to gigabytes); a longer one ends the transfer as an Error. A request may set its own.
+    std::size_t maxBodyBytes = 1u << 20;
 };
 
 // Hands a piece of work to the thread that owns the game. The client calls it from its worker thread;

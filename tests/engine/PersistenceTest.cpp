@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "engine/Console.h"
@@ -25,6 +26,13 @@ std::string readAll(const std::filesystem::path& p) {
 }
 void writeAll(const std::filesystem::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
+}
+// Temporary files a save left beside `file` ("<file>.tmp.XXXXXX").
+int temporariesBeside(const std::filesystem::path& file) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".tmp")) ++count;
+    return count;
 }
 }  // namespace
 
@@ -46,7 +54,7 @@ TEST(Preferences, EntriesRoundTripThroughTheFile) {
     EXPECT_EQ(again.get("quote\"and\\slash"), "line\nbreak \xC3\xA9");
     EXPECT_FALSE(again.has("gone"));
     EXPECT_EQ(again.getString("missing", "fallback"), "fallback");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    EXPECT_EQ(temporariesBeside(file), 0);
 }
 
 TEST(Preferences, CrashBetweenWriteAndRenameLeavesTheOldFile) {
@@ -60,13 +68,42 @@ TEST(Preferences, CrashBetweenWriteAndRenameLeavesTheOldFile) {
     p.set("level", "13");
     p.setBeforeRenameHookForTesting([] { throw std::runtime_error("power cut"); });
     EXPECT_THROW(p.save(), std::runtime_error);
-    EXPECT_EQ(readAll(file), old);                                 // the old document, whole
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".tmp"));  // the new one never got renamed
+    EXPECT_EQ(readAll(file), old);          // the old document, whole
+    EXPECT_EQ(temporariesBeside(file), 1);  // the new one never got renamed
     EXPECT_EQ(Preferences(file).get("level"), "12");
 
     p.setBeforeRenameHookForTesting(nullptr);
-    ASSERT_TRUE(p.save());  // the next save goes through and replaces the stale temporary file
+    ASSERT_TRUE(p.save());  // the next save goes through and tidies the stale temporary file
     EXPECT_EQ(Preferences(file).get("level"), "13");
+    EXPECT_EQ(temporariesBeside(file), 0);
+}
+
+TEST(Preferences, SaveNeverWritesThroughALink) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    const auto victim = dir.path() / "victim";
+    writeAll(victim, "precious");
+    // A link planted at the old temporary name is never opened: the temporary file is new each time.
+    std::filesystem::create_symlink(victim, file.string() + ".tmp");
+    Preferences p(file);
+    p.set("a", "b");
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(Preferences(file).get("a"), "b");
+
+    // The file itself a link (or a device): refused, with an error, and the target left alone.
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(victim, file);
+    p.set("a", "c");
+    ConsoleCapture capture;
+    EXPECT_FALSE(p.save());
+    EXPECT_TRUE(capture.contains("is a link"));
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically("/dev/null", "x", &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(Preferences, ProcessKilledBeforeTheRenameLeavesTheOldFileLoadable) {
@@ -122,11 +159,47 @@ TEST_P(PreferencesDecoding, AcceptsOnlyAnObjectOfTexts) {
         EXPECT_FALSE(why.empty());
     }
 }
+const std::string kDeepDocument = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
 INSTANTIATE_TEST_SUITE_P(Documents, PreferencesDecoding,
                          ::testing::Values(DecodeCase{"{}", true}, DecodeCase{"{\"a\":\"b\"}", true},
                                            DecodeCase{"", false}, DecodeCase{"[]", false},
                                            DecodeCase{"{\"a\":1}", false}, DecodeCase{"{\"a\":", false},
-                                           DecodeCase{"\"text\"", false}));
+                                           DecodeCase{"\"text\"", false},
+                                           DecodeCase{kDeepDocument.c_str(), false}));
+
+// Whatever is wrong with the preferences file, the game starts on an empty store and the file is
+// kept aside as .bad at once, as the console line says.
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+};
+class DamagedPreferencesFile : public ::testing::TestWithParam<DamageCase> {};
+TEST_P(DamagedPreferencesFile, IsKeptAsideAndTheDataFolderStillOpens) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    GetParam().damage(file);
+    ConsoleCapture capture;
+    Engine e;
+    ASSERT_TRUE(e.setDataFolder(dir.path()));
+    EXPECT_TRUE(capture.contains("kept as .bad"));
+    EXPECT_TRUE(e.preferences().entries().empty());
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    e.preferences().set("k", "v");
+    ASSERT_TRUE(e.preferences().save());
+    EXPECT_EQ(Preferences(file).get("k"), "v");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedPreferencesFile,
+    ::testing::Values(DamageCase{"Empty", [](auto& f) { writeAll(f, ""); }},
+                      DamageCase{"Truncated", [](auto& f) { writeAll(f, "{\"storage\": \"ab"); }},
+                      DamageCase{"Garbage", [](auto& f) { writeAll(f, "\x01\x02garbage"); }},
+                      DamageCase{"NotAnObject", [](auto& f) { writeAll(f, "[\"storage\"]"); }},
+                      DamageCase{
+                          "TooLarge",
+                          [](auto& f) { writeAll(f, "{\"a\":\"" + std::string(17 << 20, 'x') + "\"}"); }},
+                      DamageCase{"Directory", [](auto& f) { std::filesystem::create_directory(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preferences, SaveIntoAMissingFolderFailsWithAnErrorAndKeepsTheEntries) {
     TempDir dir;

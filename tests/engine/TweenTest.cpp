@@ -365,6 +365,32 @@ TEST_F(TweenFixture, DestroyingTheTargetKillsItsTweens) {
     e.step(0.1);
 }
 
+TEST_F(TweenFixture, TweenOfADestroyedOwnerStopsWithoutValuesOrCallbacks) {
+    // The owner lives on another object than the tween's target, as a cell whose letter flies in
+    // a separate layer: destroying the target's object would not stop these tweens.
+    GameObject* ownerObject = e.scene().createObject("owner");
+    Component* owner = ownerObject->addComponent<Component>();
+    float x = 0;
+    int calls = 0;
+    auto playing = tweenTo<float>([&] { return x; }, [&](const float& v) { x = v; }, 10.0f, 1.0);
+    playing->setOwner(owner->lifeline()).onComplete([&] { ++calls; }).onKill([&] { ++calls; });
+    auto restarted = tweenTo<float>([] { return 0.0f; }, [&](const float&) { ++calls; }, 1.0f, 1.0);
+    restarted->setOwner(owner->lifeline()).setAutoKill(false);
+    run(0.5);
+    e.scene().destroy(ownerObject);
+    e.step(0.01);  // the owner is freed at the end of this frame
+    const float before = x;
+    const int callsBefore = calls;
+    EXPECT_GT(before, 0);
+    run(1.0);
+    EXPECT_FALSE(playing->isActive());
+    EXPECT_EQ(x, before) << "no value after the owner is gone";
+    restarted->restart();
+    restarted->complete();
+    playing->kill();
+    EXPECT_EQ(calls, callsBefore) << "no setter, completion or kill callback after the owner is gone";
+}
+
 TEST_F(TweenFixture, SceneConfiguredAnimationRestartsCompletesAndPlaysBackwards) {
     GameObject* panel = e.scene().createObject("Panel");
     auto* group = panel->addComponent<ui::CanvasGroup>();

@@ -1,6 +1,7 @@
 // glyphwell-tool config [--content-url URL] [--timeout SECONDS]: runs the game's configuration loader
 // through the engine loop and prints the configuration it settles on, then where it came from.
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "game/config/GameConfigDocument.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/EngineDispatcher.h"
+#include "platform/http/Url.h"
 #include "tools/glyphwell-tool/ToolCommand.h"
 
 namespace {
@@ -33,19 +35,29 @@ class StderrErrorSink final : public ILoggerSink {
 };
 
 int run(const std::vector<std::string>& args) {
-    double timeoutSeconds = 30;
+    // Longer than the client's whole transfer (connect plus transfer time-outs), so a stalled server
+    // ends in the game's own fallback to the built-in copy, not in the tool giving up first.
+    const platform::http::ClientSettings client{};
+    double timeoutSeconds =
+        std::chrono::duration<double>(client.connectTimeout + client.transferTimeout).count() + 5;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content-url" && i + 1 < args.size()) {
             if (!GameConfig::SetContentUrl(args[++i])) {
                 return glwtool::fail(
-                    "config", "--content-url needs an absolute http or https address, not '" + args[i] + "'");
+                    "config", "--content-url needs an absolute http or https address, not '" +
+                                                platform::http::loggableUrl(args[i]) + "'");
             }
         } else if (args[i] == "--timeout" && i + 1 < args.size()) {
             try {
-                timeoutSeconds = std::stod(args[++i]);
+                std::size_t used = 0;
+                timeoutSeconds = std::stod(args[++i], &used);
+                if (used != args[i].size()) throw std::invalid_argument("trailing text");
             } catch (const std::exception&) {
-                return glwtool::fail("config", "--timeout needs a number of seconds");
+                timeoutSeconds = -1;
             }
+            // NaN and infinity would make the wait endless or undefined; zero would not wait at all.
+            if (!(timeoutSeconds > 0) || !std::isfinite(timeoutSeconds))
+                return glwtool::fail("config", "--timeout needs a positive number of seconds");
         } else {
             return glwtool::fail("config",
                                  "unknown argument '" + args[i] + "' (usage: config [--content-url URL])");
@@ -55,8 +67,8 @@ int run(const std::vector<std::string>& args) {
     engine::Engine engine;
     Log::enableStackTrace(false);
     Log::addSink("TOOL-STDERR", std::make_shared<StderrErrorSink>());
-    platform::http::setDefaultClient(std::make_shared<platform::http::CurlHttpClient>(
-        platform::http::ClientSettings{}, platform::http::engineDispatcher(engine)));
+    platform::http::setDefaultClient(
+        std::make_shared<platform::http::CurlHttpClient>(client, platform::http::engineDispatcher(engine)));
 
     bool loaded = false;
     GameConfig::LoadGameConfig([&loaded] { loaded = true; });

@@ -1,26 +1,52 @@
-// glyphwell-tool levels check [DIR] [--config FILE]: checks the level files against the content rules
-// and the built-in configuration's LevelCount and chapter map.
+// glyphwell-tool levels check [DIR] [--config FILE] [--words DIR]: checks the level files against the
+// content rules, the word lists they were built from and the built-in configuration's LevelCount and
+// chapter map, and reports the curve, the most repeated grid words and the content per 100 levels.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "game/config/GameConfigDocument.h"
 #include "game/level/LevelContentCheck.h"
 #include "glw/BuildSettings.h"
 #include "tools/glyphwell-tool/ToolCommand.h"
+#include "tools/levelgen/Blocklist.h"
+#include "tools/levelgen/Lexicon.h"
 
 namespace {
 
 using namespace Quenlit::Glyphwell;
 
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The words as the level generator sorts them, so the check holds the files to the generator's rules.
+LevelWordLists wordListsFrom(const glwlevelgen::Lexicon& lexicon) {
+    LevelWordLists lists;
+    for (const auto& word : lexicon.words()) {
+        if (word.gridWorthy())
+            lists.gridWords.emplace(upper(word.text), word.size);
+        else
+            lists.bonusWords.insert(upper(word.text));
+    }
+    for (std::string_view word : glwlevelgen::blockedWords())
+        lists.blocked.push_back(upper(std::string(word)));
+    return lists;
+}
+
 int levelsMain(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] != "check") return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE]");
+    if (args.empty() || args[0] != "check")
+        return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE] [--words DIR]");
+    std::filesystem::path wordsDir = "/usr/share/dict/scowl";
     std::filesystem::path dir = std::filesystem::path(glw::build::kAssetsDir) / "levels";
     std::filesystem::path configPath = std::filesystem::path(glw::build::kAssetsDir) / "config" / "game-config.json";
     bool dirGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--config" && i + 1 < args.size()) configPath = args[++i];
+        else if (args[i] == "--words" && i + 1 < args.size()) wordsDir = args[++i];
         else if (!dirGiven && args[i].rfind("--", 0) != 0) dir = args[i], dirGiven = true;
         else return glwtool::fail("levels", "unexpected argument \"" + args[i] + "\"");
     }
@@ -39,19 +65,29 @@ int levelsMain(const std::vector<std::string>& args) {
         for (const auto& entry : *config->ChapterConfigData->ChapterLevelMapData)
             chapters.push_back({entry.ChapterUpTo, entry.Levels});
     }
-    const auto result = CheckLevelFolder(dir, config->GamePlayConfigData->LevelCount, chapters);
+    LevelWordLists words;
+    try {
+        words = wordListsFrom(glwlevelgen::Lexicon::loadScowl(wordsDir));
+    } catch (const std::exception& e) {
+        return glwtool::fail("levels", std::string(e.what()) + " (the SCOWL lists, Debian package scowl; --words DIR)");
+    }
+    const auto result =
+        CheckLevelFolder(dir, config->GamePlayConfigData->LevelCount, chapters, GameLevelCheckRules(), &words);
 
     if (!result.issues.empty()) {
-        // Only the first kind of fault: fixing it often clears the others, and the list stays readable.
+        // The details of the first kind of fault only: fixing it often clears the others, and the list
+        // stays readable. The count of every kind follows.
         const LevelFault first = result.issues.front().fault;
-        int count = 0;
+        std::map<LevelFault, int> counts;
         for (const auto& issue : result.issues) {
-            if (issue.fault != first) break;
-            std::cerr << issue.file << ": " << issue.detail << "\n";
-            ++count;
+            if (issue.fault == first) std::cerr << issue.file << ": " << issue.detail << "\n";
+            ++counts[issue.fault];
         }
-        return glwtool::fail("levels", std::string(LevelFaultName(first)) + " (" + std::to_string(count) +
-                                           (count == 1 ? " fault)" : " faults)"));
+        std::string kinds;
+        for (const auto& [fault, count] : counts)
+            kinds += std::string(kinds.empty() ? "" : "; ") + LevelFaultName(fault) + " (" + std::to_string(count) +
+                     (count == 1 ? " fault)" : " faults)");
+        return glwtool::fail("levels", kinds);
     }
     const auto& s = result.summary;
     std::printf("%d levels in %s, all valid; LevelCount %d and the chapter map (%zu entries) agree\n", s.levels,
@@ -61,12 +97,21 @@ int levelsMain(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < s.lettersHistogram.size(); ++i)
         std::printf("%s%d letters: %d", i ? ", " : "", s.lettersHistogram[i].first, s.lettersHistogram[i].second);
     std::printf(")\n");
+    std::printf("word lists: %s\n", wordsDir.string().c_str());
+    std::printf("curve: first level with");
+    for (const auto& [letters, level] : s.firstLevelWithLetters) std::printf(" %d letters: %d;", letters, level);
+    std::printf("\nmost repeated grid words:");
+    for (const auto& [word, uses] : s.mostRepeated) std::printf(" %s %d,", word.c_str(), uses);
+    std::printf("\n\n| levels | letters | mean | grid words | mean |\n|---|---|---|---|---|\n");
+    for (const auto& b : s.bands)
+        std::printf("| %d-%d | %d-%d | %.1f | %d-%d | %.1f |\n", b.from, b.to, b.minLetters, b.maxLetters,
+                    b.meanLetters, b.minWords, b.maxWords, b.meanWords);
     return 0;
 }
 
-const glwtool::ToolCommand kLevels("levels", "check [DIR] [--config FILE]",
+const glwtool::ToolCommand kLevels("levels", "check [DIR] [--config FILE] [--words DIR]",
                                    "checks the level files (default: the game's assets) against the content "
-                                   "rules, LevelCount and the chapter map",
+                                   "rules, the SCOWL word lists, LevelCount and the chapter map",
                                    levelsMain);
 
 }  // namespace

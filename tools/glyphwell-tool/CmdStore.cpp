@@ -22,6 +22,7 @@
 #include "anvil/common/storage/EntryCodec.h"
 #include "anvil/common/storage/LocalStorageProvider.h"
 #include "anvil/common/storage/Store.h"
+#include "engine/Console.h"
 #include "engine/Preferences.h"
 #include "glw/BuildSettings.h"
 #include "tools/glyphwell-tool/ToolCommand.h"
@@ -92,7 +93,18 @@ std::optional<std::string> openPreferences(const Options& options, engine::Prefe
     if (!options.dataDir) return "--data-dir DIR is required";
     if (!fs::is_directory(*options.dataDir)) return "no such data folder: " + options.dataDir->string();
     const fs::path file = preferencesFile(*options.dataDir);
-    if (fs::exists(file) && !preferences.open(file)) return "the preferences file cannot be read: " + file.string();
+    if (fs::exists(fs::symlink_status(file))) {
+        // The engine's line speaks for the game (which would set the file aside); the tool only reads.
+        engine::ConsoleCapture capture;
+        if (!preferences.open(file)) {
+            std::string reason;
+            for (const auto& line : capture.lines())
+                if (const auto at = line.text.find(file.string()); at != std::string::npos)
+                    reason = line.text.substr(at + file.string().size(),
+                                              line.text.find("; starting") - at - file.string().size());
+            return "the preferences file cannot be read: " + file.string() + reason;
+        }
+    }
     if (!fs::exists(file)) preferences = engine::Preferences(file);
     return std::nullopt;
 }
@@ -131,7 +143,10 @@ int dump(const Options& options) {
     std::string document;
     if (auto problem = storedDocument(options, preferences, document)) return glwtool::fail(kName, *problem);
     if (document.empty()) document = StorageProvider::DEFAULT_STORE_JSON;
-    std::cout << nlohmann::ordered_json::parse(document).dump(2) << "\n";
+    // The document has been read as a store (which refuses deep nesting), so printing it is bounded.
+    const auto parsed = nlohmann::ordered_json::parse(document, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return glwtool::fail(kName, "stored entry: the document is not JSON");
+    std::cout << parsed.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     if (preferences.has(LocalStorageProvider::unreadableEntryName()))
         std::cerr << "glyphwell-tool: store: note: an earlier entry that could not be read is kept in the "
                      "preferences file as \""
@@ -164,17 +179,35 @@ int set(const Options& options) {
     if (auto problem = storedDocument(options, preferences, document))
         return glwtool::fail(kName, *problem + " (nothing written)");
 
+    // The store is JSON text: bytes that are not UTF-8 would be stored as something else.
+    for (const std::string& text : options.positional)
+        if (!engine::isUtf8Text(text)) return glwtool::fail(kName, "SECTION, KEY and VALUE must be UTF-8 text (nothing written)");
+
     LocalStorageProvider provider(preferences);
     provider.setEncryptionPassphrase(passphraseFor(options));
     if (provider.initialize() != ReturnCode::OK) return glwtool::fail(kName, "the store could not be loaded");
-    const ReturnCode result = provider.set(options.positional[0], options.positional[1], options.positional[2]);
+    // The engine's own line about a failed write is folded into the tool's one error line.
+    std::string writeProblem;
+    ReturnCode result;
+    {
+        engine::ConsoleCapture capture;
+        result = provider.set(options.positional[0], options.positional[1], options.positional[2]);
+        for (const auto& line : capture.lines())
+            if (const auto at = line.text.find(" failed: "); line.level == engine::ConsoleLevel::Error && at != std::string::npos)
+                writeProblem = ": " + line.text.substr(at + 9);
+    }
     if (result != ReturnCode::OK) return glwtool::fail(kName, std::string("refused: ") + std::string(toString(result)));
 
-    // The write-through reports no failure to its caller, so read the file back to be sure.
+    // The write-through reports no failure to its caller, so read the file back and look for the value.
     engine::Preferences written;
-    std::string check;
-    if (storedDocument(options, written, check) || check.empty())
-        return glwtool::fail(kName, "the store could not be written");
+    std::string check, problem;
+    const bool unreadable = storedDocument(options, written, check).has_value() || check.empty();
+    const auto stored = unreadable ? std::nullopt : Store::fromJSON(check, 0, problem);
+    const auto* keys = stored ? stored->_data.find(StorageProvider::toSectionName(options.positional[0])) : nullptr;
+    const auto* value = keys ? keys->find(options.positional[1]) : nullptr;
+    if (value == nullptr || *value != options.positional[2])
+        return glwtool::fail(kName, "the store could not be written to " + preferencesFile(*options.dataDir).string() +
+                                        writeProblem);
     return 0;
 }
 

@@ -63,6 +63,26 @@ constexpr std::string_view kBlocked[] = {
     "scummed", "scumbag", "scumbags", "damn", "damns", "damned", "damning", "goddam", "goddamn",
     "bimbo", "bimbos", "dumbo", "dumbos", "pillock", "pillocks", "prat", "prats", "git", "gits", "berk",
     "berks",
+    // violence a family game does not ask a player to spell
+    "kill", "kills", "killed", "killer", "killers", "killing", "murder", "murders", "murdered", "murderer",
+    "slay", "slays", "slayed", "slain", "slayer", "stab", "stabs", "stabbed", "massacre", "slaughter",
+    "strangle", "torture", "tortured", "behead", "beheads", "corpse", "corpses", "noose", "nooses", "lynch",
+    "lynched", "genocide", "suicide", "suicides", "slave", "slaves", "slaved", "slavery", "gory", "bloody",
+    // drugs and drink
+    "drug", "drugs", "drugged", "dope", "dopes", "doped", "cocaine", "heroin", "opium", "opiate", "opiates",
+    "junkie", "junkies", "narc", "narcs", "narcotic", "toke", "tokes", "toked", "stoned", "stoner", "stoners",
+    "hashish", "bong", "bongs", "booze", "boozed", "boozer", "boozes", "drunk", "drunks", "drunken", "wino",
+    "winos",
+    // disease and the body's ailments
+    "aids", "cancer", "cancers", "tumor", "tumors", "tumour", "tumours", "leper", "lepers", "leprosy",
+    "herpes", "syphilis", "pox", "poxes", "ebola", "anthrax", "vomit", "vomits", "vomited", "enema", "enemas",
+    "rectum", "rectal",
+    // more sexual terms
+    "suck", "sucks", "sucked", "sucking", "suckle", "suckled", "lust", "lusts", "lusted", "lusty", "virgin",
+    "virgins", "condom", "condoms", "seduce", "seduced", "seduces", "spank", "spanks", "spanked", "brothel",
+    "pervert", "perv", "pervs", "milf", "hump", "humps", "humped", "humping", "booty", "bawdy", "stripper",
+    // more slurs
+    "jap", "japs", "paki", "pakis", "psycho", "psychos", "nutter", "nutters", "fatso",
 };
 
 const std::unordered_set<std::string_view>& blockedSet() {
@@ -73,5 +93,7 @@ const std::unordered_set<std::string_view>& blockedSet() {
 }  // namespace
 
 bool isBlocked(std::string_view word) { return blockedSet().count(word) != 0; }
+
+std::span<const std::string_view> blockedWords() { return kBlocked; }
 
 }  // namespace glwlevelgen

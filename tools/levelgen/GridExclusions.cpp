@@ -55,17 +55,29 @@ constexpr std::string_view kUnfit[] = {
     "physic", "sheller", "limper", "papyri", "regimen", "sigma", "junket", "wringer", "wrest",
     "stint", "sprig", "foist", "gnarl", "skein", "yokel", "covet", "sect", "deem",
     "mewed", "doled", "deaves", "deave", "pends", "pend", "vended", "homier", "costed", "mucking", "tomes", "onus", "eon", "hies",
-    // not for the grid of a family game, though not offensive enough to refuse as bonus words
-    "condom", "condoms", "heroin", "cocaine", "suicide", "bloody", "virgin", "virgins", "lust",
-    "lusts", "lusted", "vomit", "vomits", "vomited", "hell", "hells", "booze", "boozed", "drunk",
-    "drunken", "drunks", "humping", "humped", "rutting", "rutted", "seduce", "seduced", "seduces",
-    "kinked", "feted", "feting", "termly", "rectum", "cripple", "cripples", "crippled", "booty", "bawdy",
-    "spank", "spanks", "spanked", "spanking", "wanton", "napalm", "sadist", "sadists", "sadism", "uterus",
-    "groin", "groins", "pelvic", "fetus", "enema", "enemas", "spacial", "sporran", "retype", "suckle", "suckled",
+    // not for the grid of a family game, though mild enough to accept as bonus words
+    "hell", "hells", "humping", "rutting", "rutted", "kinked", "feted", "feting", "termly", "cripple",
+    "cripples", "crippled", "wanton", "napalm", "sadist", "sadists", "sadism", "uterus", "groin", "groins",
+    "pelvic", "fetus", "spacial", "sporran", "retype", "bomb", "bombs", "bombed", "bomber", "bombers",
+    "gun", "guns", "gunned", "rifle", "rifles", "bullet", "bullets", "coffin", "coffins", "hanged", "pus",
+    "naked", "sexist", "gore", "gored", "maim", "maims", "maimed", "kink", "kinks", "snot", "cyst", "cysts",
+    "dung",
     // longer
     "aught", "naught", "betwixt", "whence", "whither", "thence", "hither", "anent", "amidst", "amongst",
     "whilst", "unto", "thine", "thyself", "doth", "hath", "shalt", "wilt", "wert", "ain", "aint",
     "gonna", "gotta", "wanna",
+};
+
+// Entries of the lists that players would not call words: pieces of phrases ("ad hoc", "och aye"),
+// clippings and text speak, interjection sounds, and words that are mostly a first name ("maria").
+constexpr std::string_view kNotWords[] = {
+    "hoc", "och", "tho", "non", "pwn", "pwns", "piing", "brr", "mkay", "psst", "hep", "cis", "ids", "ems",
+    "nth", "pol", "pols", "sim", "sims", "deb", "debs", "ump", "umps", "fer", "dis", "mil", "mils", "yest",
+    "thru", "yeps", "yups", "oho", "hmm", "tsk", "shh", "duh", "meh", "lav", "lavs", "obs", "mod", "mods",
+    "cos", "sec", "secs", "docs", "apps", "prof", "profs", "exec", "execs", "mic", "mics", "natch",
+    "maria", "harry", "sally", "mike", "mikes", "snider", "hays", "hank", "rick", "jimmy", "billy", "bobby",
+    "sonny", "patsy", "randy", "brad", "dirk", "meg", "megs", "tad", "tads", "hogan", "khan", "google",
+    "intel", "snoopy", "pooh", "john", "johns", "tom", "toms", "tony", "troy", "terry", "roger", "rogers",
 };
 
 const std::unordered_set<std::string_view>& unfitSet() {
@@ -76,5 +88,10 @@ const std::unordered_set<std::string_view>& unfitSet() {
 }  // namespace
 
 bool isUnfitForGrid(std::string_view word) { return unfitSet().count(word) != 0; }
+
+bool isNotAWord(std::string_view word) {
+    static const std::unordered_set<std::string_view> set(std::begin(kNotWords), std::end(kNotWords));
+    return set.count(word) != 0;
+}
 
 }  // namespace glwlevelgen

@@ -11,4 +11,9 @@ namespace glwlevelgen {
 // counts as a common word that the grid must hold; it may still be a bonus word.
 bool isUnfitForGrid(std::string_view word);
 
+// True for entries of the word lists that are not words a player would type: fragments of phrases
+// ("hoc", "och"), clippings and text speak ("tho", "pwn"), sounds ("brr") and words that are mostly a
+// first name ("maria"). Such an entry is neither a grid word nor a bonus word.
+bool isNotAWord(std::string_view word);
+
 }  // namespace glwlevelgen

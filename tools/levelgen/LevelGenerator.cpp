@@ -6,19 +6,17 @@
 #include <map>
 #include <random>
 #include <stdexcept>
-#include <type_traits>
 #include <unordered_map>
+
+#include "tools/levelgen/Blocklist.h"
 
 namespace glwlevelgen {
 namespace {
 
-constexpr int kMaxGridWords = 16;  // more lines than this no longer read well on the grid
-constexpr int kMinGridWords = 2;
-
 // A bounded draw that does not depend on the standard library's distributions, whose output differs
 // between implementations: the same seed must give the same files everywhere.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) : m_engine(seed) {}
     // Uniform in [0, n), n > 0, without modulo bias.
     std::uint32_t below(std::uint32_t n) {
@@ -29,7 +27,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 
@@ -42,54 +40,91 @@ bool byLengthThenAlpha(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// Every word that can be spelled from one set of letters, by tier.
+// Every word that can be spelled from one set of letters.
 struct LetterSet {
     std::string key;  // the letters, sorted
-    std::vector<int> common, grid, bonus;
-    bool spellsAwkwardCommon = false;  // spells a very common word that may not stand in a grid
+    int letters = 0;
+    std::vector<int> grid;   // grid-worthy words, more common first (by size, then alphabetically)
+    std::vector<int> bonus;  // the other words: bonus only
+    std::vector<std::pair<int, int>> pairs;  // singular/plural pairs, as positions in `grid`
 };
 
-struct Candidate {
-    int base;       // index into the lexicon
-    int letterSet;  // index into the letter sets
-    bool inflected;
+// The wheel sizes of the curve, as repeating patterns from a level on: the wheel grows in steps, and
+// once it is large a smaller one comes back now and then, so difficulty rises in waves.
+struct Segment {
+    int from;
+    std::vector<int> pattern;
 };
+const std::vector<Segment>& curve() {
+    static const std::vector<Segment> segments = {
+        {1, {3}},
+        {11, {4}},
+        {26, {4, 5, 4, 5, 5}},
+        {60, {5, 5, 4, 5, 5, 5}},
+        {100, {5, 6, 5, 5, 6, 4}},
+        {150, {6, 5, 6, 6, 5, 6}},
+        {250, {6, 6, 7, 6, 5, 6, 7, 6}},
+        {400, {6, 7, 6, 7, 7, 6, 7, 5}},
+    };
+    return segments;
+}
 
-struct Row {
-    int end;  // last level of the row, on a 2000-level scale
-    int minLetters, maxLetters, minWords, maxWords, maxGridTierWords;
+// The levels over which each wheel size climbs from the bottom of its band to the top.
+struct Climb {
+    int letters, from, to;
 };
+constexpr Climb kClimbs[] = {{3, 1, 10}, {4, 11, 150}, {5, 26, 700}, {6, 100, 1700}, {7, 250, 2000}};
 
-// Letters and word counts climb together; less common words are let into the grid only once players
-// have had a few hundred levels of familiar ones.
-constexpr Row kCurve[] = {
-    {10, 3, 3, 2, 3, 0},      {30, 4, 4, 3, 4, 0},      {80, 4, 4, 3, 6, 0},
-    {160, 4, 5, 3, 6, 0},     {300, 5, 5, 4, 8, 1},     {500, 5, 5, 5, 9, 2},
-    {750, 5, 6, 5, 10, 3},    {1000, 6, 6, 6, 11, 4},   {1250, 6, 6, 7, 12, 5},
-    {1500, 6, 7, 7, 13, 6},   {1750, 6, 7, 8, 14, 7},   {2000, 7, 7, 9, 16, 8},
-};
+// Wheel sizes allowed at a level when the planned one cannot be filled.
+int smallestWheel(int level) {
+    return level <= 10 ? 3 : 4;
+}
+int largestWheel(int level) {
+    return level <= 10 ? 3 : 7;
+}
 
 }  // namespace
 
-LevelSpec specForLevel(int level, int levelCount) {
-    const double scaled = levelCount > 0 ? static_cast<double>(level) * 2000.0 / levelCount : 1.0;
-    const Row* row = &kCurve[std::size(kCurve) - 1];
-    for (const Row& r : kCurve) {
-        if (scaled <= r.end) {
-            row = &r;
-            break;
-        }
+WordBand bandForLetters(int letters) {
+    switch (letters) {
+        case 3:
+            return {2, 3};
+        case 4:
+            return {3, 5};
+        case 5:
+            return {4, 6};
+        case 6:
+            return {6, 10};
+        default:
+            return {8, 14};
     }
+}
+
+LevelSpec specForLevel(int level) {
+    const auto lettersAt = [](int l) {
+        const Segment* segment = &curve().front();
+        for (const auto& s : curve()) {
+            if (l >= s.from) segment = &s;
+        }
+        return segment->pattern[static_cast<std::size_t>(l - segment->from) % segment->pattern.size()];
+    };
     LevelSpec plan;
-    plan.minLetters = row->minLetters;
-    plan.maxLetters = row->maxLetters;
-    plan.minWords = row->minWords;
-    plan.maxWords = row->maxWords;
-    plan.maxGridTierWords = row->maxGridTierWords;
-    // A smooth rise rather than steps at the rows' edges; every seventh level is a breather.
-    int target = static_cast<int>(std::lround(2.0 + 11.5 * std::pow(std::clamp(scaled, 0.0, 2000.0) / 2000.0, 0.75)));
-    if (level % 7 == 0) target -= 2;
-    plan.targetWords = std::clamp(target, plan.minWords, plan.maxWords);
+    plan.letters = lettersAt(level);
+    plan.band = bandForLetters(plan.letters);
+    // Early levels grow one letter at a time; a smaller wheel after a larger one is a rest.
+    plan.breather = level >= 26 && plan.letters < lettersAt(level - 1);
+    double progress = 1.0;
+    for (const Climb& c : kClimbs) {
+        if (c.letters == plan.letters)
+            progress = std::clamp(static_cast<double>(level - c.from) / (c.to - c.from), 0.0, 1.0);
+    }
+    // A small wave on top of the climb, so neighbouring levels of one size differ.
+    static constexpr int kWave[] = {0, 1, -1, 0, 1};
+    const double span = plan.band.maxWords - plan.band.minWords;
+    int target =
+        plan.band.minWords + static_cast<int>(std::lround(span * std::pow(progress, 0.8))) + kWave[level % 5];
+    if (plan.breather) target = plan.band.minWords;
+    plan.targetWords = std::clamp(target, plan.band.minWords, plan.band.maxWords);
     return plan;
 }
 
@@ -108,144 +143,238 @@ bool wheelSpells(const std::string& wheel, const std::string& word) {
 }
 
 std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions& options,
-                                  const ProgressFn& progress) {
+                                  const ProgressFn& progress, std::vector<RuleYield>* yields) {
     const auto& words = lexicon.words();
-    const auto& awkward = lexicon.awkwardCommonWords();
+    const VarietyRules& rules = options.variety;
 
     // Words by their set of distinct letters: a wheel's words are found by walking the subsets of its
     // letters (at most 2^7), not the whole lexicon.
     std::unordered_map<std::uint32_t, std::vector<int>> byMask;
     for (int i = 0; i < static_cast<int>(words.size()); ++i) byMask[words[i].mask].push_back(i);
-
-    std::vector<LetterSet> letterSets;
-    std::map<std::string, int> letterSetByKey;  // ordered: indices do not depend on hashing
-    std::vector<Candidate> candidates;
-    auto inLexicon = [&](const std::string& text) {
-        return std::binary_search(words.begin(), words.end(), text,
-                                  [](const auto& a, const auto& b) {
-                                      if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Word>)
-                                          return a.text < b;
-                                      else
-                                          return a < b.text;
-                                  });
-    };
-    // A plural or third-person base ("kits", "sues") makes a duller wheel than its stem.
-    auto isInflected = [&](const std::string& text) {
-        return text.size() > 3 && text.back() == 's' &&
-               (inLexicon(text.substr(0, text.size() - 1)) ||
-                (text.size() > 4 && text.ends_with("es") && inLexicon(text.substr(0, text.size() - 2))));
-    };
-    for (int b = 0; b < static_cast<int>(words.size()); ++b) {
-        const Word& base = words[b];
-        if (base.tier == Tier::Bonus) continue;
-        std::string key = base.text;
-        std::sort(key.begin(), key.end());
-        auto [it, inserted] = letterSetByKey.emplace(key, static_cast<int>(letterSets.size()));
-        if (inserted) {
-            LetterSet set;
-            set.key = key;
-            for (std::uint32_t sub = base.mask;; sub = (sub - 1) & base.mask) {
-                if (sub == 0) break;
-                auto found = byMask.find(sub);
-                if (found == byMask.end()) continue;
-                for (int w : found->second) {
-                    if (words[w].text.size() > base.text.size() || !spelledFrom(words[w].counts, base.counts))
-                        continue;
-                    (words[w].tier == Tier::Common ? set.common
-                     : words[w].tier == Tier::Grid ? set.grid
-                                                   : set.bonus)
-                        .push_back(w);
-                }
-            }
-            for (auto* list : {&set.common, &set.grid, &set.bonus}) std::sort(list->begin(), list->end());
-            set.spellsAwkwardCommon =
-                std::any_of(awkward.begin(), awkward.end(), [&](const Word& a) {
-                    return a.text.size() <= base.text.size() && spelledFrom(a.counts, base.counts);
-                });
-            letterSets.push_back(std::move(set));
-        }
-        // A set whose common words alone overflow the grid can never be fair, nor one that spells a
-        // very common word the grid may not hold (it would have to be left out).
-        const LetterSet& candidateSet = letterSets[it->second];
-        if (candidateSet.common.size() <= static_cast<std::size_t>(kMaxGridWords) && !candidateSet.spellsAwkwardCommon)
-            candidates.push_back(Candidate{b, it->second, isInflected(base.text)});
+    std::vector<std::array<std::uint8_t, 26>> blocked;
+    for (std::string_view b : blockedWords()) {
+        if (b.size() <= static_cast<std::size_t>(Lexicon::kMaxLength)) blocked.push_back(letterCounts(b));
     }
 
-    std::vector<bool> baseUsed(words.size(), false);
+    // Every letter set that a grid-worthy word spells, and that spells no blocked word.
+    std::vector<LetterSet> letterSets;
+    std::map<std::string, int> letterSetByKey;  // ordered: indices do not depend on hashing
+    for (const Word& base : words) {
+        if (!base.gridWorthy()) continue;
+        std::string key = base.text;
+        std::sort(key.begin(), key.end());
+        if (letterSetByKey.count(key)) continue;
+        letterSetByKey.emplace(key, -1);
+        if (std::any_of(blocked.begin(), blocked.end(),
+                        [&](const auto& b) { return spelledFrom(b, base.counts); }))
+            continue;
+        LetterSet set;
+        set.key = key;
+        set.letters = static_cast<int>(key.size());
+        for (std::uint32_t sub = base.mask; sub != 0; sub = (sub - 1) & base.mask) {
+            const auto found = byMask.find(sub);
+            if (found == byMask.end()) continue;
+            for (int w : found->second) {
+                if (words[w].text.size() <= key.size() && spelledFrom(words[w].counts, base.counts))
+                    (words[w].gridWorthy() ? set.grid : set.bonus).push_back(w);
+            }
+        }
+        std::sort(set.grid.begin(), set.grid.end(), [&](int a, int b) {
+            return words[a].size != words[b].size ? words[a].size < words[b].size : a < b;
+        });
+        std::sort(set.bonus.begin(), set.bonus.end());
+        for (int i = 0; i < static_cast<int>(set.grid.size()); ++i) {
+            for (int j = 0; j < static_cast<int>(set.grid.size()); ++j) {
+                if (isPluralPair(words[set.grid[i]].text, words[set.grid[j]].text))
+                    set.pairs.emplace_back(i, j);
+            }
+        }
+        letterSetByKey[key] = static_cast<int>(letterSets.size());
+        letterSets.push_back(std::move(set));
+    }
+    std::vector<std::vector<int>> setsByLetters(Lexicon::kMaxLength + 1);
+    for (int i = 0; i < static_cast<int>(letterSets.size()); ++i)
+        setsByLetters[static_cast<std::size_t>(letterSets[i].letters)].push_back(i);
+
+    std::vector<int> uses(words.size(), 0);
+    std::vector<int> lastUse(words.size(), std::numeric_limits<int>::min() / 2);
     std::vector<int> letterSetLastLevel(letterSets.size(), std::numeric_limits<int>::min() / 2);
+    // A set must hold its more common words (all of them while they fit); once one of those is used up or
+    // seen lately the set cannot serve until that passes. Kept per set, so the search skips it at once.
+    std::vector<std::vector<int>> forcedIn(words.size());
+    for (int s = 0; s < static_cast<int>(letterSets.size()); ++s) {
+        const LetterSet& set = letterSets[s];
+        const int k = static_cast<int>(set.grid.size());
+        const int maxWords = bandForLetters(set.letters).maxWords;
+        const int cutSize =
+            k <= maxWords ? std::numeric_limits<int>::max() : words[set.grid[maxWords - 1]].size;
+        for (int w : set.grid) {
+            if (k <= maxWords || words[w].size < cutSize) forcedIn[w].push_back(s);
+        }
+    }
+    std::vector<int> blockedUntil(letterSets.size(), std::numeric_limits<int>::min());
     std::vector<Level> levels;
     levels.reserve(static_cast<std::size_t>(std::max(options.levelCount, 0)));
 
+    // How far the rules bend: 0 keeps them all; each step lets one more give way.
+    struct Bend {
+        int letterSetSpacing, maxPluralPairs, minSpacing, maxUses;
+        const char* what;
+    };
+    const Bend bends[] = {
+        {rules.letterSetSpacing, rules.maxPluralPairs, rules.minSpacing, rules.maxUses, ""},
+        {rules.letterSetSpacing / 2, rules.maxPluralPairs, rules.minSpacing, rules.maxUses,
+         "same letters closer than the usual spacing"},
+        {rules.letterSetSpacing / 2, rules.maxPluralPairs + 1, rules.minSpacing, rules.maxUses,
+         "a second singular/plural pair"},
+        {rules.letterSetSpacing / 2, rules.maxPluralPairs + 1, rules.minSpacing / 2, rules.maxUses * 5 / 4,
+         "a grid word repeated sooner or more often"},
+    };
+
+    std::vector<int> chosen, bestChosen, order;
+    std::vector<char> marked;  // marked[i]: the set's grid word i is in `chosen`
     for (int number = 1; number <= options.levelCount; ++number) {
         // A generator per level: a change in one level's words does not reshuffle the draws of all
         // the levels after it, so regenerating after a word-list fix keeps most files as they were.
         Rng rng(options.seed + 0x9E3779B9u * static_cast<std::uint32_t>(number));
-        const LevelSpec plan = specForLevel(number, options.levelCount);
-        const int target = std::clamp(plan.targetWords + static_cast<int>(rng.below(3)) - 1, plan.minWords,
-                                      plan.maxWords);
+        const LevelSpec plan = specForLevel(number);
+
+        // The planned wheel size first, then one smaller, then one larger.
+        std::vector<int> sizes{plan.letters};
+        if (plan.letters - 1 >= smallestWheel(number)) sizes.push_back(plan.letters - 1);
+        if (plan.letters + 1 <= largestWheel(number)) sizes.push_back(plan.letters + 1);
 
         long bestScore = std::numeric_limits<long>::max();
-        int best = -1, bestCount = 0;
-        for (int c = 0; c < static_cast<int>(candidates.size()); ++c) {
-            const Candidate& cand = candidates[c];
-            const Word& base = words[cand.base];
-            const int letters = static_cast<int>(base.text.size());
-            if (letters < plan.minLetters || letters > plan.maxLetters || baseUsed[cand.base]) continue;
-            const LetterSet& set = letterSets[cand.letterSet];
-            const int lastUse = letterSetLastLevel[cand.letterSet];
-            if (number - lastUse < options.letterSetSpacing) continue;
-            const int baseNeedsGridTier = base.tier == Tier::Grid ? 1 : 0;
-            if (baseNeedsGridTier > plan.maxGridTierWords) continue;
-            const int common = static_cast<int>(set.common.size());
-            const int lowest = std::max({common + baseNeedsGridTier, plan.minWords, kMinGridWords});
-            const int highest = std::min({common + std::min(static_cast<int>(set.grid.size()), plan.maxGridTierWords),
-                                          plan.maxWords, kMaxGridWords});
-            if (lowest > highest) continue;
-            const int count = std::clamp(target, lowest, highest);
-            // Closest to the curve first; then grids of familiar words; a letter set seen before in the
-            // game only when nothing fresh is left; the draw breaks ties.
-            const long score = std::abs(count - target) * 8000L + (count - common) * 1000L +
-                               (lastUse > 0 ? 1000000L : 0L) + (cand.inflected ? 1500L : 0L) +
-                               static_cast<long>(rng.below(1000));
-            if (score < bestScore) {
-                bestScore = score;
-                best = c;
-                bestCount = count;
+        int best = -1, bestBend = 0;
+        for (int bend = 0; bend < static_cast<int>(std::size(bends)) && best < 0; ++bend) {
+            const Bend& b = bends[bend];
+            for (std::size_t si = 0; si < sizes.size() && best < 0; ++si) {
+                const int letters = sizes[si];
+                const WordBand band = bandForLetters(letters);
+                const int target =
+                    si == 0 ? plan.targetWords : std::clamp(plan.targetWords, band.minWords, band.maxWords);
+                auto fresh = [&](int w) {
+                    return uses[w] < b.maxUses && number - lastUse[w] >= b.minSpacing;
+                };
+                for (int s : setsByLetters[static_cast<std::size_t>(letters)]) {
+                    const LetterSet& set = letterSets[s];
+                    const int k = static_cast<int>(set.grid.size());
+                    if (k < band.minWords || number - letterSetLastLevel[s] < b.letterSetSpacing) continue;
+                    if (bend == 0 && number < blockedUntil[s]) continue;
+                    // The grid: every grid-worthy word while there is room; when there is not, the more
+                    // common ones, and of the least common size those not seen lately.
+                    chosen.clear();
+                    marked.assign(static_cast<std::size_t>(k), 0);
+                    const auto choose = [&](int i) {
+                        chosen.push_back(i);
+                        marked[static_cast<std::size_t>(i)] = 1;
+                    };
+                    bool ok = true;
+                    if (k <= band.maxWords) {
+                        for (int i = 0; i < k && ok; ++i) {
+                            ok = fresh(set.grid[i]);
+                            choose(i);
+                        }
+                    } else {
+                        const int cutSize = words[set.grid[band.maxWords - 1]].size;
+                        int i = 0;
+                        for (; i < k && words[set.grid[i]].size < cutSize && ok; ++i) {
+                            ok = fresh(set.grid[i]);
+                            choose(i);
+                        }
+                        if (!ok) continue;
+                        order.clear();
+                        for (; i < k && words[set.grid[i]].size == cutSize; ++i) {
+                            if (fresh(set.grid[i])) order.push_back(i);
+                        }
+                        // Room left while a common word stays out: that set cannot serve now.
+                        if (static_cast<int>(chosen.size() + order.size()) < band.maxWords) continue;
+                        bool haveFull = std::any_of(chosen.begin(), chosen.end(), [&](int c) {
+                            return static_cast<int>(words[set.grid[c]].text.size()) == letters;
+                        });
+                        // A whole-wheel word first when the grid has none yet, then the words seen least;
+                        // an insertion sort, stable, on a few dozen words.
+                        const auto before = [&](int x, int y) {
+                            const bool fx = static_cast<int>(words[set.grid[x]].text.size()) == letters;
+                            const bool fy = static_cast<int>(words[set.grid[y]].text.size()) == letters;
+                            if (!haveFull && fx != fy) return fx;
+                            return uses[set.grid[x]] < uses[set.grid[y]];
+                        };
+                        for (std::size_t a = 1; a < order.size(); ++a) {
+                            const int item = order[a];
+                            std::size_t b = a;
+                            for (; b > 0 && before(item, order[b - 1]); --b) order[b] = order[b - 1];
+                            order[b] = item;
+                        }
+                        for (int c : order) {
+                            if (static_cast<int>(chosen.size()) == band.maxWords) break;
+                            int pairs = 0;
+                            for (const auto& [x, y] : set.pairs) {
+                                if ((x == c || marked[static_cast<std::size_t>(x)]) &&
+                                    (y == c || marked[static_cast<std::size_t>(y)]))
+                                    ++pairs;
+                            }
+                            if (pairs > b.maxPluralPairs) continue;
+                            choose(c);
+                            if (static_cast<int>(words[set.grid[c]].text.size()) == letters) haveFull = true;
+                        }
+                        // Room left while a common word stays out, or no word for the whole wheel.
+                        ok = static_cast<int>(chosen.size()) == band.maxWords && haveFull;
+                    }
+                    if (!ok) continue;
+                    int pairs = 0;
+                    for (const auto& [x, y] : set.pairs) {
+                        if (marked[static_cast<std::size_t>(x)] && marked[static_cast<std::size_t>(y)])
+                            ++pairs;
+                    }
+                    if (pairs > b.maxPluralPairs) continue;
+
+                    // Closest to the curve first; then words the player has not met yet, familiar
+                    // words, a letter set new to the game; the draw breaks ties.
+                    const int count = static_cast<int>(chosen.size());
+                    long score = std::abs(count - target) * 20000L +
+                                 (letterSetLastLevel[s] > 0 ? 400000L : 0L) +
+                                 static_cast<long>(rng.below(600));
+                    for (int c : chosen) {
+                        const Word& w = words[set.grid[c]];
+                        score += uses[set.grid[c]] == 0 ? -700L : 60L * uses[set.grid[c]];
+                        if (w.size > 20) score += 250;
+                    }
+                    if (score < bestScore) {
+                        bestScore = score;
+                        best = s;
+                        bestChosen = chosen;
+                        bestBend = bend;
+                    }
+                }
             }
         }
         if (best < 0)
             throw std::runtime_error("the word lists cannot supply level " + std::to_string(number) +
                                      " (too few fitting words)");
+        if (bestBend > 0 && yields) yields->push_back({number, bends[bestBend].what});
 
-        const Candidate& chosen = candidates[best];
-        const Word& base = words[chosen.base];
-        const LetterSet& set = letterSets[chosen.letterSet];
-        baseUsed[chosen.base] = true;
-        letterSetLastLevel[chosen.letterSet] = number;
-
-        std::vector<int> grid = set.common;
-        std::vector<int> spare;
-        if (base.tier == Tier::Grid) grid.push_back(chosen.base);
-        for (int w : set.grid) {
-            if (w != chosen.base) spare.push_back(w);
-        }
-        // Less common words join the grid longest first: a long word is rarely the obscure one.
-        std::vector<std::pair<int, int>> ranked;
-        for (int w : spare) ranked.emplace_back(static_cast<int>(rng.below(1000)), w);
-        std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
-            const auto la = words[a.second].text.size(), lb = words[b.second].text.size();
-            return la != lb ? la > lb : a < b;
-        });
-        std::vector<int> leftOver;
-        for (const auto& [draw, w] : ranked) {
-            (static_cast<int>(grid.size()) < bestCount ? grid : leftOver).push_back(w);
+        const LetterSet& set = letterSets[best];
+        letterSetLastLevel[best] = number;
+        std::vector<bool> inGrid(set.grid.size(), false);
+        for (int c : bestChosen) {
+            const int w = set.grid[c];
+            inGrid[static_cast<std::size_t>(c)] = true;
+            ++uses[w];
+            lastUse[w] = number;
+            const int until =
+                uses[w] >= rules.maxUses ? std::numeric_limits<int>::max() : number + rules.minSpacing;
+            for (int other : forcedIn[w]) blockedUntil[other] = std::max(blockedUntil[other], until);
         }
 
         Level level;
         level.number = number;
-        level.base = upper(base.text);
-        for (int w : grid) level.main.push_back(upper(words[w].text));
-        for (int w : leftOver) level.bonus.push_back(upper(words[w].text));
+        for (int c : bestChosen) {
+            if (level.base.empty() && words[set.grid[c]].text.size() == set.key.size())
+                level.base = upper(words[set.grid[c]].text);
+        }
+        for (std::size_t i = 0; i < set.grid.size(); ++i)
+            (inGrid[i] ? level.main : level.bonus).push_back(upper(words[set.grid[i]].text));
         for (int w : set.bonus) level.bonus.push_back(upper(words[w].text));
         std::sort(level.main.begin(), level.main.end(), byLengthThenAlpha);
         std::sort(level.bonus.begin(), level.bonus.end(), byLengthThenAlpha);
@@ -253,7 +382,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         // Mix the wheel so that no full-length grid word, least of all the base word, can be read round
         // it. With three letters every order reads some anagram one way round; then at least the file
         // order must not spell one.
-        std::string best_wheel;
+        std::string bestWheel;
         int bestBadness = std::numeric_limits<int>::max();
         for (int attempt = 0; attempt < 64 && bestBadness > 0; ++attempt) {
             std::string wheel = level.base;
@@ -268,10 +397,10 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
             }
             if (badness < bestBadness) {
                 bestBadness = badness;
-                best_wheel = wheel;
+                bestWheel = wheel;
             }
         }
-        level.letters = best_wheel;
+        level.letters = bestWheel;
         levels.push_back(std::move(level));
         if (progress) progress(number, options.levelCount);
     }

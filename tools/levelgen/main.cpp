@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         const auto lexicon = glwlevelgen::Lexicon::loadScowl(wordsDir);
         ProgressBar bar;
-        const auto levels = glwlevelgen::generateLevels(lexicon, options, std::ref(bar));
+        std::vector<glwlevelgen::RuleYield> yields;
+        const auto levels = glwlevelgen::generateLevels(lexicon, options, std::ref(bar), &yields);
 
         fs::create_directories(outDir);
         int changed = 0;
@@ -132,6 +134,18 @@ int main(int argc, char** argv) {
                             .count();
         std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n", levels.size(),
                      outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
+        // Every rule that had to give way, so the maintainer can judge the content before committing it.
+        std::map<std::string, std::vector<int>> byRule;
+        for (const auto& y : yields) byRule[y.rule].push_back(y.level);
+        for (const auto& [rule, where] : byRule) {
+            std::string list;
+            for (std::size_t i = 0; i < where.size() && i < 20; ++i)
+                list += (i ? ", " : "") + std::to_string(where[i]);
+            if (where.size() > 20) list += ", ...";
+            std::fprintf(stderr, "rule yielded in %zu levels: %s (levels %s)\n", where.size(), rule.c_str(),
+                         list.c_str());
+        }
+        if (yields.empty()) std::fprintf(stderr, "every rule held in every level\n");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwell-levelgen: %s\n", e.what());

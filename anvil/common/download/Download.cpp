@@ -1,5 +1,7 @@
 #include "anvil/common/download/Download.h"
 
+#include "platform/http/Url.h"
+
 #include <sys/utsname.h>
 
 #include <cctype>
@@ -113,6 +115,7 @@ std::shared_ptr<Download> Download::create(std::string absoluteUrl, Priority pri
     request->setTag(download->_uid);
     request->setHeader("User-Agent", UserAgent());
     request->setHeader("Accept-Encoding", "gzip");
+    request->setMaxBodyBytes(DOCUMENT_BODY_LIMIT);
     // The request must not keep its download alive: the queue owns downloads, and a download dropped
     // by its owner simply hears nothing more.
     std::weak_ptr<Download> weak = download;
@@ -210,7 +213,7 @@ void Download::_onFinished() {
         // Aborted or timed out: neither an answer nor a transport error to quote.
         message = "No response => " + std::string(platform::http::stateName(state));
     }
-    Log::Error("DOWNLOAD: {0} => {1}", _url, message);
+    Log::Error("DOWNLOAD: {0} => {1}", platform::http::loggableUrl(_url), message);
     if (OnError) OnError(this, message);
 }
 

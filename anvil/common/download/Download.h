@@ -28,6 +28,12 @@ class Download : public std::enable_shared_from_this<Download> {
     // Turns file bytes into a picture, or gives nothing when they are not its format.
     using ImageDecoder = std::function<std::optional<engine::Image>(std::span<const std::uint8_t> bytes)>;
 
+    // Body limits, counted after decompression: a document (the configuration, a backend reply) and a
+    // picture. A download starts with the document limit; a picture's owner raises it through
+    // Request->setMaxBodyBytes(PICTURE_BODY_LIMIT). A longer body ends the download as an error.
+    static constexpr std::size_t DOCUMENT_BODY_LIMIT = 1u << 20;
+    static constexpr std::size_t PICTURE_BODY_LIMIT = 8u << 20;
+
     // `absoluteUrl` must already be checked (DownloadManager::get does it). An empty group is "default".
     static std::shared_ptr<Download> create(std::string absoluteUrl, Priority priority, std::string group);
 

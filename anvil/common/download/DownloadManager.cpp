@@ -17,9 +17,9 @@ std::optional<std::string> DownloadManager::get(const std::string& url, Download
     std::optional<std::string> absolute;
     std::string message;
     if (url.empty()) {
-        message = "Malformed URL => " + url;
+        message = "Malformed URL => " + platform::http::loggableUrl(url);
     } else if (absolute = platform::http::absoluteHttpUrl(url); !absolute) {
-        message = "Unsupported URL => " + url;
+        message = "Unsupported URL => " + platform::http::loggableUrl(url);
     }
     if (!message.empty()) {
         Log::Error("DOWNLOAD: {0}", message);
@@ -27,7 +27,7 @@ std::optional<std::string> DownloadManager::get(const std::string& url, Download
         return std::nullopt;
     }
 
-    Log::Debug("DOWNLOAD: Valid URL => {0}", *absolute);
+    Log::Debug("DOWNLOAD: Valid URL => {0}", platform::http::loggableUrl(*absolute));
     auto download = Download::create(*absolute, priority, group);
     download->OnComplete = std::move(onComplete);
     download->OnError = std::move(onError);
@@ -38,7 +38,7 @@ std::optional<std::string> DownloadManager::get(const std::string& url, Download
             return static_cast<int>(a->PriorityInQueue()) > static_cast<int>(b->PriorityInQueue());
         });
     }
-    Log::Info("DOWNLOAD: {0}: Queued => {1}", download->UID(), download->URL());
+    Log::Info("DOWNLOAD: {0}: Queued => {1}", download->UID(), platform::http::loggableUrl(download->URL()));
     return download->UID();
 }
 
@@ -67,7 +67,7 @@ void DownloadManager::_processQueue() {
             switch (state) {
                 case RequestState::Initial:
                     if (!_paused) {
-                        Log::Debug("DOWNLOAD: {0}: Starting download at priority {1}", download->URL(),
+                        Log::Debug("DOWNLOAD: {0}: Starting download at priority {1}", platform::http::loggableUrl(download->URL()),
                                    download->PriorityInQueue());
                         download->begin();
                     }
@@ -91,7 +91,7 @@ void DownloadManager::_processQueue() {
         });
     }
     for (const auto& download : removed) {
-        Log::Info("DOWNLOAD: {0}: Download removed => {1}", download->URL(),
+        Log::Info("DOWNLOAD: {0}: Download removed => {1}", platform::http::loggableUrl(download->URL()),
                   std::string(platform::http::stateName(download->State())));
     }
 }

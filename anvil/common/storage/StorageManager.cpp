@@ -13,12 +13,15 @@ using Timer::TimerClock;
 using Timer::TimerManager;
 using Timer::TimerType;
 
-StorageProvider& StorageManager::Local() { return Instance()->provider(); }
+StorageProvider& StorageManager::Local() {
+    return Instance()->provider();
+}
 
 LocalStorageProvider& StorageManager::provider() {
     // Made on first need rather than in the constructor: the engine that owns the preferences
     // store is only known once the component sits on its scene object.
-    if (!_localStorageProvider) _localStorageProvider = std::make_unique<LocalStorageProvider>(engine().preferences());
+    if (!_localStorageProvider)
+        _localStorageProvider = std::make_unique<LocalStorageProvider>(engine().preferences());
     return *_localStorageProvider;
 }
 
@@ -35,22 +38,26 @@ void StorageManager::initialize() {
     }
 }
 
-void StorageManager::onApplicationQuit() { provider().save(); }
+void StorageManager::onApplicationQuit() {
+    provider().save();
+}
 
 void StorageManager::setAutoSaveTimerInterval(std::int32_t seconds) {
     _autoSaveTimerInterval = seconds;
     TimerManager* timers = TimerManager::Instance();
     if (_autoSaveTimerId != -1) timers->removeTimer(_autoSaveTimerId);
-    _autoSaveTimerId = timers->addTimer(TimerType::PERIODIC, TimerClock::REALTIME, static_cast<float>(seconds), {},
-                                        [this](std::int32_t id, const std::any&) {
-                                            // The timer service keeps a timer that is removed before it
-                                            // has become active; a replaced timer retires itself here.
-                                            if (id != _autoSaveTimerId) {
-                                                TimerManager::Instance()->removeTimer(id);
-                                                return;
-                                            }
-                                            _onAutoSaveTimer();
-                                        });
+    _autoSaveTimerId = timers->addTimer(
+        TimerType::PERIODIC, TimerClock::REALTIME, static_cast<float>(seconds), {},
+        [this](std::int32_t id, const std::any&) {
+            // The timer service keeps a timer that is removed before it
+            // has become active; a replaced timer retires itself here.
+            if (id != _autoSaveTimerId) {
+                TimerManager::Instance()->removeTimer(id);
+                return;
+            }
+            _onAutoSaveTimer();
+        },
+        lifeline());
     Log::Info("STORAGE: Auto-save timer duration changed to {0} seconds", seconds);
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
+#include "engine/JsonLimits.h"
 
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
@@ -43,6 +44,10 @@ std::string Store::toJSON() const {
 }
 
 std::optional<Store> Store::fromJSON(std::string_view text, std::int32_t defaultTimestamp, std::string& error) {
+    if (engine::jsonNestsDeeperThan(text)) {
+        error = "document is nested too deeply";
+        return std::nullopt;
+    }
     const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) {
         error = "document is not JSON";

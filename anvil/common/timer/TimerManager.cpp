@@ -1,5 +1,7 @@
 #include "anvil/common/timer/TimerManager.h"
 
+#include <algorithm>
+
 #include "anvil/common/logger/Log.h"
 
 namespace Quenlit::Anvil::Common::Utilities::Timer {
@@ -27,7 +29,7 @@ std::string_view toString(TimerClock clock) {
 }
 
 std::int32_t TimerManager::addTimer(TimerType type, TimerClock clock, float interval, std::any context,
-                                    TimerCallback callback) {
+                                    TimerCallback callback, engine::Lifeline owner) {
     // A NaN interval is refused like a non-positive one: such a timer could never fire.
     if (!(interval > 0) || !callback) {
         Log::Error("TIMER: AddTimer: Invalid argument => interval={0} callback={1}", interval,
@@ -44,6 +46,7 @@ std::int32_t TimerManager::addTimer(TimerType type, TimerClock clock, float inte
         entry.Context = std::move(context);
         entry.Callback = std::move(callback);
         entry.Interval = interval;
+        entry.Owner = std::move(owner);
         _timersToAdd.emplace(id, std::move(entry));
         ++_timerIdCounter;
     }
@@ -71,6 +74,13 @@ void TimerManager::Update(TimerClock clock, float dt) {
     // Callbacks only touch the pending collections, so the active table is stable while walked.
     for (auto& [id, entry] : _timerList) {
         if (entry.ClockType != clock) continue;
+        if (entry.Owner.expired()) {
+            // Its component is gone: calling back would reach freed memory. Dropped, as if removed.
+            std::lock_guard<std::mutex> guard(_lock);
+            if (std::find(_timersToRemove.begin(), _timersToRemove.end(), id) == _timersToRemove.end())
+                _timersToRemove.push_back(id);
+            continue;
+        }
         entry.CurrentTime += dt;
         if (entry.Interval <= entry.CurrentTime) {
             Log::Debug("TIMER: {0}: type={1} clock={2} interval={3} curTime={4}", id, entry.Type,

@@ -5,7 +5,9 @@
 // end of the next update of either clock and counts from the following update of its own clock;
 // removals are applied before additions, both at the end of an update. The overshoot beyond the
 // interval is dropped when a timer fires. addTimer and removeTimer may be called from any thread
-// and from inside a callback; updates and callbacks run on the main thread.
+// and from inside a callback; updates and callbacks run on the main thread. A timer given the
+// lifeline of the component its callback reaches is dropped, without calling back, once that
+// component is destroyed (a scene change inside the delay).
 #pragma once
 
 #include <any>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "anvil/common/core/SingletonBehaviour.h"
+#include "engine/Lifeline.h"
 
 namespace Quenlit::Anvil::Common::Utilities::Timer {
 
@@ -43,14 +46,15 @@ struct TimerEntry {
     TimerCallback Callback;
     float Interval = 0;
     float CurrentTime = 0;
+    engine::Lifeline Owner;
 };
 
 class TimerManager : public Core::SingletonBehaviour<TimerManager> {
   public:
     // Schedules a timer; returns its id (1, 2, ... never reused) or -1 when the interval is not
-    // positive or the callback is missing.
+    // positive or the callback is missing. `owner`: the component the callback reaches, if any.
     std::int32_t addTimer(TimerType type, TimerClock clock, float interval, std::any context,
-                          TimerCallback callback);
+                          TimerCallback callback, engine::Lifeline owner = {});
     // Stops an active timer at the end of the next update. A timer still waiting to become active
     // is reported as not existing and stays scheduled.
     void removeTimer(std::int32_t id);

@@ -164,7 +164,9 @@ std::string Helpers::compressString(std::string_view text) {
             continue;
         }
         const std::size_t n = utf8SequenceLength(text, i);
-        ascii.push_back('?');
+        // One '?' per UTF-16 code unit, as the platform's ASCII encoder writes: a character beyond
+        // the Basic Multilingual Plane (a 4-byte sequence) is two units, a surrogate pair.
+        ascii.append(n == 4 ? "??" : "?");
         i += n == 0 ? 1 : n;
     }
     const auto packet = QuickLz::compress(

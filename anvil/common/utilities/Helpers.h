@@ -36,7 +36,8 @@ class Helpers {
     static std::string getDeviceUniqueIdentifier();
 
     // Base64 of the QuickLZ (level 3) packet of the text's ASCII form: every character outside
-    // ASCII (a UTF-8 sequence, or a byte that is not valid UTF-8) becomes '?'. "" gives "".
+    // ASCII becomes one '?' per UTF-16 code unit (two for a character beyond the Basic Multilingual
+    // Plane; one for a byte that is not valid UTF-8). "" gives "".
     static std::string compressString(std::string_view text);
     // The reverse. Text that is not Base64 or not a sound packet gives "" and a warning line saying
     // why; bytes outside ASCII in the packet become '?'.

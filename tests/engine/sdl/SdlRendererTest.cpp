@@ -402,7 +402,8 @@ TEST_F(RendererTest, ReadBackAndPngKeepTheFrameExactly) {
     });
     const auto file = assets / "frame.png";
     ASSERT_EQ(engine::sdl::savePng(pic, file), "");
-    EXPECT_FALSE(std::filesystem::exists(assets / "frame.png.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(assets))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("frame.png.tmp")) << entry.path();
     std::string error;
     const auto back = engine::sdl::loadPicture(file, error);
     ASSERT_TRUE(error.empty()) << error;
@@ -413,6 +414,16 @@ TEST_F(RendererTest, ReadBackAndPngKeepTheFrameExactly) {
             for (int c = 0; c < 3; ++c) ASSERT_EQ(back.at(x, y)[c], pic.at(x, y)[c]) << x << "," << y;
     EXPECT_NE(engine::sdl::savePng(engine::imaging::Picture{}, file), "");
     EXPECT_NE(engine::sdl::savePng(pic, assets / "no-such-folder" / "x.png"), "");
+    // Never through a link, never over a device: the target stays as it was.
+    const auto victim = assets / "victim.txt";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, assets / "link.png");
+    std::filesystem::create_symlink(victim, assets / "shot.png.tmp");
+    EXPECT_NE(engine::sdl::savePng(pic, assets / "link.png"), "");
+    EXPECT_EQ(engine::sdl::savePng(pic, assets / "shot.png"), "") << "a link at the old temporary name is no obstacle";
+    EXPECT_NE(engine::sdl::savePng(pic, "/dev/null"), "");
+    std::ifstream victimIn(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victimIn), {}), "precious");
 
     // The same bytes from memory, as a downloaded picture arrives; damaged bytes are refused.
     std::ifstream in(file, std::ios::binary);

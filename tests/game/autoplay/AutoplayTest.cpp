@@ -82,7 +82,7 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
                                " simulated seconds)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutoplayTest, ::testing::Values(1, 2, 120, 500, 1999, 2000));
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayTest, ::testing::Values(1, 2, 11, 120, 400, 500, 1998, 1999, 2000));
 
 class AutoplayFailureTest : public glwtest::InGameFixture {};
 

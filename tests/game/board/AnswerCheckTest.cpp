@@ -145,6 +145,28 @@ TEST_F(GridTest, HintPriceAndBalance) {
     }
 }
 
+// A word typed while a hinted letter still pulses (or a letter still flies) leaves every letter at
+// its resting scale once the animations are over.
+TEST_F(GridTest, LettersCaughtMidAnimationEndAtTheirRestingScale) {
+    load({{"CAT", "ACT"}, {'C', 'A', 'T'}});
+    services.balance = 1000;
+    const auto& cells = grid->lines[0]->Cells();
+    std::vector<engine::Vector3> rest;
+    for (const Cell* cell : cells) rest.push_back(cell->m_LetterText->gameObject().transform().localScale());
+    grid->HintClick();  // cell 0 pulses
+    h.advance(0.1);
+    ASSERT_NE(cells[0]->m_LetterText->gameObject().transform().localScale().x, rest[0].x) << "mid-pulse";
+    grid->CheckAnswer("CAT", {});
+    h.advance(0.05);  // letters in flight
+    grid->lines[0]->ShowAnswer();  // shown again while they fly: the flights are cut short
+    h.advance(2);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const engine::Vector3 scale = cells[i]->m_LetterText->gameObject().transform().localScale();
+        EXPECT_FLOAT_EQ(scale.x, rest[i].x) << "cell " << i;
+        EXPECT_FLOAT_EQ(scale.y, rest[i].y) << "cell " << i;
+    }
+}
+
 TEST_F(GridTest, HintOnAFullGridTakesNothing) {
     load({{"CAT"}, {'C', 'A', 'T'}, {}, {"CAT"}});
     services.balance = 1000;

@@ -1,4 +1,5 @@
 // The streak, the banner's timeline and queue, and the wheel and the level clear waiting for it.
+#include "anvil/common/timer/TimerManager.h"
 #include "tests/game/board/BoardFixture.h"
 
 namespace boardtest {
@@ -145,6 +146,37 @@ TEST_F(ComplimentTest, BonusAndRepeatedWordsLeaveTheStreakAlone) {
     EXPECT_EQ(banner->Label(), "GOOD");
     EXPECT_EQ(compliment->m_iCorrectInputStrike, 2);
 }
+
+// A scene change inside one of the board's delays: the delayed call must find its component gone and
+// do nothing (under the sanitizer build a call would read freed memory).
+enum class Delay { PreviewFade, ComplimentHold };
+class SceneChangeDuringDelay : public ComplimentTest, public ::testing::WithParamInterface<Delay> {};
+
+TEST_P(SceneChangeDuringDelay, CallsNothingBackIntoTheOldScene) {
+    using Quenlit::Anvil::Common::Utilities::Timer::TimerManager;
+    bool followUp = false;
+    if (GetParam() == Delay::PreviewFade) {
+        grid->transform().setSizeDelta({600, 400});
+        load({{"CAT", "ACT"}, {'C', 'A', 'T'}});
+        grid->CheckAnswer("CAT", {});  // the preview fades 0.2 s later
+        h.advance(0.1);
+    } else {
+        compliment->m_iCorrectInputStrike = 1;
+        compliment->CorrectInput([&] { followUp = true; });
+        h.advance(0.85);  // shown; the 0.25 s hold runs
+        ASSERT_TRUE(banner->IsShown());
+    }
+    ASSERT_GT(TimerManager::Instance()->activeTimerCount(), 0u);
+    h.engine().loadScene("Next");
+    h.advance(0.6);
+    EXPECT_EQ(TimerManager::Instance()->activeTimerCount(), 0u) << "the timer left with its component";
+    EXPECT_FALSE(followUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardDelays, SceneChangeDuringDelay,
+                         ::testing::Values(Delay::PreviewFade, Delay::ComplimentHold), [](const auto& info) {
+                             return info.param == Delay::PreviewFade ? "PreviewFade" : "ComplimentHold";
+                         });
 
 }  // namespace
 }  // namespace boardtest

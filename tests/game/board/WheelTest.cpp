@@ -238,6 +238,35 @@ TEST_F(WheelTest, NoSelectionWhileAnOverlayIsUp) {
     EXPECT_EQ(services.words, std::vector<std::string>{"CAT"});
 }
 
+// The pointer's transitions across a block: a release under an overlay ends the drag without a word,
+// and a finger already down when the block ends starts nothing until it presses again.
+TEST_F(WheelTest, ABlockEndsTheDragAndTheNextDragNeedsAFreshPress) {
+    load({{"CAT", "ACT"}, {'C', 'A', 'T'}});
+    h.press(slot(slotOf('C')));
+    h.moveTo(slot(slotOf('A')));
+    ASSERT_EQ(drawer->currentIndexes.size(), 2u);
+    services.blocked = true;
+    h.release();
+    services.blocked = false;
+    h.step();
+    EXPECT_TRUE(drawer->currentIndexes.empty());
+    h.tap(slot(slotOf('T')));
+    EXPECT_TRUE(services.words.empty()) << "the tap after the overlay is a tap, not the end of CAT";
+
+    services.blocked = true;
+    h.press(slot(slotOf('A')));
+    services.blocked = false;
+    h.moveTo(slot(slotOf('C')));
+    h.moveTo(slot(slotOf('T')));
+    EXPECT_TRUE(drawer->currentIndexes.empty()) << "held across the block: nothing selected";
+    h.release();
+    EXPECT_TRUE(services.words.empty());
+    EXPECT_EQ(services.count(services.sounds, "wrong-word"), 0);
+
+    dragWord("ACT");
+    EXPECT_EQ(services.words, std::vector<std::string>{"ACT"}) << "a fresh press drags again";
+}
+
 }  // namespace
 }  // namespace boardtest
 

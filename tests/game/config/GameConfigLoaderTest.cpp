@@ -27,11 +27,15 @@ Json builtInJson() {
     return ToJson(*ParseGameConfigText(builtInText(), error));
 }
 
+// A configured content server (the default build has none).
+const std::string kServer = "https://content.glyphwell.invalid";
+
 class GameConfigLoaderTest : public glwtest::EngineWithDownloads {
   protected:
     void SetUp() override {
         EngineWithDownloads::SetUp();
         GameConfig::ResetForRestart();
+        ASSERT_TRUE(GameConfig::SetContentUrl(kServer));
     }
     void TearDown() override {
         GameConfig::ResetForRestart();
@@ -54,7 +58,7 @@ TEST_F(GameConfigLoaderTest, DownloadedDocumentBecomesTheConfiguration) {
     GameConfig::LoadGameConfig(countCallback());
     auto queue = DownloadManager::Instance()->Queue();
     ASSERT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue[0]->URL(), std::string(glw::build::kContentUrl) + "/content/glw/game-config.json");
+    EXPECT_EQ(queue[0]->URL(), kServer + "/content/glw/game-config.json");
     EXPECT_EQ(queue[0]->PriorityInQueue(), Download::Priority::Highest);
     EXPECT_EQ(queue[0]->Group(), "config");
     EXPECT_EQ(GameConfig::Config(), nullptr) << "nothing before the document arrives";
@@ -187,17 +191,43 @@ TEST_F(GameConfigLoaderTest, MissingBuiltInCopyLeavesTheGameWithoutConfiguration
 }
 
 TEST_F(GameConfigLoaderTest, ContentAddressTakesOnlyHttpOrHttpsBaseAddresses) {
-    EXPECT_EQ(GameConfig::ConfigUrl(),
-              std::string(glw::build::kContentUrl) + "/content/glw/game-config.json");
+    EXPECT_EQ(GameConfig::ConfigUrl(), kServer + "/content/glw/game-config.json");
     EXPECT_TRUE(GameConfig::SetContentUrl("http://127.0.0.1:8080/"));
     EXPECT_EQ(GameConfig::ConfigUrl(), "http://127.0.0.1:8080/content/glw/game-config.json");
-    for (const char* bad : {"", "127.0.0.1:8080", "ftp://example.com", "/local/path"}) {
+    for (const char* bad : {"", "127.0.0.1:8080", "ftp://example.com", "/local/path", "http:///x"}) {
         EXPECT_FALSE(GameConfig::SetContentUrl(bad)) << bad;
         EXPECT_EQ(GameConfig::ConfigUrl(), "http://127.0.0.1:8080/content/glw/game-config.json") << bad;
     }
+    // The path joins the address's path: a query stays after it, a fragment is dropped.
+    const std::pair<const char*, const char*> joined[] = {
+        {"http://h/?token=T", "http://h/content/glw/game-config.json?token=T"},
+        {"http://h/base?x=1#frag", "http://h/base/content/glw/game-config.json?x=1"},
+        {"http://h#frag", "http://h/content/glw/game-config.json"},
+    };
+    for (const auto& [base, url] : joined) {
+        ASSERT_TRUE(GameConfig::SetContentUrl(base)) << base;
+        EXPECT_EQ(GameConfig::ConfigUrl(), url) << base;
+    }
     GameConfig::ResetForRestart();
-    EXPECT_EQ(GameConfig::ConfigUrl(),
-              std::string(glw::build::kContentUrl) + "/content/glw/game-config.json");
+    EXPECT_EQ(GameConfig::ConfigUrl(), *glw::build::kContentUrl
+                                           ? std::string(glw::build::kContentUrl) + "/content/glw/game-config.json"
+                                           : std::string())
+        << "back to the build's setting";
+}
+
+TEST_F(GameConfigLoaderTest, WithoutAContentServerTheBuiltInCopyIsUsedAtOnceWithOneInfoLine) {
+    if (*glw::build::kContentUrl) GTEST_SKIP() << "this build names a content server";
+    GameConfig::ResetForRestart();
+    GameConfig::LoadGameConfig(countCallback());
+    EXPECT_TRUE(DownloadManager::Instance()->Queue().empty()) << "no download";
+    frame();
+    EXPECT_EQ(callbacks, 1) << "the next frame, where a download would land";
+    ASSERT_NE(GameConfig::Config(), nullptr);
+    EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
+    EXPECT_EQ(countLogged(glwtest::LogLevel::INFO, "GameConfig No content server configured"), 1);
+    EXPECT_EQ(countLogged(glwtest::LogLevel::ERROR, ""), 0);
+    frames();
+    EXPECT_EQ(callbacks, 1);
 }
 
 }  // namespace

@@ -24,43 +24,48 @@ class BonusWordsTest : public LevelFlowTest {
 };
 
 TEST_F(BonusWordsTest, ABonusWordCountsOnceAndTheSecondFindGetsTheToast) {
-    playLevel(50);  // BAH, BAHT
-    dragBonus("BAH");
-    EXPECT_EQ(box->extraWords, std::vector<std::string>{"BAH"});
-    EXPECT_EQ(data("bw50"), R"(["BAH"])");
+    const std::int32_t level = levelWithBonusWords(2);
+    const std::string first = bonusWords(level)[0];
+    playLevel(level);
+    dragBonus(first);
+    EXPECT_EQ(box->extraWords, std::vector<std::string>{first});
+    EXPECT_EQ(data("bw" + std::to_string(level)), "[\"" + first + "\"]");
     EXPECT_EQ(data("bw"), "1");
     EXPECT_EQ(sounds.count("hidden-word-found"), 1);
     harness->advance(1);
-    dragBonus("BAH");
+    dragBonus(first);
     EXPECT_EQ(data("bw"), "1");
     EXPECT_EQ(sounds.count("word-already-found"), 1);
     EXPECT_EQ(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
     // The level's words come back with it.
     restart();
-    playLevel(50);
-    EXPECT_EQ(box->extraWords, std::vector<std::string>{"BAH"});
+    playLevel(level);
+    EXPECT_EQ(box->extraWords, std::vector<std::string>{first});
 }
 
 TEST_F(BonusWordsTest, TheLastBonusWordOfALevelMovesItIntoAbw) {
-    playLevel(50);
-    dragBonus("BAH");
-    dragBonus("BAHT");
-    EXPECT_EQ(data("abw"), "[50]");
-    EXPECT_FALSE(data("bw50"));
+    const std::int32_t level = levelWithBonusWords(2);
+    const auto words = bonusWords(level);
+    playLevel(level);
+    dragBonus(words[0]);
+    dragBonus(words[1]);
+    EXPECT_EQ(data("abw"), "[" + std::to_string(level) + "]");
+    EXPECT_FALSE(data("bw" + std::to_string(level)));
     EXPECT_EQ(data("bw"), "2");
     // Replayed later, the level's words all count as found.
-    game->SetPlayerLevel(60);
-    game->ResumeGame(50);
+    game->SetPlayerLevel(level + 10);
+    game->ResumeGame(level);
     harness->step(2);
-    EXPECT_EQ(box->extraWords, bonusWords(50));
+    EXPECT_EQ(box->extraWords, words);
 }
 
 TEST_F(BonusWordsTest, ThePrizeLookSwitchesWhenTheWordLandsNotWhenItIsTyped) {
     game->SetDetectedBonusWordCount(4);  // target 5 on a fresh ladder
-    playLevel(50);
+    const std::int32_t level = levelWithBonusWords(2);
+    playLevel(level);
     EXPECT_FALSE(box->PrizeAvailable());
     EXPECT_TRUE(harness->isActive("InGame/TopCenterButton/PrizeUnavailable"));
-    dragBonus("BAH");
+    dragBonus(bonusWords(level)[0]);
     EXPECT_FALSE(box->PrizeAvailable()) << "still flying";
     EXPECT_EQ(sounds.count("hidden-words-prize-available"), 0);
     harness->advance(0.5);
@@ -86,7 +91,7 @@ TEST_F(BonusWordsTest, TheDefaultLadderClimbsEveryTwoPrizesUpToFiftyWords) {
 }
 
 TEST_F(BonusWordsTest, CollectingPaysThePrizeAndCarriesTheSurplusOver) {
-    playLevel(50);
+    playLevel(levelWithBonusWords(2));
     const std::int64_t before = AccountManager::LocalPlayer().Coins();
     game->SetDetectedBonusWordCount(4);
     game->CollectedBonusWord();  // short of the target: nothing
@@ -126,8 +131,9 @@ TEST_F(BonusWordsTest, ThePrizeScreenShowsThePrizeAndTheCountTowardIt) {
 }
 
 TEST_F(BonusWordsTest, TheFoundWordsDialogListsTheLastWordAtTheTop) {
-    playLevel(50);
-    setData("bw50", R"(["cat","act","tac"])");
+    const std::int32_t level = levelWithBonusWords(4);
+    playLevel(level);
+    setData("bw" + std::to_string(level), R"(["cat","act","tac"])");
     game->ShowCollectedBonusWordsDialog();
     harness->advance(0.5);
     ASSERT_TRUE(words->IsShown());
@@ -140,9 +146,9 @@ TEST_F(BonusWordsTest, TheFoundWordsDialogListsTheLastWordAtTheTop) {
     // Again, on a level whose words are all found: the rows are reused and the mark shows.
     words->Hide();
     harness->advance(0.5);
-    setData("abw", "[50]");
+    setData("abw", "[" + std::to_string(level) + "]");
     game->ShowCollectedBonusWordsDialog();
-    EXPECT_EQ(words->m_BonusWordsFoundList.size(), bonusWords(50).size());
+    EXPECT_EQ(words->m_BonusWordsFoundList.size(), bonusWords(level).size());
     EXPECT_TRUE(words->AllWordsFound());
 }
 

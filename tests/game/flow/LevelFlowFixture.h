@@ -143,6 +143,15 @@ class LevelFlowTest : public ::testing::Test {
     std::vector<std::string> bonusWords(std::int32_t level) {
         return *GameLevelLoader::Instance()->GetBonusWords(level);
     }
+    // The first level with exactly `count` bonus words (the levels' content changes as they are
+    // regenerated; the tests pick by shape, not by number).
+    std::int32_t levelWithBonusWords(std::size_t count, std::int32_t from = 1) {
+        for (std::int32_t level = from; level <= 2000; ++level)
+            if (const auto* words = GameLevelLoader::Instance()->GetBonusWords(level); words && words->size() == count)
+                return level;
+        ADD_FAILURE() << "no level with " << count << " bonus words";
+        return 1;
+    }
     // Finds a grid word as the grid does when the player drags it, and waits as a player does for
     // the letters and the compliment.
     void findWord(const std::string& word) {

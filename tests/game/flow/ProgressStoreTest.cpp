@@ -95,47 +95,49 @@ TEST_F(LevelFlowTest, DamagedWordListsReadAsEmptyAndAreKept) {
 }
 
 TEST_F(LevelFlowTest, AbwListingALevelGivesItsWholeBonusListOtherLevelsTheirOwnKey) {
-    // "abw" lists level 4; "bw9" holds two of level 9's words.
-    setData("abw", "[4]");
+    // "abw" lists a level; "bw9" holds two of level 9's words.
+    const std::int32_t listed = levelWithBonusWords(2);
+    setData("abw", "[" + std::to_string(listed) + "]");
     setData("bw9", R"(["ONE","TWO"])");
-    EXPECT_EQ(game->GetDetectedBonusWords(4), bonusWords(4));
+    EXPECT_EQ(game->GetDetectedBonusWords(listed), bonusWords(listed));
     EXPECT_EQ(game->GetDetectedBonusWords(9), (std::vector<std::string>{"ONE", "TWO"}));
     EXPECT_TRUE(game->GetDetectedBonusWords(10).empty());
 }
 
 TEST_F(LevelFlowTest, SavingALevelsLastBonusWordMovesItIntoAbwAndRemovesItsList) {
-    const std::int32_t level = 50;  // two bonus words
-    ASSERT_EQ(bonusWords(level).size(), 2u);
+    const std::int32_t level = levelWithBonusWords(2);
+    const std::string key = "bw" + std::to_string(level);
     game->SaveDetectedBonusWords(level, {bonusWords(level)[0]});
-    EXPECT_EQ(data("bw50"), "[\"" + bonusWords(level)[0] + "\"]");
+    EXPECT_EQ(data(key), "[\"" + bonusWords(level)[0] + "\"]");
     EXPECT_FALSE(data("abw"));
     game->SaveDetectedBonusWords(level, bonusWords(level));
-    EXPECT_EQ(data("abw"), "[50]");
-    EXPECT_FALSE(data("bw50"));
+    EXPECT_EQ(data("abw"), "[" + std::to_string(level) + "]");
+    EXPECT_FALSE(data(key));
     EXPECT_EQ(game->GetDetectedBonusWords(level), bonusWords(level));
 }
 
 TEST_F(LevelFlowTest, MigrationMovesOldKeysAndCompletedLevelsIntoAbw) {
-    // Level 12 keeps two of its three bonus words; level 15 has all of its own.
-    const auto twelve = bonusWords(12);
-    const auto fifteen = bonusWords(15);
-    ASSERT_GE(twelve.size(), 3u);
-    ASSERT_GE(fifteen.size(), 1u);
-    nlohmann::json partial = std::vector<std::string>{twelve[0], twelve[1]};
-    setData("gmdatabnswords12", partial.dump());
-    setData("gmdatabnswords15", nlohmann::json(fifteen).dump());
-    setData("abw", "[4]");  // a level completed earlier stays listed
+    // One level keeps two of its three bonus words; another has all of its own.
+    const std::int32_t partialLevel = levelWithBonusWords(3);
+    const std::int32_t completeLevel = levelWithBonusWords(2);
+    const auto some = bonusWords(partialLevel);
+    const auto all = bonusWords(completeLevel);
+    const std::string partial = nlohmann::json(std::vector<std::string>{some[0], some[1]}).dump();
+    const std::string p = std::to_string(partialLevel), c = std::to_string(completeLevel);
+    setData("gmdatabnswords" + p, partial);
+    setData("gmdatabnswords" + c, nlohmann::json(all).dump());
+    setData("abw", "[1999]");  // a level completed earlier stays listed
 
     game->ShortenDetectedBonusWordsKeys();
-    EXPECT_EQ(data("bw12"), partial.dump());
-    EXPECT_FALSE(data("bw15"));
-    EXPECT_FALSE(data("gmdatabnswords12"));
-    EXPECT_FALSE(data("gmdatabnswords15"));
-    EXPECT_EQ(data("abw"), "[4,15]");
+    EXPECT_EQ(data("bw" + p), partial);
+    EXPECT_FALSE(data("bw" + c));
+    EXPECT_FALSE(data("gmdatabnswords" + p));
+    EXPECT_FALSE(data("gmdatabnswords" + c));
+    EXPECT_EQ(data("abw"), "[1999," + c + "]");
     // Run again (every sign-in does): nothing changes.
     game->ShortenDetectedBonusWordsKeys();
-    EXPECT_EQ(data("abw"), "[4,15]");
-    EXPECT_EQ(data("bw12"), partial.dump());
+    EXPECT_EQ(data("abw"), "[1999," + c + "]");
+    EXPECT_EQ(data("bw" + p), partial);
 }
 
 }  // namespace

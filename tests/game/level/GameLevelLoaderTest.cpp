@@ -268,6 +268,11 @@ TEST_F(GameLevelLoaderTest, AllBonusWordsRecordInThePlayerData) {
         stored = damaged;
         EXPECT_FALSE(loader.IsAllBonusWordCollectedForLevel(7)) << damaged;
     }
+    // Numbers outside the 32-bit range never wrap onto a level.
+    stored = "[18446744073709551615, 4294967303, -4294967289]";
+    for (std::int32_t level : {-1, 7, -7}) EXPECT_FALSE(loader.IsAllBonusWordCollectedForLevel(level)) << level;
+    stored = "[-1]";
+    EXPECT_TRUE(loader.IsAllBonusWordCollectedForLevel(-1));
 }
 
 }  // namespace

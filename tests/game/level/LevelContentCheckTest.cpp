@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "game/level/LevelContentCheck.h"
 
@@ -26,13 +29,24 @@ std::vector<ChapterEntry> builtInChapterMap(std::int32_t& levelCount) {
 TEST(LevelContentCheckTest, CommittedLevelsKeepEveryRule) {
     std::int32_t levelCount = 0;
     const auto map = builtInChapterMap(levelCount);
-    const auto result = CheckLevelFolder(fs::path(GLW_ASSETS_DIR) / "levels", levelCount, map);
+    const auto result = CheckLevelFolder(fs::path(GLW_ASSETS_DIR) / "levels", levelCount, map, GameLevelCheckRules());
     for (const auto& issue : result.issues) ADD_FAILURE() << issue.file << ": " << issue.detail;
     EXPECT_EQ(result.summary.levels, levelCount);
     EXPECT_EQ(result.summary.minLetters, 3);
     EXPECT_EQ(result.summary.maxLetters, 7);
     EXPECT_GE(result.summary.minWords, 2);
-    EXPECT_LE(result.summary.maxWords, 16);
+    EXPECT_LE(result.summary.maxWords, 14);
+    // The curve as the README states it.
+    const std::vector<std::pair<int, std::int32_t>> curve(result.summary.firstLevelWithLetters);
+    ASSERT_EQ(curve.size(), 5u);
+    EXPECT_EQ(curve[0], (std::pair<int, std::int32_t>{3, 1}));
+    EXPECT_EQ(curve[1], (std::pair<int, std::int32_t>{4, 11}));
+    EXPECT_LE(curve[2].second, 40);
+    EXPECT_LE(curve[3].second, 150);
+    EXPECT_LE(curve[4].second, 400);
+    ASSERT_FALSE(result.summary.mostRepeated.empty());
+    EXPECT_LE(result.summary.mostRepeated.front().second, 40);
+    EXPECT_EQ(result.summary.bands.size(), 20u);
 }
 
 // Three good levels, then one change per case.
@@ -86,7 +100,7 @@ TEST_P(LevelFaultTest, IsCaughtAndNamesTheFile) {
     EXPECT_EQ(result.issues.front().file, GetParam().file);
 }
 
-void writeLevel2(LevelFolderFixture& f, const char* text) { f.write(2, text); }
+void writeLevel2(LevelFolderFixture& f, const std::string& text) { f.write(2, text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelFaultTest,
@@ -94,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingFile", [](auto& f) { fs::remove(f.dir_ / "level-0002.json"); }, LevelFault::Parse,
                   "level-0002.json"},
         FaultCase{"NotJson", [](auto& f) { writeLevel2(f, "{"); }, LevelFault::Parse, "level-0002.json"},
+        // Only regular files of a level file's size are read: a FIFO would hang the check and a link
+        // to the zero device would feed it without end.
+        FaultCase{"Fifo",
+                  [](auto& f) {
+                      fs::remove(f.dir_ / "level-0002.json");
+                      ASSERT_EQ(::mkfifo((f.dir_ / "level-0002.json").c_str(), 0600), 0);
+                  },
+                  LevelFault::Parse, "level-0002.json"},
+        FaultCase{"LinkToZeroDevice",
+                  [](auto& f) {
+                      fs::remove(f.dir_ / "level-0002.json");
+                      fs::create_symlink("/dev/zero", f.dir_ / "level-0002.json");
+                  },
+                  LevelFault::Parse, "level-0002.json"},
+        FaultCase{"Oversized", [](auto& f) { writeLevel2(f, std::string(2 << 20, ' ') + "{}"); }, LevelFault::Parse,
+                  "level-0002.json"},
         FaultCase{"TwoCharacterLetter",
                   [](auto& f) { writeLevel2(f, R"({"level": 2, "main": ["ART", "RAT"], "bonus": [], "letters": ["TA", "R"]})"); },
                   LevelFault::Parse, "level-0002.json"},
@@ -133,8 +163,178 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SameLettersSoon",
                   [](auto& f) { writeLevel2(f, R"({"level": 2, "main": ["ATE", "TEA"], "bonus": [], "letters": ["E", "T", "A"]})"); },
                   LevelFault::Variety, "level-0002.json"},
+        FaultCase{"TooManyWordsForTheWheel",
+                  [](auto& f) { writeLevel2(f, R"({"level": 2, "main": ["ART", "RAT", "TAR", "TRA"], "bonus": [], "letters": ["T", "A", "R"]})"); },
+                  LevelFault::Curve, "level-0002.json"},
+        FaultCase{"TwoPluralPairs",
+                  [](auto& f) { f.write(3, R"({"level": 3, "main": ["ONE", "TON", "ONES", "TONS", "STONE"], "bonus": [], "letters": ["S", "T", "O", "N", "E"]})"); },
+                  LevelFault::Repetition, "level-0003.json"},
+        FaultCase{"GridWordAgainTooSoon",
+                  [](auto& f) { writeLevel2(f, R"({"level": 2, "main": ["ATE", "RATE", "TEAR"], "bonus": [], "letters": ["T", "A", "R", "E"]})"); },
+                  LevelFault::Repetition, "level-0002.json"},
         FaultCase{"StrayFile", [](auto& f) { f.write(4, "{}"); }, LevelFault::Config, "level-0004.json"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The fixture's levels as the word lists see them: every grid-worthy word a wheel spells is in its grid
+// (level 1's grid is full, so the rarer ETA may wait in the bonus list), every other one is a bonus word.
+LevelWordLists fixtureWords() {
+    LevelWordLists lists;
+    lists.gridWords = {{"ATE", 10}, {"EAT", 10}, {"TEA", 20}, {"ETA", 35}, {"ART", 10},
+                       {"RAT", 10}, {"ITS", 10}, {"SIT", 10}, {"KITS", 20}};
+    lists.bonusWords = {"TAR"};
+    lists.blocked = {"TITS"};
+    return lists;
+}
+
+struct WordCase {
+    const char* name;
+    int level;
+    const char* text;  // replaces the level's file; null keeps the fixture
+    std::function<void(LevelWordLists&)> lists;
+    LevelFault fault;
+    const char* detail;  // part of the first issue's detail
+};
+
+class WordRuleTest : public LevelFolderFixture, public testing::WithParamInterface<WordCase> {};
+
+TEST_F(LevelFolderFixture, GoodFolderKeepsTheWordRules) {
+    const auto lists = fixtureWords();
+    const auto result = CheckLevelFolder(dir_, 3, {{1, 3}}, {}, &lists);
+    for (const auto& issue : result.issues) ADD_FAILURE() << issue.file << ": " << issue.detail;
+    EXPECT_TRUE(result.summary.wordListsChecked);
+}
+
+TEST_P(WordRuleTest, IsCaughtWithTheReason) {
+    if (GetParam().text) write(GetParam().level, GetParam().text);
+    auto lists = fixtureWords();
+    if (GetParam().lists) GetParam().lists(lists);
+    const auto result = CheckLevelFolder(dir_, 3, {{1, 3}}, {}, &lists);
+    ASSERT_FALSE(result.issues.empty());
+    const auto& issue = result.issues.front();
+    EXPECT_EQ(issue.fault, GetParam().fault) << issue.detail;
+    char name[32];
+    std::snprintf(name, sizeof name, "level-%04d.json", GetParam().level);
+    EXPECT_EQ(issue.file, name);
+    EXPECT_NE(issue.detail.find(GetParam().detail), std::string::npos) << issue.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WordRuleTest,
+    testing::Values(
+        WordCase{"RareWordInTheGrid", 2, R"({"level": 2, "main": ["ART", "RAT", "TAR"], "bonus": [], "letters": ["T", "A", "R"]})",
+                 {}, LevelFault::Words, "\"TAR\" is not a grid word"},
+        WordCase{"CommonWordLeftOutWithRoom", 1, R"({"level": 1, "main": ["ATE", "EAT"], "bonus": ["ETA", "TEA"], "letters": ["A", "E", "T"]})",
+                 {}, LevelFault::Words, "is left out while the grid has room (2 of 3)"},
+        WordCase{"CommonWordLeftOutForARarerOne", 1, R"({"level": 1, "main": ["ATE", "EAT", "ETA"], "bonus": ["TEA"], "letters": ["A", "E", "T"]})",
+                 {}, LevelFault::Words, "\"TEA\" (size 20) is left out while the grid holds the rarer \"ETA\" (size 35)"},
+        WordCase{"SpelledWordMissingFromTheBonusList", 2, R"({"level": 2, "main": ["ART", "RAT"], "bonus": [], "letters": ["T", "A", "R"]})",
+                 {}, LevelFault::Words, "\"TAR\" is spelled by the wheel but is not a bonus word"},
+        WordCase{"BonusWordTheListsDoNotHold", 2, R"({"level": 2, "main": ["ART", "RAT"], "bonus": ["TAR", "TRA"], "letters": ["T", "A", "R"]})",
+                 {}, LevelFault::Words, "\"TRA\" is not a word the lists accept"},
+        WordCase{"WheelSpellsABlockedWord", 3, nullptr, [](LevelWordLists& l) { l.blocked.push_back("SKIT"); },
+                 LevelFault::Decency, "the wheel spells the blocked word \"SKIT\""},
+        WordCase{"BlockedBonusWord", 2, nullptr,
+                 [](LevelWordLists& l) {
+                     l.bonusWords.clear();
+                     l.blocked.push_back("TAR");
+                 },
+                 LevelFault::Decency, "\"TAR\" is blocked"}),
+    [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+// A run of levels that follows the game's curve, with words no two levels share; `change` bends it.
+std::vector<std::optional<LevelPuzzle>> series(std::int32_t count, const std::function<int(std::int32_t)>& letters) {
+    std::vector<std::optional<LevelPuzzle>> levels;
+    for (std::int32_t level = 1; level <= count; ++level) {
+        LevelPuzzle p;
+        p.level = level;
+        const int n = letters(level);
+        p.lettersUsed.assign(static_cast<std::size_t>(n), 'A');
+        const int words = n == 3 ? 2 : n == 4 ? 3 : n == 5 ? 4 : n == 6 ? 6 : 8;
+        for (int i = 0; i < words; ++i) {
+            std::string word;
+            for (int code = level * 20 + i; code > 0; code /= 26) word += static_cast<char>('A' + code % 26);
+            p.answersMain.push_back(word);
+        }
+        levels.push_back(p);
+    }
+    return levels;
+}
+
+int gameCurve(std::int32_t level) {
+    if (level <= 10) return 3;
+    if (level < 30) return 4;
+    if (level < 100) return 5;
+    if (level < 300) return 6;
+    return level % 4 == 0 ? 6 : 7;  // waves
+}
+
+TEST(LevelSeriesTest, TheCurveIsHeldToItsMilestonesAndWaves) {
+    struct Case {
+        const char* name;
+        std::function<int(std::int32_t)> letters;
+        std::int32_t level;  // of the first issue; 0 for none
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"the game's curve", gameCurve, 0, ""},
+        {"four letters too early", [](std::int32_t l) { return l == 5 ? 4 : gameCurve(l); }, 5, "3 letters for levels 1-10 only"},
+        {"three letters too late", [](std::int32_t l) { return l == 12 ? 3 : gameCurve(l); }, 12, "3 letters for levels 1-10 only"},
+        {"seven letters too late", [](std::int32_t l) { return l <= 400 ? std::min(gameCurve(l), 6) : gameCurve(l); }, 401,
+         "the first wheel of 7 letters should come by level 400"},
+        {"a long plateau", [](std::int32_t l) { return l >= 420 && l < 440 ? 7 : gameCurve(l); }, 426, "no gentler level"},
+        {"too few large wheels", [](std::int32_t l) { return l > 400 && l % 2 ? 5 : gameCurve(l); }, 400,
+         "have 6 letters or more"},
+    };
+    for (const auto& c : cases) {
+        LevelCheckResult result;
+        CheckLevelSeries(series(600, c.letters), GameLevelCheckRules(), nullptr, result);
+        if (c.level == 0) {
+            for (const auto& issue : result.issues) ADD_FAILURE() << c.name << ": " << issue.file << ": " << issue.detail;
+            continue;
+        }
+        ASSERT_FALSE(result.issues.empty()) << c.name;
+        char name[32];
+        std::snprintf(name, sizeof name, "level-%04d.json", c.level);
+        const bool found = std::any_of(result.issues.begin(), result.issues.end(), [&](const LevelCheckIssue& i) {
+            return i.fault == LevelFault::Curve && i.file == name && i.detail.find(c.detail) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.name << ": first issue " << result.issues.front().file << ": "
+                           << result.issues.front().detail;
+    }
+}
+
+TEST(LevelSeriesTest, ReportsTheCurveTheMostRepeatedWordsAndTheBands) {
+    auto levels = series(250, gameCurve);
+    for (std::int32_t level : {20, 40, 60}) levels[static_cast<std::size_t>(level - 1)]->answersMain.push_back("ECHO");
+    LevelCheckResult result;
+    CheckLevelSeries(levels, GameLevelCheckRules(), nullptr, result);
+    EXPECT_TRUE(result.issues.empty());
+    EXPECT_EQ(result.summary.firstLevelWithLetters,
+              (std::vector<std::pair<int, std::int32_t>>{{3, 1}, {4, 11}, {5, 30}, {6, 100}}));
+    ASSERT_FALSE(result.summary.mostRepeated.empty());
+    EXPECT_EQ(result.summary.mostRepeated.front(), (std::pair<std::string, int>{"ECHO", 3}));
+    ASSERT_EQ(result.summary.bands.size(), 3u);
+    EXPECT_EQ(result.summary.bands[2].from, 201);
+    EXPECT_EQ(result.summary.bands[2].to, 250);
+    EXPECT_EQ(result.summary.bands[0].minLetters, 3);
+    EXPECT_EQ(result.summary.bands[0].maxLetters, 6);
+    EXPECT_NEAR(result.summary.bands[2].meanLetters, 6.0, 1e-9);
+
+    // A word in more levels than the rules allow is named at the first level beyond the limit.
+    LevelCheckRules strict = GameLevelCheckRules();
+    strict.maxWordUses = 2;
+    LevelCheckResult limited;
+    CheckLevelSeries(levels, strict, nullptr, limited);
+    ASSERT_EQ(limited.issues.size(), 1u);
+    EXPECT_EQ(limited.issues[0].fault, LevelFault::Repetition);
+    EXPECT_EQ(limited.issues[0].file, "level-0060.json");
+}
+
+TEST(LevelSeriesTest, CountsSingularPluralPairs) {
+    EXPECT_EQ(CountPluralPairs({"CAT", "CATS", "BOX", "BOXES", "CITY", "CITIES"}), 3);
+    EXPECT_EQ(CountPluralPairs({"CAT", "ACTS", "CAST"}), 0);
+    EXPECT_EQ(CountPluralPairs({"ONE", "ones"}), 1);  // case is free in the files
+}
 
 TEST_F(LevelFolderFixture, ChapterMapMustHoldExactlyTheLevels) {
     struct Case {

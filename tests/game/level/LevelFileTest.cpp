@@ -43,59 +43,135 @@ TEST(LevelFileTest, ReadsTheFourMembersAndIgnoresOthers) {
 TEST(LevelFileTest, MissingArraysReadAsEmpty) {
     std::string error;
     LevelFileMembers members;
-    const auto puzzle = ParseLevelText(R"({"main": ["CAT", "ACT"], "letters": ["C", "A", "T"]})", error, &members);
+    const auto puzzle =
+        ParseLevelText(R"({"main": ["CAT", "ACT"], "letters": ["C", "A", "T"]})", error, &members);
     ASSERT_TRUE(puzzle) << error;
     EXPECT_TRUE(puzzle->answersBonus.empty());
     EXPECT_EQ(puzzle->level, 0);
     EXPECT_FALSE(members.bonus);
     EXPECT_FALSE(members.level);
 
-    const auto noLetters = ParseLevelText(R"({"main": ["CAT"], "bonus": null})", error);
-    ASSERT_TRUE(noLetters) << error;
-    EXPECT_TRUE(noLetters->lettersUsed.empty());
+    const auto nullBonus =
+        ParseLevelText(R"({"main": ["CAT"], "bonus": null, "letters": ["C", "A", "T"]})", error);
+    ASSERT_TRUE(nullBonus) << error;
+    EXPECT_TRUE(nullBonus->answersBonus.empty());
 }
+
+// "level" is carried, not consulted: a value of another kind does not refuse the file.
+struct LevelValueCase {
+    const char* name;
+    const char* value;
+    std::int32_t read;
+};
+class LevelValueTest : public testing::TestWithParam<LevelValueCase> {};
+
+TEST_P(LevelValueTest, IsCarriedWithoutRefusingTheFile) {
+    std::string error;
+    LevelFileMembers members;
+    const std::string text =
+        std::string(R"({"level": )") + GetParam().value + R"(, "main": ["CAT"], "letters": ["C", "A", "T"]})";
+    const auto puzzle = ParseLevelText(text, error, &members);
+    ASSERT_TRUE(puzzle) << error;
+    EXPECT_EQ(puzzle->level, GetParam().read);
+    EXPECT_TRUE(members.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LevelValueTest,
+                         testing::Values(LevelValueCase{"Whole", "5", 5},
+                                         LevelValueCase{"WholeFloat", "5.0", 5},
+                                         LevelValueCase{"Text", R"("5")", 0},
+                                         LevelValueCase{"Fraction", "1.5", 0},
+                                         LevelValueCase{"Lowest", "-2147483648", -2147483648},
+                                         LevelValueCase{"Highest", "2147483647", 2147483647}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char* name;
     std::string text;
+    const char* reason = "";  // a part of the error it must give, when named
 };
 
 class LevelFileRefusalTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(LevelFileRefusalTest, IsRefusedWithAReason) {
     std::string error;
-    EXPECT_FALSE(ParseLevelText(GetParam().text, error));
+    EXPECT_FALSE(ReadLevelForBoard(GetParam().text, error));
     EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+std::string manyLetters(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + "\"" + static_cast<char>('A' + i) + "\"";
+    return out;
+}
+// n one-letter words ("A" again and again): the count limit refuses them before anything is built.
+std::string manyWords(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += i ? R"(, "A")" : R"("A")";
+    return out;
 }
 
 const std::string kDeep = std::string(200000, '[') + std::string(200000, ']');
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, LevelFileRefusalTest,
-    testing::Values(RefusedCase{"Empty", ""}, RefusedCase{"NotJson", "main: CAT"},
-                    RefusedCase{"Truncated", R"({"main": ["CAT", )"},
-                    RefusedCase{"NotAnObject", R"(["CAT"])"},
-                    RefusedCase{"TwoLettersInOneEntry", R"({"main": ["CAT"], "letters": ["CA", "T"]})"},
-                    RefusedCase{"EmptyLetter", R"({"main": ["CAT"], "letters": ["", "C", "A", "T"]})"},
-                    RefusedCase{"MultiByteLetter", R"({"main": ["CAT"], "letters": ["\u00c9", "C"]})"},
-                    RefusedCase{"NumberAsLetter", R"({"main": ["CAT"], "letters": [7]})"},
-                    RefusedCase{"LettersNotArray", R"({"main": ["CAT"], "letters": "CAT"})"},
-                    RefusedCase{"MainNotArray", R"({"main": "CAT", "letters": ["C"]})"},
-                    RefusedCase{"NumberInMain", R"({"main": ["CAT", 3]})"},
-                    RefusedCase{"EmptyWord", R"({"main": ["CAT", ""]})"},
-                    RefusedCase{"ObjectInBonus", R"({"main": ["CAT"], "bonus": [{}]})"},
-                    RefusedCase{"LevelNotNumber", R"({"level": "1", "main": ["CAT"]})"},
-                    RefusedCase{"LevelTooLarge", R"({"level": 4294967296, "main": ["CAT"]})"},
-                    RefusedCase{"LevelFraction", R"({"level": 1.5, "main": ["CAT"]})"},
-                    RefusedCase{"NoGridWords", R"({"main": [], "letters": ["C", "A", "T"]})"},
-                    RefusedCase{"MainMissing", R"({"letters": ["C", "A", "T"]})"},
-                    RefusedCase{"DeeplyNested", kDeep},
-                    RefusedCase{"DeepInsideMember", R"({"main": ["CAT"], "x": [[[[[[[[[[1]]]]]]]]]]})"}),
+    testing::Values(
+        RefusedCase{"Empty", ""}, RefusedCase{"NotJson", "main: CAT"},
+        RefusedCase{"Truncated", R"({"main": ["CAT", )"}, RefusedCase{"NotAnObject", R"(["CAT"])"},
+        RefusedCase{"TwoLettersInOneEntry", R"({"main": ["CAT"], "letters": ["CA", "T"]})"},
+        RefusedCase{"EmptyLetter", R"({"main": ["CAT"], "letters": ["", "C", "A", "T"]})"},
+        RefusedCase{"LetterBeyondAscii", R"({"main": ["CAT"], "letters": ["\u00c9", "C", "A", "T"]})",
+                    "\"letters\" holds \"\u00c9\", a letter outside the wheel's alphabet"},
+        RefusedCase{"TwoCodePointsInOneEntry",
+                    R"({"main": ["CAT"], "letters": ["\u00c9\u00c9", "C", "A", "T"]})",
+                    "not a single character"},
+        RefusedCase{"NumberAsLetter", R"({"main": ["CAT"], "letters": [7]})"},
+        RefusedCase{"LettersNotArray", R"({"main": ["CAT"], "letters": "CAT"})"},
+        RefusedCase{"MainNotArray", R"({"main": "CAT", "letters": ["C"]})"},
+        RefusedCase{"NumberInMain", R"({"main": ["CAT", 3]})"},
+        RefusedCase{"EmptyWord", R"({"main": ["CAT", ""]})"},
+        RefusedCase{"ObjectInBonus", R"({"main": ["CAT"], "bonus": [{}]})"},
+        RefusedCase{"LevelTooLarge", R"({"level": 4294967296, "main": ["CAT"], "letters": ["C", "A", "T"]})",
+                    "32-bit"},
+        RefusedCase{"LevelLargestUnsigned",
+                    R"({"level": 18446744073709551615, "main": ["CAT"], "letters": ["C", "A", "T"]})",
+                    "32-bit"},
+        RefusedCase{"LevelBelowRange",
+                    R"({"level": -2147483649, "main": ["CAT"], "letters": ["C", "A", "T"]})", "32-bit"},
+        RefusedCase{"LevelHugeFloat", R"({"level": 1e20, "main": ["CAT"], "letters": ["C", "A", "T"]})",
+                    "32-bit"},
+        RefusedCase{"NoWheel", R"({"main": ["CAT"]})", "longer than the wheel"},
+        RefusedCase{"WordLongerThanWheel", R"({"main": ["CATS"], "letters": ["C", "A", "T"]})",
+                    "longer than the wheel"},
+        RefusedCase{"BonusLongerThanWheel",
+                    R"({"main": ["CAT"], "bonus": ["TACT"], "letters": ["C", "A", "T"]})",
+                    "\"bonus\" holds a word longer"},
+        RefusedCase{"HugeWord", R"({"main": [")" + std::string(1 << 20, 'A') + R"("], "letters": ["A"]})",
+                    "longer than the wheel"},
+        RefusedCase{"TooManyLetters", R"({"main": ["CAT"], "letters": [)" + manyLetters(13) + "]}",
+                    "more than the wheel"},
+        RefusedCase{"TooManyGridWords", R"({"main": [)" + manyWords(33) + R"(], "letters": ["A"]})",
+                    "33 words"},
+        RefusedCase{"ManyDuplicateWords", R"({"main": [)" + manyWords(2000) + R"(], "letters": ["A"]})",
+                    "2000 words"},
+        RefusedCase{"DuplicateGridWord", R"({"main": ["CAT", "ACT", "cat"], "letters": ["C", "A", "T"]})",
+                    "second time"},
+        RefusedCase{"DuplicateBonusWord",
+                    R"({"main": ["CAT"], "bonus": ["ACT", "ACT"], "letters": ["C", "A", "T"]})",
+                    "second time"},
+        RefusedCase{"GridWordAlsoBonus", R"({"main": ["CAT"], "bonus": ["Cat"], "letters": ["C", "A", "T"]})",
+                    "\"bonus\" holds \"Cat\" a second"},
+        RefusedCase{"NoGridWords", R"({"main": [], "letters": ["C", "A", "T"]})"},
+        RefusedCase{"MainMissing", R"({"letters": ["C", "A", "T"]})"}, RefusedCase{"DeeplyNested", kDeep},
+        RefusedCase{"DeepInsideMember", R"({"main": ["CAT"], "x": [[[[[[[[[[1]]]]]]]]]]})"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelFileTest, BracketsInsideWordsDoNotCountAsNesting) {
     std::string error;
-    const auto puzzle = ParseLevelText(R"({"main": ["[[[[[[[[[[[[", "\"{{{{{{{{{{{{"]})", error);
+    const auto puzzle = ParseLevelText(
+        R"({"main": ["[[[[[[[[[", "\"{{{{{{{{{"], "letters": ["[", "[", "[", "[", "[", "[", "[", "[", "[", "[", "{"]})",
+        error);
     ASSERT_TRUE(puzzle) << error;
     EXPECT_EQ(puzzle->answersMain.size(), 2u);
 }

@@ -48,9 +48,9 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
     EXPECT_EQ(hudText("HintButton/Price"), "120");
     harness->advance(1.1);  // the balance counts up to the player's coins
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "200");
-    ASSERT_EQ(screen.grid->lines.size(), 3u);
-    EXPECT_EQ(screen.grid->lines[0]->Answer(), "HOT");
-    EXPECT_EQ(screen.grid->lines[2]->Answer(), "CLOTH");
+    ASSERT_EQ(screen.grid->lines.size(), 4u);
+    EXPECT_EQ(screen.grid->lines[0]->Answer(), "SEW");
+    EXPECT_EQ(screen.grid->lines[3]->Answer(), "SWELL");
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
 
     // A configuration that lands after the level opened (the download) shows its own hint price,
@@ -65,7 +65,7 @@ TEST_F(InGameSceneTest, OpensTheLevelWithCaptionHintPriceAndBalance) {
 }
 
 TEST_F(InGameSceneTest, WheelGeometryAndTouchRadiusComeFromTheLook) {
-    open(1999);  // seven letters
+    open(1998);  // seven letters
     ASSERT_EQ(screen.wheel->m_letterPositions.size(), 7u);
     const Vector2 centre = screen.wheel->m_CenterAnchor->transform().position();
     EXPECT_NEAR(centre.x, look.wheelCentre.x, 0.01);
@@ -104,19 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, StarLineTest, ::testing::Values(StarCase{121, t
 
 TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour) {
     open(120);
-    harness->drag(slotsFor("HOT"), 4);
+    harness->drag(slotsFor("SEW"), 4);
     EXPECT_TRUE(screen.grid->lines[0]->IsShown());
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewAnswer);
     harness->advance(1.0);
     std::string shown;
     for (auto* cell : screen.grid->lines[0]->Cells()) shown += cell->Text();
-    EXPECT_EQ(shown, "HOT");
-    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"HOT"});
+    EXPECT_EQ(shown, "SEW");
+    EXPECT_EQ(session->FoundWords(), std::vector<std::string>{"SEW"});
 
-    harness->drag(slotsFor("LTH"), 4);  // not a word
+    harness->drag(slotsFor("LWS"), 4);  // not a word
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewWrong);
     harness->advance(1.0);
-    harness->drag(slotsFor("HOT"), 4);  // again
+    harness->drag(slotsFor("SEW"), 4);  // again
     EXPECT_EQ(screen.preview->CurrentColor(), look.previewExist);
     // The toast says so, fades in, stays, and fades out again.
     EXPECT_EQ(harness->text("InGame/Toast"), "You've found this word already!");
@@ -127,16 +127,44 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
+// The preview spells the word with tiles like the wheel's, one over each character of its text, on
+// a plate 50 wider than the text; found letters arc into the grid with the look's bend.
+TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
+    open(120);
+    harness->press(slotsFor("SEW")[0]);
+    harness->moveTo(slotsFor("SEW")[1]);
+    harness->moveTo(slotsFor("SEW")[2]);
+    ASSERT_EQ(screen.preview->GetText(), "SEW");
+    const engine::Rect plate = screen.preview->backgroundRT->worldRect();
+    EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
+    std::string spelled;
+    float lastX = -1e9f;
+    for (const auto* tile : screen.preview->m_Letters) {
+        if (!tile->gameObject().activeInHierarchy()) continue;
+        spelled += tile->Value();
+        const engine::Rect r = tile->transform().worldRect();
+        EXPECT_GT(r.center().x, lastX) << "left to right";
+        lastX = r.center().x;
+        EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
+        EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
+    }
+    EXPECT_EQ(spelled, "SEW");
+    EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
+    harness->release();
+    EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
+    for (auto* cell : screen.grid->lines[0]->Cells()) EXPECT_FLOAT_EQ(cell->m_fFlightBend, look.flightBend);
+}
+
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
     Scene::BonusWordsScene::BuildBox(harness->engine(), screen);
-    open(120);  // bonus word COLT
-    harness->drag(slotsFor("COLT"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
+    open(120);  // bonus word SLEW
+    harness->drag(slotsFor("SLEW"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"SLEW"});
     for (auto* line : screen.grid->lines) EXPECT_FALSE(line->IsShown());
     EXPECT_NE(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
     harness->advance(1.0);
-    harness->drag(slotsFor("COLT"), 4);
-    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"COLT"});
+    harness->drag(slotsFor("SLEW"), 4);
+    EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"SLEW"});
     EXPECT_EQ(harness->text("InGame/Toast"), "You've already discovered this bonus word!");
 }
 
@@ -155,7 +183,7 @@ TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) 
 }
 
 TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
-    open(1999);
+    open(1998);
     const std::vector<int> before = screen.wheel->indexes;
     ASSERT_TRUE(harness->tap("InGame/Shuffle"));
     EXPECT_NE(screen.wheel->indexes, before);
@@ -169,7 +197,7 @@ TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
 }
 
 TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
-    open(1999);
+    open(1998);  // seven letters, fourteen words
     const engine::Rect canvas = harness->engine().canvas().rect();
     struct Part {
         const char* path;
@@ -178,7 +206,7 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     std::vector<Part> parts;
     for (const char* path :
          {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
-          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton"}) {
+          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});

@@ -61,6 +61,11 @@ class CurlHttpClientTest : public ::testing::Test {
             res.set_header("Content-Encoding", "gzip");
             res.set_content(gzipText(plainText), "application/json");
         });
+        server.server.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
+            // A few kilobytes of gzip that inflate to 3 MB.
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/json");
+        });
         server.server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             if (res.status != 304) res.set_content("status body", "text/plain");
@@ -83,6 +88,7 @@ class CurlHttpClientTest : public ::testing::Test {
 
     glwtest::LoopbackServer server;
     const std::string plainText = std::string(2000, '{') + "letters" + std::string(2000, '}');
+    const std::string bomb = gzipText(std::string(3u << 20, ' '));
     std::string seenAcceptEncoding;
 };
 
@@ -124,6 +130,36 @@ TEST_F(CurlHttpClientTest, ProgressEndsAtTheBodySize) {
         EXPECT_GE(outcome.progress[i].first, outcome.progress[i - 1].first) << "progress went backwards";
     }
     EXPECT_EQ(request->response()->body.size(), 300'000u);
+}
+
+// Limits count the decoded body: a small gzip reply that inflates past its limit ends as an Error
+// that says so, whether the limit is the client's or the request's own.
+TEST_F(CurlHttpClientTest, BodyLongerThanItsLimitAfterDecodingEndsAsAnError) {
+    struct Case {
+        std::optional<std::size_t> requestLimit;
+        bool finishes;
+    };
+    ClientSettings settings;
+    ASSERT_EQ(settings.maxBodyBytes, 1u << 20) << "the default limit is 1 MB";
+    auto client = makeClient(settings);
+    for (const Case& c : {Case{std::nullopt, false}, Case{8u << 20, true}, Case{1000, false}}) {
+        Outcome outcome;
+        auto request = makeRequest(server.url(c.requestLimit == 1000u ? "/big" : "/bomb"), outcome);
+        request->setHeader("Accept-Encoding", "gzip");
+        if (c.requestLimit) request->setMaxBodyBytes(*c.requestLimit);
+        request->send(client);
+        ASSERT_TRUE(deliverUntilFinal(*client, *request));
+        EXPECT_EQ(outcome.finishedCalls, 1);
+        if (c.finishes) {
+            EXPECT_EQ(request->state(), RequestState::Finished);
+            ASSERT_NE(request->response(), nullptr);
+            EXPECT_EQ(request->response()->body.size(), 3u << 20);
+        } else {
+            EXPECT_EQ(request->state(), RequestState::Error);
+            EXPECT_EQ(request->response(), nullptr);
+            EXPECT_NE(request->error().find("longer than its limit"), std::string::npos) << request->error();
+        }
+    }
 }
 
 TEST_F(CurlHttpClientTest, GzipBodyArrivesDecodedWhenTheRequestAcceptsGzip) {
@@ -378,8 +414,26 @@ TEST(UrlTest, OnlyAbsoluteHttpAndHttpsUrlsWithAHostPass) {
         {"http://", std::nullopt},
         {"http://exa mple.com/", std::nullopt},
         {std::string("http://a.com/\0x", 15), std::nullopt},
+        {"http:///x", std::nullopt},
+        {"http:x.com/", std::nullopt},
+        {"https:////x.com", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(absoluteHttpUrl(text), expected) << text;
+}
+
+TEST(UrlTest, LoggableFormDropsUserInformationQueryAndFragment) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://player:s3cret@host/?token=T", "http://host/"},
+        {"https://user@content.example.com:8443/a/b?x=1#frag", "https://content.example.com:8443/a/b"},
+        {"http://host/path/a@b", "http://host/path/a@b"},  // an @ in the path is no user information
+        {"http://a:b@c@host", "http://host"},
+        {"https://content.example.com/content/glw/game-config.json",
+         "https://content.example.com/content/glw/game-config.json"},
+        {"not an address?secret", "not an address"},
+        {"user:pw@host/x", "host/x"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(loggableUrl(text), expected) << text;
 }
 
 }  // namespace

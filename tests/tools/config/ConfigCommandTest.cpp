@@ -22,9 +22,11 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun runTool(const std::string& arguments) {
+// `errors` true: stderr joins the output (to look at the log lines), otherwise it is dropped.
+ToolRun runTool(const std::string& arguments, bool errors = false) {
     ToolRun run;
-    const std::string command = std::string(GLW_TOOL_PATH) + " config " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(GLW_TOOL_PATH) + " config " + arguments + (errors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -67,6 +69,12 @@ class ConfigCommandTest : public ::testing::TestWithParam<Case> {
         server->server.Get("/html" + path, [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>Sign in to the hotel network</html>", "text/html");
         });
+        // A small gzip reply that inflates far past the configuration's 1 MB limit.
+        const std::string bomb = glwtest::gzipText(std::string(3u << 20, ' '));
+        server->server.Get("/bomb" + path, [bomb](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/json");
+        });
         // "/missing" has no route: 404.
         server->start();
     }
@@ -99,11 +107,24 @@ INSTANTIATE_TEST_SUITE_P(Servers, ConfigCommandTest,
                                            Case{"not_found", "/missing", "built-in", 120},
                                            Case{"wrong_type", "/broken", "built-in", 120},
                                            Case{"not_json", "/html", "built-in", 120},
+                                           Case{"too_long", "/bomb", "built-in", 120},
                                            Case{"unreachable", "", "built-in", 120}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ConfigCommandArgumentsTest, CredentialsInTheAddressNeverReachALogLine) {
+    const std::string address =
+        "http://player:s3cret@127.0.0.1:" + std::to_string(glwtest::closedLoopbackPort()) + "/?token=T0KEN";
+    const ToolRun run = runTool("--content-url '" + address + "' --timeout 20", /*errors=*/true);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("source: built-in"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("127.0.0.1"), std::string::npos) << "the failed address is still named: " << run.out;
+    EXPECT_EQ(run.out.find("s3cret"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("T0KEN"), std::string::npos) << run.out;
+}
+
 TEST(ConfigCommandArgumentsTest, BadArgumentsFailWithoutLoading) {
-    for (const char* arguments : {"--content-url ftp://example.com", "--content-url", "--frobnicate"}) {
+    for (const char* arguments : {"--content-url ftp://example.com", "--content-url", "--frobnicate", "--timeout nan",
+                                  "--timeout inf", "--timeout 0", "--timeout -5", "--timeout 5x", "--content-url http:///x"}) {
         const ToolRun run = runTool(arguments);
         EXPECT_NE(run.exitCode, 0) << arguments;
         EXPECT_EQ(run.out, "") << arguments;

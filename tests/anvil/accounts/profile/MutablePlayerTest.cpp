@@ -246,7 +246,11 @@ TEST(MutablePlayer, CopyFromCopiesEverythingAndAMissingProfileChangesNothing) {
 
 TEST(MutablePlayer, LevelFromDataDefaultsToOne) {
     MutablePlayer player;
-    const std::pair<const char*, std::int32_t> cases[] = {{"", 1}, {"17", 17}, {"2000", 2000}, {"x", 1}, {"12x", 1}};
+    // As the platform's integer parse: white space around the number and a leading sign are allowed.
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"", 1},      {"17", 17},    {"2000", 2000}, {"x", 1},        {"12x", 1},          {" 5", 5},
+        {"+5", 5},    {"5 ", 5},     {"\\t7\\n", 7}, {"-3", -3},       {"+-5", 1},          {"++5", 1},
+        {"+", 1},     {" ", 1},      {"5 5", 1},     {"2147483648", 1}, {"-2147483648", -2147483648}};
     EXPECT_EQ(player.levelFromData("lvl"), 1) << "absent key";
     for (const auto& [text, level] : cases) {
         ASSERT_TRUE(player.fromJSON(std::string(R"({"_data":{"lvl":")") + text + "\"}}"));

@@ -19,6 +19,7 @@ namespace {
 using namespace Quenlit::Anvil::Common::Core;
 using Quenlit::Anvil::Common::Utilities::Logger::Log;
 using Quenlit::Anvil::Common::Utilities::Logger::LogHandler;
+using Quenlit::Anvil::Common::Utilities::Logger::LogLevel;
 using Quenlit::Anvil::Common::Utilities::Timer::TimerManager;
 
 class InitializerTest : public ::testing::Test {
@@ -50,6 +51,7 @@ TEST_F(InitializerTest, BringsUpTheLibraryInItsDocumentedOrder) {
     }
     Initializer::setHttpClientSetup(false);
     engine::ConsoleCapture console;
+    engine->application().setDevelopmentBuild(true);
     engine->scene().createObject("Startup")->addComponent<Initializer>();
     EXPECT_EQ(order, (std::vector<std::string>{"StorageManager", "DownloadManager", "FacebookManager",
                                                "AccountManager", "Game"}));
@@ -61,6 +63,26 @@ TEST_F(InitializerTest, BringsUpTheLibraryInItsDocumentedOrder) {
     EXPECT_FALSE(console.contains("LOGGER: addSink: Sink added: name=LOG-SINK-ENGINE"));
     engine->step(0.016);
     EXPECT_TRUE(console.contains("LOGGER: addSink: Sink added: name=LOG-SINK-ENGINE"));
+}
+
+// The build's level holds from the first line: a player's (release) build writes nothing for a
+// start-up that goes well, a development build the verbose log.
+TEST_F(InitializerTest, StartUpLinesFollowTheBuildsLevelFromTheFirstLine) {
+    for (const bool development : {false, true}) {
+        resetProcessState();
+        engine = std::make_unique<engine::Engine>();
+        engine->application().setDevelopmentBuild(development);
+        Initializer::setHttpClientSetup(false);
+        engine::ConsoleCapture console;
+        engine->scene().createObject("Startup")->addComponent<Initializer>();
+        engine->step(0.016);
+        EXPECT_EQ(Log::getLogLevel(), development ? LogLevel::VERBOSE : LogLevel::QUIET);
+        if (development) {
+            EXPECT_TRUE(console.contains("LOGGER: addSink: Sink added: name=LOG-SINK-ENGINE"));
+        } else {
+            EXPECT_TRUE(console.lines().empty()) << console.lines().front().text;
+        }
+    }
 }
 
 TEST_F(InitializerTest, SetsUpTheHttpClientWithLowLatencyAndATenSecondConnectTimeout) {

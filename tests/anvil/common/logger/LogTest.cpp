@@ -127,7 +127,8 @@ TEST_F(LogTest, FlagChangesAreLoggedWithDotNetBooleans) {
     EXPECT_TRUE(lines[1].ends_with("LOGGER: Stack traces enabled: False")) << lines[1];
 }
 
-void logAnErrorFromHere() {
+// Kept out of line so that an optimised build still shows it as the caller.
+[[gnu::noinline]] void logAnErrorFromHere() {
     Log::Error("TEST: broken");
 }
 

@@ -100,6 +100,12 @@ TEST(Store, RefusesTextsThatAreNotAStore) {
         EXPECT_FALSE(Store::fromJSON(text, 0, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // Nested far deeper than any store: refused before it is parsed, so no reader or printer of the
+    // document ever walks it.
+    const std::string deep = "{\"_data\":{\"s\":" + std::string(200000, '[') + std::string(200000, ']') + "}}";
+    std::string error;
+    EXPECT_FALSE(Store::fromJSON(deep, 0, error));
+    EXPECT_EQ(error, "document is nested too deeply");
 }
 
 }  // namespace

@@ -77,6 +77,26 @@ cp "$data/preferences.json" "$work/before.json"
 refused "set under another package id" "$tool" store set a b c --data-dir "$data" --package-id com.example.other
 check "refused set left the file alone" cmp -s "$data/preferences.json" "$work/before.json"
 refused "dump without data folder" "$tool" store dump --data-dir "$work/missing"
+refused "encrypt a deeply nested document" \
+  bash -c "python3 -c \"print('{\\\"_data\\\":' + '['*200000 + ']'*200000 + '}')\" | '$tool' store encrypt"
+refused "set bytes that are not UTF-8" "$tool" store set a b $'\xff\xfe' --data-dir "$data"
+
+# Writes never go through links: a link planted at the old temporary name is left alone, and a
+# preferences file that is a link (or a folder) is refused with one line and a non-zero exit.
+echo precious >"$work/victim"
+ln -s ../victim "$data/preferences.json.tmp"
+check "set beside a planted link" "$tool" store set a b c --data-dir "$data"
+check "the link's target is untouched" bash -c "[[ \$(cat '$work/victim') == precious ]]"
+check "the file is not a link" test ! -L "$data/preferences.json"
+check "the value is stored" bash -c "[[ \$('$tool' store get a b --data-dir '$data') == c ]]"
+mv "$data/preferences.json" "$work/real.json"
+cp "$work/real.json" "$work/real.before"
+ln -s ../real.json "$data/preferences.json"
+refused "set through a link" "$tool" store set a b d --data-dir "$data"
+check "the link's target is unchanged" cmp -s "$work/real.json" "$work/real.before"
+rm "$data/preferences.json"
+mkdir "$data/preferences.json"
+refused "set over a folder" "$tool" store set a b d --data-dir "$data"
 
 # Profiles: the compressed new profile is the reference QuickLZ packet in Base64.
 "$tool" profile new >"$work/profile.json"

@@ -12,6 +12,8 @@
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/timer/TimerManager.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "tests/anvil/common/TestLogSink.h"
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(TimerManagerTest, OneShotFiresOnceWhenTheFramesReachItsIntervalThenIsGone
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].first, LogLevel::WARNING);
     EXPECT_EQ(logged[0].second, "TIMER: RemoveTimer: Timer does not exist => id=1");
+}
+
+TEST_F(TimerManagerTest, TimerOfADestroyedComponentIsDroppedWithoutCallingBack) {
+    engine::GameObject* object = engine->scene().createObject("Owner");
+    engine::Component* owner = object->addComponent<engine::Component>();
+    const auto owned =
+        timers->addTimer(TimerType::PERIODIC, TimerClock::GAMETIME, 0.5f, {}, recorder(), owner->lifeline());
+    const auto free = timers->addTimer(TimerType::PERIODIC, TimerClock::GAMETIME, 0.5f, {}, recorder());
+    timers->Update(TimerClock::GAMETIME, 0.5f);
+    timers->Update(TimerClock::GAMETIME, 0.5f);
+    EXPECT_EQ(fired, (std::vector<std::int32_t>{owned, free}));
+    engine->scene().destroy(object);
+    engine->scene().flushDestroyed();  // the owner is freed here
+    fired.clear();
+    timers->Update(TimerClock::GAMETIME, 0.5f);
+    EXPECT_EQ(fired, std::vector<std::int32_t>{free});
+    EXPECT_FALSE(timers->isActive(owned));
+    EXPECT_TRUE(timers->isActive(free));
 }
 
 TEST_F(TimerManagerTest, PeriodicTimerDropsTheOvershoot) {

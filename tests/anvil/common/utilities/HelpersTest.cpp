@@ -105,10 +105,11 @@ TEST_F(HelpersWithEngine, CompressedTextIsBase64OfTheReferencePacket) {
     EXPECT_EQ(Helpers::decompressString(""), "");
 }
 
-TEST_F(HelpersWithEngine, NonAsciiCharactersBecomeOneQuestionMarkEach) {
-    // é (2 bytes), € (3 bytes), an emoji (4 bytes) and a stray byte that is not UTF-8.
+TEST_F(HelpersWithEngine, NonAsciiCharactersBecomeOneQuestionMarkPerUtf16Unit) {
+    // é (2 bytes), € (3 bytes), an emoji beyond the Basic Multilingual Plane (4 bytes, two UTF-16
+    // units) and a stray byte that is not UTF-8.
     const std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF!";
-    EXPECT_EQ(Helpers::decompressString(Helpers::compressString(text)), "caf? ? ? ?!");
+    EXPECT_EQ(Helpers::decompressString(Helpers::compressString(text)), "caf? ? ?? ?!");
 }
 
 TEST_F(HelpersWithEngine, BadCompressedTextGivesNothingAndAWarning) {
