@@ -29,6 +29,16 @@
 
 namespace {
 
+// The sanitizer build's game runs several times slower: it plays fewer levels, with the same kills
+// about every 15 levels.
+#ifdef GLW_SANITIZED_BUILD
+constexpr int kLastLevel = 45;
+constexpr int kLeastKills = 2;
+#else
+constexpr int kLastLevel = 120;
+constexpr int kLeastKills = 5;
+#endif
+
 using Quenlit::Anvil::Services::Accounts::AccountManager;
 using Quenlit::Anvil::Services::Accounts::AccountType;
 
@@ -50,8 +60,9 @@ ChildRun play(const std::string& folder, int killAfterClears, int extraMillis) {
         dup2(null, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(GLYPHWELL_BINARY, GLYPHWELL_BINARY, "--headless", "--autoplay", "--until", "120", "--data-dir",
-              folder.c_str(), static_cast<char*>(nullptr));
+        const std::string until = std::to_string(kLastLevel);
+        execl(GLYPHWELL_BINARY, GLYPHWELL_BINARY, "--headless", "--autoplay", "--until", until.c_str(),
+              "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -124,9 +135,9 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
         ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the run failed";
         break;
     }
-    EXPECT_GE(kills, 5);
+    EXPECT_GE(kills, kLeastKills);
     std::vector<int> expected;
-    for (int l = 1; l <= 120; ++l) expected.push_back(l);
+    for (int l = 1; l <= kLastLevel; ++l) expected.push_back(l);
     EXPECT_EQ(clearedLevels, expected)
         << "every level cleared once, in order (" << recovered << " recovered)";
 
@@ -140,7 +151,7 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
         AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE);
         const auto& data = AccountManager::LocalPlayer().Data();
         ASSERT_NE(data.find("gmdatalvl"), nullptr);
-        EXPECT_EQ(*data.find("gmdatalvl"), "121");
+        EXPECT_EQ(*data.find("gmdatalvl"), std::to_string(kLastLevel + 1));
         EXPECT_EQ(*data.find("gmdatawrdfound"), "[]");
         EXPECT_EQ(AccountManager::LocalPlayer().Coins(), paidTotal);
         std::set<int> complete;
