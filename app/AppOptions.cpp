@@ -26,6 +26,19 @@ bool parseSize(std::string_view text, int& w, int& h) {
     return true;
 }
 
+// "google:<id>" or "facebook:<id>", the id printable ASCII without spaces, at most 128 characters.
+bool validStandIn(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view kind = text.substr(0, colon);
+    const std::string_view id = text.substr(colon + 1);
+    if (kind != "google" && kind != "facebook") return false;
+    if (id.empty() || id.size() > 128) return false;
+    for (unsigned char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) {
@@ -94,6 +107,12 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
                 return "--content-url needs an address, for example http://127.0.0.1:8080";
         } else if (arg == "--script") {
             if (!takeValue(out.script)) return "--script needs a file of steps";
+        } else if (arg == "--backend-url") {
+            if (!takeValue(out.backendUrl))
+                return "--backend-url needs an address, for example http://127.0.0.1:8090";
+        } else if (arg == "--stand-in-sign-in") {
+            if (!takeValue(out.standInSignIn) || !validStandIn(out.standInSignIn))
+                return "--stand-in-sign-in needs google:<player id> or facebook:<user id>";
         } else if (arg == "--autoplay" && noValue()) {
             out.autoplay = true;
         } else {

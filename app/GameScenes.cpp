@@ -8,8 +8,6 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
-#include "game/controller/OfflineSignIn.h"
-#include "game/controller/ProfileCoinAccount.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -39,17 +37,9 @@ using namespace Quenlit::Glyphwell;
 
 namespace {
 
-OfflineSignIn& signIn() {
-    static OfflineSignIn s;
-    return s;
-}
-
-// The library's start-up and the scene's resources, then the game's screens. The player's coins
-// are the profile's; the start-up signs in from this device's store.
+// The library's start-up and the scene's resources, then the game's screens.
 std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSceneObjects& out) {
     engine::Scene& scene = engine.scene();
-    Seams::ControllerSeams::SetCoinAccount(&profileCoins());
-    Seams::ControllerSeams::SetStartup(&signIn());
     // Usage events go to the build's analytics endpoint, when it has one (none by default).
     platform::analytics::setClient(
         std::make_shared<platform::analytics::DesktopAnalyticsClient>(glw::build::kAnalyticsUrl));
@@ -64,11 +54,6 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
 }
 
 }  // namespace
-
-ProfileCoinAccount& profileCoins() {
-    static ProfileCoinAccount coins;
-    return coins;
-}
 
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options) {
     Scene::GameSceneObjects game;

@@ -8,16 +8,12 @@
 
 #include "AppOptions.h"
 #include "engine/Engine.h"
-#include "game/controller/ProfileCoinAccount.h"
 
 namespace glyphwell::app {
 
 // The whole game. Returns an error line (for the console) or an empty string. With a level
 // (options.level > 0, or -1 for the stored one) the game opens it once the player is signed in.
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options);
-
-// The coin account the game's scenes install: the profile's coins.
-Quenlit::Glyphwell::ProfileCoinAccount& profileCoins();
 
 struct ScreenScene {
     const char* name;

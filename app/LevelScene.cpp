@@ -7,7 +7,6 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/LevelSession.h"
-#include "game/seams/ControllerSeams.h"
 
 namespace glyphwell::app {
 
@@ -22,17 +21,16 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     auto* session = engine.scene().findObjectOfType<LevelSession>(true);
     if (session == nullptr) return "the in-game screen has no level session";
 
-    // With autoplay every payment is written as a line once the profile holds it, so a run can be
-    // checked against the stored balance.
-    profileCoins().onPaid = nullptr;
     if (!options.autoplay) return {};
-    if (options.headless)
-        profileCoins().onPaid = [](std::int64_t amount, std::int64_t balance) {
-            std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
-        };
     auto* driver = session->gameObject().addComponent<Autoplay::AutoplayDriver>(session->Screen());
     driver->untilLevel = options.until;
     GameBehaviour* game = GameBehaviour::Instance();
+    // With autoplay every payment is written as a line once the profile holds it, so a run can be
+    // checked against the stored balance.
+    if (options.headless)
+        game->onCoinsPaid = [](std::int64_t amount, std::int64_t balance) {
+            std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
+        };
     if (options.headless) {
         // Each level's line goes out at once, so a run that is stopped keeps what it printed; the run
         // ends with the last level asked for (in a window the board stays up).
@@ -57,8 +55,6 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
 }
 
 int finishLevelScene(engine::Engine& engine, const AppOptions& options) {
-    profileCoins().onPaid = nullptr;
-    Seams::ControllerSeams::SetCoinAccount(nullptr);
     if (!options.autoplay) return 0;
     auto* driver = engine.scene().findObjectOfType<Autoplay::AutoplayDriver>(true);
     if (driver == nullptr) return 1;

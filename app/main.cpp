@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccountOptions.h"
 #include "AppOptions.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
@@ -89,6 +90,9 @@ void printUsage() {
               << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
               << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
               << "                     the failing line; headless it runs in simulated time\n"
+              << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
+              << "  --stand-in-sign-in google:ID|facebook:ID\n"
+              << "                     sign in as that player without a browser (stand-in backend only)\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -147,6 +151,10 @@ int main(int argc, char** argv) {
     if (!options.contentUrl.empty() && !Quenlit::Glyphwell::GameConfig::SetContentUrl(options.contentUrl)) {
         std::cerr << "glyphwell: --content-url " << platform::http::loggableUrl(options.contentUrl)
                   << ": expected an absolute http or https address (try --help)\n";
+        return 2;
+    }
+    if (std::string problem = glyphwell::app::applyAccountOptions(options); !problem.empty()) {
+        std::cerr << "glyphwell: " << problem << " (try --help)\n";
         return 2;
     }
     // Downloaded pictures may be PNG as well as JPEG; SDL_image decodes them, window or not.

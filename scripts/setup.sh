@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   nlohmann-json3-dev nettle-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libturbojpeg0-dev
+  libsqlite3-dev
   fonts-dejavu-core fonts-material-design-icons-iconfont scowl
 )
 

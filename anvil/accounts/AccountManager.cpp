@@ -13,6 +13,7 @@
 #include "glw/BuildSettings.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/native/NativePlugin.h"
+#include "platform/social/GoogleSignIn.h"
 #include "platform/social/SocialPlatform.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
@@ -44,6 +45,8 @@ platform::social::SocialPlatform& socialPlatformFor(Type type) {
     // The desktop has no Game Center; its platform always refuses.
     return type == Type::GAMECENTER ? platform::social::gameCenter() : platform::social::googlePlayGames();
 }
+
+constexpr std::string_view GOOGLE_SESSION_SECTION = "google";
 
 // What a profile is logged as: never its values, only which one and how recent.
 std::string describe(const Player& player) {
@@ -84,7 +87,26 @@ void AccountManager::initialize() {
     configuration.requestServerAuthCode = true;
     configuration.forceRefresh = false;
     configuration.debugLog = glw::build::kDevelopmentBuild;
-    platform::social::googlePlayGames().Configure(configuration);
+    platform::social::SocialPlatform& google = platform::social::googlePlayGames();
+    google.Configure(configuration);
+    // The desktop Google sign-in keeps its refresh token in the encrypted local store, so only the
+    // first sign-in opens the browser.
+    if (auto* desktop = dynamic_cast<platform::social::GoogleSignIn*>(&google)) {
+        desktop->setRefreshTokenStore({[] {
+                                           std::string token;
+                                           StorageManager::Local().get(GOOGLE_SESSION_SECTION,
+                                                                       "refresh_token", token);
+                                           return token;
+                                       },
+                                       [](const std::string& token) {
+                                           auto& store = StorageManager::Local();
+                                           if (token.empty())
+                                               store.clearKey(GOOGLE_SESSION_SECTION, "refresh_token");
+                                           else
+                                               store.set(GOOGLE_SESSION_SECTION, "refresh_token", token);
+                                           store.save();
+                                       }});
+    }
 }
 
 void AccountManager::onDestroy() {
@@ -312,22 +334,21 @@ void AccountManager::_onCloudProfile(Type type, const std::string& uid, bool new
         _localPlayer.setAccountType(type);
         fireNewAccount = _newAccount || (newLocally && type != Type::FACEBOOK);
     } else {
-        Log::Info("ACCOUNTS: Login: Cloud profile retrieved => {0}",
-                  cloudJson.empty() ? std::string("(empty)")
-                                    : std::string("(") + std::to_string(cloudJson.size()) + " bytes)");
-        if (!cloudJson.empty()) {
-            if (_cloudPlayer.fromJSON(cloudJson)) {
-                Log::Info("ACCOUNTS: Profiles => local={0} cloud={1}", _localPlayer.LastModified(),
-                          _cloudPlayer.LastModified());
-                Log::Info("ACCOUNTS: Profiles => local LEVEL ={0} cloud={1}", _level(_localPlayer),
-                          _level(_cloudPlayer));
-                _reconcile();
-            } else {
-                // A cloud text that is not a profile never replaces the local one.
-                _cloudPlayer.reset();
-                Log::Error("ACCOUNTS: Login: Cloud profile unreadable => kept local {0}",
-                           describe(_localPlayer));
-            }
+        // The cloud copy is logged by id and last change, never by its values.
+        const bool readable = !cloudJson.empty() && _cloudPlayer.fromJSON(cloudJson);
+        Log::Info(
+            "ACCOUNTS: Login: Cloud profile retrieved => {0}",
+            readable ? describe(_cloudPlayer) : std::string(cloudJson.empty() ? "(none)" : "(unreadable)"));
+        if (readable) {
+            Log::Info("ACCOUNTS: Profiles => local={0} cloud={1}", _localPlayer.LastModified(),
+                      _cloudPlayer.LastModified());
+            Log::Info("ACCOUNTS: Profiles => local LEVEL ={0} cloud={1}", _level(_localPlayer),
+                      _level(_cloudPlayer));
+            _reconcile();
+        } else if (!cloudJson.empty()) {
+            // A cloud text that is not a profile never replaces the local one.
+            _cloudPlayer.reset();
+            Log::Error("ACCOUNTS: Login: Cloud profile unreadable => kept local {0}", describe(_localPlayer));
         }
         _setLocalProfile(uid);
         fireNewAccount = _newAccount || (newLocally && type == Type::DEVICE);
@@ -398,7 +419,11 @@ void AccountManager::_getCloudProfile(Type type, CloudCallback callback) {
     }
     if (type == Type::GOOGLEPLAY) {
         backend::LoginWithGoogleAccountRequest request;
-        request.ServerAuthCode = _sessionToken;
+        // The desktop's Google sign-in hands an access token; the backend takes it in its own member.
+        if (socialPlatformFor(type).AuthCodeIsAccessToken())
+            request.AccessToken = _sessionToken;
+        else
+            request.ServerAuthCode = _sessionToken;
         request.CreateAccount = true;
         request.InfoRequestParameters.GetUserAccountInfo = true;
         request.InfoRequestParameters.GetPlayerProfile = true;

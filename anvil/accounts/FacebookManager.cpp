@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/utilities/Helpers.h"
 #include "engine/Console.h"
 #include "glw/BuildSettings.h"
+#include "platform/facebook/DesktopFacebookSdk.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
 
@@ -15,6 +17,7 @@ using Common::Utilities::Helpers;
 using Common::Utilities::Logger::Log;
 using Json = nlohmann::ordered_json;
 namespace fb = platform::facebook;
+namespace Storage = Common::Utilities::Storage;
 
 std::string dumpIndented(const Json& json) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -75,6 +78,22 @@ void FacebookManager::initialize() {
     SingletonBehaviour::initialize();
     // Desktop builds do start the SDK: the desktop SDK reports itself not started when the build has
     // no Facebook app, so the game then offers no Facebook sign-in.
+    // The desktop SDK keeps its session in the encrypted local store.
+    if (auto* desktop = dynamic_cast<fb::DesktopFacebookSdk*>(&fb::facebookSdk())) {
+        desktop->setSessionStore({[] {
+                                      std::string session;
+                                      Storage::StorageManager::Local().get("facebook", "session", session);
+                                      return session;
+                                  },
+                                  [](const std::string& session) {
+                                      auto& store = Storage::StorageManager::Local();
+                                      if (session.empty())
+                                          store.clearKey("facebook", "session");
+                                      else
+                                          store.set("facebook", "session", session);
+                                      store.save();
+                                  }});
+    }
     std::weak_ptr<bool> alive = _alive;
     fb::facebookSdk().Init([alive] {
         if (alive.expired()) return;

@@ -7,14 +7,15 @@
 
 #include <stdexcept>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Engine.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
-#include "game/ui/InGameScreen.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/InGameScreen.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ struct Screen {
     // controller, as a player has it; otherwise the in-game screen alone.
     explicit Screen(bool wholeGame = false) {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
-        Seams::ControllerSeams::DefaultCoinAccount().SetCoins(200);
+        // A player with coins for the hints the bot may take.
+        auto* accounts = Quenlit::Anvil::Services::Accounts::AccountManager::Instance();
+        accounts->LoginOfflineMode(Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+        accounts->addCoins(200);
         if (wholeGame) {
             Scene::GameSceneObjects game = Scene::GameScene::Build(engine, kLevel);
             objects = game.inGame;

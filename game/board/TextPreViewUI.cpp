@@ -1,5 +1,7 @@
 #include "game/board/TextPreViewUI.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/FontMetrics.h"
 #include "game/board/LetterUI.h"
@@ -42,25 +44,25 @@ void TextPreViewUI::SetIndexes(const std::vector<int>& slots) {
 
 void TextPreViewUI::SetuUpLetters(const std::string& textStr) {
     if (m_BG != nullptr) m_BG->setActive(!textStr.empty());
-    // Each tile over its character of the text, measured with the text's own font and size.
-    const engine::FontMetrics* metrics = m_Text != nullptr ? &m_Text->engine().fontMetrics() : nullptr;
-    float x =
-        metrics != nullptr ? -metrics->measure(textStr, m_Text->font(), m_Text->fontSize()).x * 0.5f : 0;
+    // The tiles share the text's width equally, in a row over it (measured with the text's own font
+    // and size), so the plate sized from the text holds them.
+    const std::size_t shown = std::min(textStr.size(), m_Letters.size());
+    const float width =
+        m_Text != nullptr
+            ? m_Text->engine().fontMetrics().measure(textStr, m_Text->font(), m_Text->fontSize()).x
+            : 0;
+    const float each = shown > 0 ? width / static_cast<float>(shown) : 0;
     for (std::size_t k = 0; k < m_Letters.size(); ++k) {
         LetterUI* tile = m_Letters[k];
         if (tile == nullptr) continue;
         if (k < textStr.size()) {
             tile->SetValue(std::string(1, textStr[k]));
             tile->Show();
-            if (metrics != nullptr) {
-                const float advance =
-                    metrics
-                        ->measure(std::string_view(textStr).substr(k, 1), m_Text->font(), m_Text->fontSize())
-                        .x;
+            if (m_Text != nullptr) {
                 engine::RectTransform& rt = tile->transform();
-                rt.setSizeDelta({advance, rt.sizeDelta().y});
-                rt.setAnchoredPosition({x + advance * 0.5f, rt.anchoredPosition().y});
-                x += advance;
+                rt.setSizeDelta({each, rt.sizeDelta().y});
+                rt.setAnchoredPosition(
+                    {-width * 0.5f + each * (static_cast<float>(k) + 0.5f), rt.anchoredPosition().y});
             }
         } else {
             tile->Hide();

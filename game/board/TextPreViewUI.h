@@ -28,8 +28,8 @@ class TextPreViewUI : public Anvil::Common::Core::SingletonBehaviour<TextPreView
     engine::ui::Image* backgroundImage = nullptr;     // takes the state colours
     engine::RectTransform* textRT = nullptr;          // the text's rectangle (flight start, scale)
     engine::ui::Text* m_Text = nullptr;               // holds the text (its preferred width sizes the plate)
-    // Tiles that spell the word: tile k stands over the k-th character of m_Text (its width that
-    // character's advance), so the row of tiles fills the text's place on the plate.
+    // Tiles that spell the word: a row over m_Text, the text's width shared equally, so the row of
+    // tiles fills the text's place on the plate.
     std::vector<LetterUI*> m_Letters;
     engine::GameObject* m_BG = nullptr;               // backdrop shown while the word is not empty
     engine::Color answerColor{0.3f, 0.75f, 0.35f, 1};

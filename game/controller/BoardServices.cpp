@@ -1,5 +1,6 @@
 #include "game/controller/BoardServices.h"
 
+#include "anvil/accounts/AccountManager.h"
 #include "game/board/BonusWord.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/seams/ControllerSeams.h"
@@ -7,6 +8,7 @@
 
 namespace Quenlit::Glyphwell {
 
+using Anvil::Services::Accounts::AccountManager;
 using Seams::ControllerSeams;
 
 void BoardServices::Install() {
@@ -25,21 +27,21 @@ void BoardServices::PlaySound(std::string_view key, bool loop) {
 
 std::int64_t BoardServices::GetPlayerCoinBalance() {
     return GameBehaviour::HasInstance() ? GameBehaviour::Instance()->GetPlayerCoinBalance()
-                                        : ControllerSeams::CoinAccount().GetCoins();
+                                        : AccountManager::LocalPlayer().Coins();
 }
 
 void BoardServices::addCoinsToPlayerBalance(std::int64_t amount) {
     if (GameBehaviour::HasInstance())
         GameBehaviour::Instance()->addCoinsToPlayerBalance(amount);
-    else if (amount >= 0)
-        ControllerSeams::CoinAccount().AddCoins(amount);
+    else
+        AccountManager::Instance()->addCoins(amount);
 }
 
 void BoardServices::subtractCoinsFromPlayerBalance(std::int64_t amount) {
     if (GameBehaviour::HasInstance())
         GameBehaviour::Instance()->subtractCoinsFromPlayerBalance(amount);
     else
-        ControllerSeams::CoinAccount().SubtractCoins(amount);
+        AccountManager::Instance()->subtractCoins(amount);
 }
 
 void BoardServices::OnWordDetected(const std::string& word) {

@@ -1,5 +1,7 @@
 #include "game/controller/GameBehaviour.h"
 
+#include "anvil/accounts/AccountManager.h"
+#include "anvil/accounts/FacebookManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -12,6 +14,7 @@
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/social/SocialPlatform.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -84,7 +87,7 @@ void GameBehaviour::SplashScreenTimeOut() {
 }
 
 void GameBehaviour::onGameConfigLoaded() {
-    ControllerSeams::Startup().DoAutoLogin();
+    DoAutoLogin();
     PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
@@ -95,6 +98,51 @@ void GameBehaviour::OnFirstProfileDelivered() {
     const UIController* ui = UIController::Instance();
     const bool inGame = ui != nullptr && ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown();
     if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !inGame) TransitFromSplashToMainMenu();
+}
+
+// Sign-in -------------------------------------------------------------------------------------------
+
+void GameBehaviour::DoAutoLogin() {
+    using Anvil::Services::Accounts::AccountManager;
+    using Anvil::Services::Accounts::AccountType;
+    using Anvil::Services::Accounts::FacebookManager;
+    using Anvil::Services::Accounts::ReturnCode;
+    // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
+    if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
+        AccountManager::IsLoggedIn()) {
+        ControllerSeams::Startup().DoAutoLogin();
+        return;
+    }
+    auto profileUpdated = [](ReturnCode) {
+        if (HasInstance()) Instance()->OnFirstProfileDelivered();
+    };
+    auto newAccount = [] {
+        if (!HasInstance() || AccountManager::LocalPlayer().AccountType() == AccountType::FACEBOOK) return;
+        const auto config = GameConfig::Config();
+        const std::int64_t deposit =
+            config && config->GamePlayConfigData ? config->GamePlayConfigData->InitialCoinDeposite : 0;
+        Instance()->addCoinsToPlayerBalance(deposit);
+    };
+    auto offline = [profileUpdated, newAccount] {
+        AccountManager::Instance()->LoginOfflineMode(AccountType::GOOGLEPLAY, {}, profileUpdated, newAccount);
+    };
+    AccountType online = AccountType::UNKNOWN;
+    if (FacebookManager::Instance()->IsReady() && FacebookManager::Instance()->IsLoggedIn())
+        online = AccountType::FACEBOOK;
+    else if (platform::social::googlePlayGames().IsAvailable())
+        online = AccountType::GOOGLEPLAY;
+    if (online == AccountType::UNKNOWN) {
+        offline();
+    } else {
+        AccountManager::Instance()->Login(
+            online,
+            [offline](ReturnCode code, AccountType) {
+                // Without the sign-in dialogs, a failed sign-in plays on with the offline profile.
+                if (code != ReturnCode::OK && code != ReturnCode::BUSY) offline();
+            },
+            profileUpdated, newAccount);
+    }
+    ControllerSeams::Startup().DoAutoLogin();
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {
@@ -156,7 +204,7 @@ void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
 // Coins ------------------------------------------------------------------------------------------
 
 std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
-    return ControllerSeams::CoinAccount().GetCoins();
+    return Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
 }
 
 void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
@@ -164,11 +212,15 @@ void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
         Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
         return;
     }
-    ControllerSeams::CoinAccount().AddCoins(a_longChips);
+    Anvil::Services::Accounts::AccountManager::Instance()->addCoins(
+        a_longChips, [a_longChips](Anvil::Services::Accounts::ReturnCode rc, std::int64_t balance) {
+            if (rc == Anvil::Services::Accounts::ReturnCode::OK && HasInstance() && Instance()->onCoinsPaid)
+                Instance()->onCoinsPaid(a_longChips, balance);
+        });
 }
 
 void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    ControllerSeams::CoinAccount().SubtractCoins(a_longChips);
+    Anvil::Services::Accounts::AccountManager::Instance()->subtractCoins(a_longChips);
 }
 
 }  // namespace Quenlit::Glyphwell

@@ -113,6 +113,12 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void ShowMainMenu();
     // The sign-in flow's profile-updated step (the sign-in issue calls it).
     void OnFirstProfileDelivered();
+    // The automatic sign-in at start, so that the player's profile (coins and progress) is loaded:
+    // Facebook when its SDK already holds a session, Google when Google sign-in is available, else
+    // offline with the Google Play kind (the desktop without Google sign-in). A failed online sign-in
+    // falls back to the offline one. A new account gets the initial coin deposit. Then the start-up
+    // services' own sign-in step runs.
+    void DoAutoLogin();
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
@@ -125,7 +131,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
     std::vector<UI::ChapterItemUI*> _ChapterList;
 
-    // Coins: the local player's balance, through the coin account.
+    // Coins: the local player's balance, through the account manager.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
@@ -173,6 +179,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // the end of the game (after the stored level went back to 1).
     std::function<void(std::int32_t level)> onLevelShown, onLevelCleared, onLevelRecovered;
     std::function<void()> onGameFinished;
+    // Coins added to the balance (after the profile holds them), with the new balance.
+    std::function<void(std::int64_t amount, std::int64_t balance)> onCoinsPaid;
     // A new bonus word stored for a level (after the write).
     std::function<void(std::int32_t level, const std::string& word)> onBonusWordRecorded;
 

@@ -10,7 +10,6 @@ namespace {
 struct Slots {
     ISoundManager* sound = nullptr;
     IBackgroundMusic* music = nullptr;
-    ICoinAccount* coins = nullptr;
     INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
@@ -18,10 +17,7 @@ struct Slots {
 Slots& slots() {
     static Slots s;
     static const bool resetRegistered = [] {
-        Anvil::Common::Core::registerProcessReset([] {
-            s = Slots{};
-            ControllerSeams::DefaultCoinAccount().SetCoins(0);
-        });
+        Anvil::Common::Core::registerProcessReset([] { s = Slots{}; });
         return true;
     }();
     (void)resetRegistered;
@@ -47,18 +43,6 @@ IBackgroundMusic* ControllerSeams::BackgroundMusic() {
 }
 void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
     slots().music = music;
-}
-
-InMemoryCoinAccount& ControllerSeams::DefaultCoinAccount() {
-    static InMemoryCoinAccount account;
-    return account;
-}
-ICoinAccount& ControllerSeams::CoinAccount() {
-    ICoinAccount* installed = slots().coins;
-    return installed != nullptr ? *installed : DefaultCoinAccount();
-}
-void ControllerSeams::SetCoinAccount(ICoinAccount* account) {
-    slots().coins = account;
 }
 
 INotificationService* ControllerSeams::Notifications() {

@@ -1,10 +1,9 @@
 // Services that the game controller reaches but that later parts of the game bring: the sound
-// manager, the player's coin account, and the services of the start-up path (adverts,
-// notifications, daily bonus, sign-in, screenshots, background music).
+// manager and the services of the start-up path (adverts, notifications, sign-in, screenshots,
+// background music). The player's coins go through the account manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
-// exist yet": the controller then does nothing for it (no sound, no menu), except for the coin account,
-// which defaults to a balance held in memory for the run so the board's hints and star line work.
+// exist yet": the controller then does nothing for it (no sound, no menu).
 // Installed objects are not owned. Main thread only. Slots are emptied by the process reset.
 #pragma once
 
@@ -40,32 +39,6 @@ class IBackgroundMusic {
     virtual std::string CurrentClipName() const { return {}; }
 };
 
-// The local player's coins (the account manager's coin operations). Amounts are signed 64-bit.
-class ICoinAccount {
-  public:
-    virtual ~ICoinAccount() = default;
-    virtual std::int64_t GetCoins() const = 0;
-    // A negative amount is refused (the balance stays).
-    virtual void AddCoins(std::int64_t amount) = 0;
-    // Does not check that the balance suffices: callers check first.
-    virtual void SubtractCoins(std::int64_t amount) = 0;
-};
-
-// A balance that lives for the run only.
-class InMemoryCoinAccount : public ICoinAccount {
-  public:
-    explicit InMemoryCoinAccount(std::int64_t start = 0) : _coins(start) {}
-    std::int64_t GetCoins() const override { return _coins; }
-    void AddCoins(std::int64_t amount) override {
-        if (amount >= 0) _coins += amount;
-    }
-    void SubtractCoins(std::int64_t amount) override { _coins -= amount; }
-    void SetCoins(std::int64_t coins) { _coins = coins; }
-
-  private:
-    std::int64_t _coins;
-};
-
 // The notification service: whether it is ready, and cancelling every scheduled notification.
 class INotificationService {
   public:
@@ -99,12 +72,6 @@ struct ControllerSeams {
 
     static IBackgroundMusic* BackgroundMusic();
     static void SetBackgroundMusic(IBackgroundMusic* music);
-
-    // Never null: the run's in-memory account until one is installed.
-    static ICoinAccount& CoinAccount();
-    static void SetCoinAccount(ICoinAccount* account);
-    // The in-memory default (to seed its balance).
-    static InMemoryCoinAccount& DefaultCoinAccount();
 
     static INotificationService* Notifications();
     static void SetNotifications(INotificationService* notifications);

@@ -18,3 +18,28 @@ void deliverLater(std::function<void()> work, int frames) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+namespace {
+void waitUntil(double due, std::function<void()> work) {
+    engine::Engine* running = engine::Engine::current();
+    if (running == nullptr || running->time().unscaledTime() >= due) {
+        work();
+        return;
+    }
+    running->post([due, work = std::move(work)]() mutable { waitUntil(due, std::move(work)); });
+}
+}  // namespace
+
+void deliverAfterSeconds(double seconds, std::function<void()> work) {
+    engine::Engine* running = engine::Engine::current();
+    if (running == nullptr) {
+        work();
+        return;
+    }
+    const double due = running->time().unscaledTime() + seconds;
+    running->post([due, work = std::move(work)]() mutable { waitUntil(due, std::move(work)); });
+}
+
+}  // namespace platform

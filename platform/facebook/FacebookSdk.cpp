@@ -1,5 +1,6 @@
 #include "platform/facebook/FacebookSdk.h"
 
+#include "platform/facebook/DesktopFacebookSdk.h"
 #include "platform/facebook/UnavailableFacebookSdk.h"
 
 namespace platform::facebook {
@@ -13,7 +14,13 @@ std::shared_ptr<FacebookSdk>& slot() {
 
 FacebookSdk& facebookSdk() {
     auto& sdk = slot();
-    if (!sdk) sdk = std::make_shared<UnavailableFacebookSdk>();
+    if (!sdk) {
+        const auto settings = DesktopFacebookSettings::fromBuild();
+        if (settings.configured())
+            sdk = std::make_shared<DesktopFacebookSdk>(settings);
+        else
+            sdk = std::make_shared<UnavailableFacebookSdk>();
+    }
     return *sdk;
 }
 

@@ -89,8 +89,8 @@ class FacebookSdk {
     virtual void FeedShare(const FeedShareArgs& args, DialogCallback callback) = 0;
 };
 
-// The process-wide SDK: the desktop SDK with the build's settings until another is set (nullptr
-// restores that default on the next read).
+// The process-wide SDK: the desktop SDK with the build's settings (or, without a Facebook app in the
+// build, one that never starts) until another is set; nullptr restores that default on the next read.
 FacebookSdk& facebookSdk();
 void setFacebookSdk(std::shared_ptr<FacebookSdk> sdk);
 

@@ -1,14 +1,23 @@
 #include "platform/native/NativePlugin.h"
 
 #include <cctype>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <random>
 
 #include "engine/Engine.h"
+#include "platform/social/SocialPlatform.h"
 
 namespace platform::native {
+
+namespace {
+constexpr std::string_view kGooglePlayGamesPackage = "com.google.android.play.games";
+}  // namespace
 
 namespace {
 
@@ -65,7 +74,24 @@ std::string DesktopNativePlugin::deviceUniqueIdentifier() {
 }
 
 bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) {
+    // The desktop has no Google Play Games app: "installed" means Google sign-in can work here.
+    if (packageId == kGooglePlayGamesPackage) return social::googlePlayGames().IsAvailable();
     return _apps.find(packageId) != _apps.end();
+}
+
+bool DesktopNativePlugin::isConnected() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return true;  // cannot tell: let the requests find out
+    bool connected = false;
+    for (ifaddrs* i = interfaces; i != nullptr && !connected; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr) continue;
+        const int family = i->ifa_addr->sa_family;
+        const unsigned flags = i->ifa_flags;
+        connected = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+                    !(flags & IFF_LOOPBACK);
+    }
+    ::freeifaddrs(interfaces);
+    return connected;
 }
 
 void DesktopNativePlugin::launchApp(std::string_view packageId) {

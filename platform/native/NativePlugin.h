@@ -35,7 +35,7 @@ class NativePlugin {
 
     // Network connectivity monitor. The handler receives every change (true = connected) on the main
     // thread once the monitor is started; isConnected() is the current state. The desktop has no
-    // monitor of its own and reports a connected machine that never changes.
+    // monitor of its own (no change is ever reported); its isConnected() looks at the interfaces.
     using ConnectivityHandler = std::function<void(bool aIsConnected)>;
     virtual void setConnectivityHandler(ConnectivityHandler handler) {
         _connectivityHandler = std::move(handler);
@@ -58,7 +58,8 @@ class NativePlugin {
 // The desktop's stand-in. The device identifier is the machine id of the system (/etc/machine-id,
 // else /var/lib/dbus/machine-id), hashed so that the raw id never leaves the machine; when neither
 // exists, a random identifier is made once per process. The desktop knows no other apps unless they
-// are registered with a launcher.
+// are registered with a launcher; the Google Play Games app counts as installed when the desktop's
+// Google sign-in is available.
 class DesktopNativePlugin : public NativePlugin {
   public:
     using Launcher = std::function<void()>;
@@ -66,6 +67,9 @@ class DesktopNativePlugin : public NativePlugin {
     std::string deviceUniqueIdentifier() override;
     bool hasLaunchIntent(std::string_view packageId) override;
     void launchApp(std::string_view packageId) override;
+    // The desktop's own view: some network interface other than loopback is up, running and has an
+    // address. (Whether the internet behind it answers is for the requests to find out.)
+    bool isConnected() override;
 
     void registerApp(std::string packageId, Launcher launcher);
 

@@ -1,5 +1,6 @@
 #include "platform/social/SocialPlatform.h"
 
+#include "platform/social/GoogleSignIn.h"
 #include "platform/social/UnavailablePlatform.h"
 
 namespace platform::social {
@@ -17,7 +18,13 @@ std::shared_ptr<SocialPlatform>& gameCenterSlot() {
 
 SocialPlatform& googlePlayGames() {
     auto& slot = googleSlot();
-    if (!slot) slot = std::make_shared<UnavailablePlatform>("Google sign-in is not configured in this build");
+    if (!slot) {
+        auto settings = GoogleSignInSettings::fromBuild();
+        if (!settings.clientId.empty())
+            slot = std::make_shared<GoogleSignIn>(std::move(settings));
+        else
+            slot = std::make_shared<UnavailablePlatform>("Google sign-in is not configured in this build");
+    }
     return *slot;
 }
 

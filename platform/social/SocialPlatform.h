@@ -36,6 +36,9 @@ class SocialPlatform {
     // A server auth code for the signed-in user; empty when none could be made. `reauthenticate`
     // asks for a fresh code rather than the one the sign-in produced.
     virtual void GetServerAuthCode(bool reauthenticate, AuthCodeCallback callback) = 0;
+    // Whether the "server auth code" above is in fact an OAuth access token (desktop Google sign-in,
+    // where the code is spent by the app's own exchange); the backend takes either.
+    virtual bool AuthCodeIsAccessToken() const { return false; }
     // Ends the local session (the next Authenticate signs in afresh).
     virtual void SignOut() = 0;
 };

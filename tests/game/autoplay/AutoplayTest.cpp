@@ -67,7 +67,7 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
     std::int64_t expected = 200;
     for (auto* line : screen.grid->lines)
         if (line->IsBonusLine()) expected += line->Bonus();
-    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), expected);
+    EXPECT_EQ(glwtest::playerCoins(), expected);
     EXPECT_EQ(harness->text("InGame/TopBar/Coins/Amount"), std::to_string(expected));
     EXPECT_GT(driver->Frames(), 0);
     EXPECT_NEAR(driver->SimulatedSeconds(), driver->Frames() / 60.0, 1e-6);

@@ -6,6 +6,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "tests/game/controller/ControllerTestSupport.h"
+#include "tests/game/support/PlayerSupport.h"
 
 using namespace Quenlit::Glyphwell;
 using Quenlit::Anvil::Common::Utilities::Storage::ReturnCode;
@@ -142,9 +143,9 @@ TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
 
 // Coins -----------------------------------------------------------------------------------------
 
-TEST_F(SettingsTest, CoinsGoThroughTheAccountAndRefuseNegativeAmounts) {
+TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerAndSurviveARestart) {
+    glwtest::signInOfflineWithCoins(200);
     auto* controller = GameBehaviour::Instance();
-    ControllerSeams::DefaultCoinAccount().SetCoins(200);
     controller->subtractCoinsFromPlayerBalance(120);
     controller->addCoinsToPlayerBalance(25);
     controller->addCoinsToPlayerBalance(-50);
@@ -154,12 +155,11 @@ TEST_F(SettingsTest, CoinsGoThroughTheAccountAndRefuseNegativeAmounts) {
         std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),
         messages.end());
 
-    Seams::InMemoryCoinAccount other(7);
-    ControllerSeams::SetCoinAccount(&other);
-    controller->addCoinsToPlayerBalance(3);
-    EXPECT_EQ(controller->GetPlayerCoinBalance(), 10);
-    EXPECT_EQ(ControllerSeams::DefaultCoinAccount().GetCoins(), 105)
-        << "an installed account replaces the default";
+    restart();
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->LoginOfflineMode(
+        Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+    EXPECT_EQ(GameBehaviour::Instance()->GetPlayerCoinBalance(), 105)
+        << "the balance is the stored profile's";
 }
 
 // Resources ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and the three conditions for leaving the splash screen.
 #include <gtest/gtest.h>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
@@ -11,6 +12,7 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/LevelSelectUI.h"
+#include "platform/social/FakeSocialPlatform.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -72,6 +74,26 @@ TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltI
     EXPECT_EQ(screens.ui->LevelSelectScreen()->Chapters().size(), 106u) << "a second call adds no entries";
 }
 
+TEST_F(GameStartupTest, WithoutGoogleSignInTheStartSignsInOfflineAndTheProfilePersists) {
+    using Quenlit::Anvil::Services::Accounts::AccountManager;
+    using Quenlit::Anvil::Services::Accounts::AccountType;
+    GameBehaviour::Instance();
+    frames(5);
+    ASSERT_TRUE(AccountManager::IsLoggedIn());
+    const auto& player = AccountManager::LocalPlayer();
+    EXPECT_EQ(player.AccountType(), AccountType::GOOGLEPLAY) << "the kind asked for, on a device uid";
+    EXPECT_EQ(player.Id().size(), 40u);
+    EXPECT_EQ(player.Coins(), 200) << "the initial deposit of a new account";
+    EXPECT_TRUE(GameBehaviour::Instance()->m_bLoggedIn);
+    const std::string id = player.Id();
+
+    restart();
+    GameBehaviour::Instance();
+    frames(5);
+    EXPECT_EQ(AccountManager::LocalPlayer().Id(), id);
+    EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 200) << "loaded, not granted again";
+}
+
 // Connectivity ---------------------------------------------------------------------------------
 
 TEST_F(GameStartupTest, ConnectivityReportsReachBothHandlersWithTheirLogLines) {
@@ -126,7 +148,22 @@ struct SplashCase {
     double expectedMenuAt;  // < 0: never
 };
 
-class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {};
+class SplashTest : public glwtest::ControllerTest, public ::testing::WithParamInterface<SplashCase> {
+  protected:
+    // The start-up's own sign-in stays in progress (a Google sign-in that never answers within the
+    // test), so the test delivers the profile itself at the moment it chooses.
+    void SetUp() override {
+        ControllerTest::SetUp();
+        plugin->installedApps = {"com.google.android.play.games"};
+        auto google = std::make_shared<platform::social::FakeSocialPlatform>();
+        google->defaultAuth.delayFrames = 100000;
+        platform::social::setGooglePlayGames(google);
+    }
+    void TearDown() override {
+        ControllerTest::TearDown();
+        platform::social::setGooglePlayGames(nullptr);
+    }
+};
 
 TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
     const SplashCase& c = GetParam();

@@ -148,7 +148,8 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
         engine::EngineConfig config;
         config.dataDir = folder.path();
         engine::Engine game(config);
-        AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE);
+        // The start-up signs in offline as a Google Play player on the device's uid, as the game did.
+        AccountManager::Instance()->LoginOfflineMode(AccountType::GOOGLEPLAY);
         const auto& data = AccountManager::LocalPlayer().Data();
         ASSERT_NE(data.find("gmdatalvl"), nullptr);
         EXPECT_EQ(*data.find("gmdatalvl"), std::to_string(kLastLevel + 1));

@@ -25,8 +25,6 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
-#include "game/controller/OfflineSignIn.h"
-#include "game/controller/ProfileCoinAccount.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/scene/GameScene.h"
@@ -74,8 +72,6 @@ class LevelFlowTest : public ::testing::Test {
     }
     void TearDown() override {
         harness.reset();
-        Seams::ControllerSeams::SetCoinAccount(nullptr);
-        Seams::ControllerSeams::SetStartup(nullptr);
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
         platform::analytics::setClient(nullptr);
@@ -96,8 +92,6 @@ class LevelFlowTest : public ::testing::Test {
         Seams::ControllerSeams::SetSoundManager(&sounds);
 
         engine::Scene& scene = e.scene();
-        Seams::ControllerSeams::SetCoinAccount(&coins);
-        Seams::ControllerSeams::SetStartup(&signIn);
         scene.createObject("GameResources")->addComponent<GameResources>();
         Game::RegisterStartupSteps();
         // The fake HTTP client stays: no request leaves the machine.
@@ -147,7 +141,8 @@ class LevelFlowTest : public ::testing::Test {
     // regenerated; the tests pick by shape, not by number).
     std::int32_t levelWithBonusWords(std::size_t count, std::int32_t from = 1) {
         for (std::int32_t level = from; level <= 2000; ++level)
-            if (const auto* words = GameLevelLoader::Instance()->GetBonusWords(level); words && words->size() == count)
+            if (const auto* words = GameLevelLoader::Instance()->GetBonusWords(level);
+                words && words->size() == count)
                 return level;
         ADD_FAILURE() << "no level with " << count << " bonus words";
         return 1;
@@ -172,8 +167,6 @@ class LevelFlowTest : public ::testing::Test {
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     std::shared_ptr<platform::analytics::FakeAnalyticsClient> analytics;
     RecordingSounds sounds;
-    ProfileCoinAccount coins;
-    OfflineSignIn signIn;
     UIController* ui = nullptr;
     Scene::InGameSceneObjects screen;
     LevelSession* session = nullptr;

@@ -56,7 +56,9 @@ TEST_F(LevelFlowTest, ClearingTheFrontierStoresTheNextLevelBeforeTheBannerAndRep
     ASSERT_EQ(events.size(), 1u);
     const auto& event = events[0];
     ASSERT_EQ(event.parameters.size(), 3u);
-    EXPECT_EQ(event.parameters[0], (std::pair<std::string, std::string>{"type", "DEVICE"}));
+    EXPECT_EQ(event.parameters[0], (std::pair<std::string, std::string>{
+                                       "type", Quenlit::Anvil::Services::Accounts::toString(
+                                                   AccountManager::LocalPlayer().AccountType())}));
     EXPECT_EQ(event.parameters[1].first, "uid");
     EXPECT_EQ(event.parameters[1].second, AccountManager::LocalPlayer().Id());
     EXPECT_EQ(event.parameters[2], (std::pair<std::string, std::string>{"level", "4"}));

@@ -127,7 +127,7 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
 }
 
-// The preview spells the word with tiles like the wheel's, one over each character of its text, on
+// The preview spells the word with tiles like the wheel's, in a row over its text, on
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);
@@ -171,14 +171,14 @@ TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToas
 TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) {
     open(120);
     ASSERT_TRUE(harness->tap("InGame/HintButton"));
-    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_EQ(glwtest::playerCoins(), 80);
     harness->advance(1.1);
     EXPECT_EQ(hudText("TopBar/Coins/Amount"), "80");
     EXPECT_TRUE(screen.grid->lines[0]->Cells()[0]->IsShown);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 
     ASSERT_TRUE(harness->tap("InGame/HintButton"));  // 80 < 120
-    EXPECT_EQ(Seams::ControllerSeams::CoinAccount().GetCoins(), 80);
+    EXPECT_EQ(glwtest::playerCoins(), 80);
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
 

@@ -9,7 +9,7 @@
 #include "anvil/common/core/ProcessState.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
+#include "tests/game/support/PlayerSupport.h"
 #include "tests/harness/Harness.h"
 
 namespace glwtest {
@@ -20,7 +20,7 @@ class InGameFixture : public ::testing::Test {
         Quenlit::Anvil::Common::Core::resetProcessState();
         harness = std::make_unique<Harness>();
         ASSERT_TRUE(Quenlit::Glyphwell::LevelSession::EnsureConfiguration());
-        Quenlit::Glyphwell::Seams::ControllerSeams::DefaultCoinAccount().SetCoins(200);
+        signInOfflineWithCoins(200);
         screen = Quenlit::Glyphwell::Scene::InGameScene::Build(harness->engine(), look);
         session = screen.root->addComponent<Quenlit::Glyphwell::LevelSession>(screen);
     }

@@ -20,8 +20,6 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
-#include "game/controller/OfflineSignIn.h"
-#include "game/controller/ProfileCoinAccount.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/BackButtonHandler.h"
@@ -61,8 +59,6 @@ class GameFixture : public ::testing::Test {
         harness.reset();
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
-        Quenlit::Glyphwell::Seams::ControllerSeams::SetCoinAccount(nullptr);
-        Quenlit::Glyphwell::Seams::ControllerSeams::SetStartup(nullptr);
         Quenlit::Anvil::Common::Core::resetProcessState();
     }
     void build(engine::Engine& e) {
@@ -84,9 +80,6 @@ class GameFixture : public ::testing::Test {
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         e.scene().createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
         ASSERT_TRUE(LevelSession::EnsureConfiguration());
-        // As the game starts: the coins are the profile's, the player signs in from this device.
-        Seams::ControllerSeams::SetCoinAccount(&coins);
-        Seams::ControllerSeams::SetStartup(&signIn);
         game = Scene::GameScene::Build(e, startAtLevel);
     }
     void restart() { harness->restart(); }
@@ -121,8 +114,6 @@ class GameFixture : public ::testing::Test {
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     RecordingSounds sounds;
-    Quenlit::Glyphwell::ProfileCoinAccount coins;
-    Quenlit::Glyphwell::OfflineSignIn signIn;
     Quenlit::Glyphwell::Scene::GameSceneObjects game;
 };
 

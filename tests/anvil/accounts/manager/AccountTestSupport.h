@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "anvil/accounts/AccountManager.h"
@@ -19,12 +20,15 @@
 #include "anvil/common/timer/TimerManager.h"
 #include "engine/Engine.h"
 #include "platform/backend/BackendClient.h"
+#include "platform/backend/RestBackendClient.h"
 #include "platform/facebook/FacebookSdk.h"
 #include "platform/facebook/FakeFacebookSdk.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/native/NativePlugin.h"
 #include "platform/social/FakeSocialPlatform.h"
 #include "platform/social/SocialPlatform.h"
 #include "tests/anvil/common/TestLogSink.h"
+#include "tools/standin/StandInBackend.h"
 
 namespace accounts_test {
 
@@ -57,6 +61,7 @@ class AccountTest : public ::testing::Test {
         fs::create_directories(folder);
         native = std::make_shared<platform::native::FakeNativePlugin>();
         native->deviceId = "device-A";
+        native->installedApps = {std::string(AccountManager::GPGS_APP_BUNDLE_ID)};
         platform::native::setNativePlugin(native);
         google = std::make_shared<platform::social::FakeSocialPlatform>();
         platform::social::setGooglePlayGames(google);
@@ -67,6 +72,8 @@ class AccountTest : public ::testing::Test {
     }
     void TearDown() override {
         game.reset();
+        backendClient.reset();
+        http.reset();
         Quenlit::Anvil::Common::Core::resetProcessState();
         platform::backend::setBackendClient(nullptr);
         platform::facebook::setFacebookSdk(nullptr);
@@ -85,6 +92,8 @@ class AccountTest : public ::testing::Test {
         engine::EngineConfig config;
         config.dataDir = folder;
         game = std::make_unique<engine::Engine>(config);
+        // A new process has a new backend client: no session survives a restart.
+        if (standIn) useBackend(standIn->url());
         TimerManager::Instance();
         StorageManager::Instance();
         FacebookManager::Instance();
@@ -106,6 +115,32 @@ class AccountTest : public ::testing::Test {
     void frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) game->step(dt);
     }
+
+    // The real backend client over the real HTTP client, pointed at `url`.
+    void useBackend(const std::string& url) {
+        http = std::make_shared<platform::http::CurlHttpClient>(platform::http::ClientSettings{},
+                                                                [](std::function<void()> work) {
+                                                                    if (auto* e = engine::Engine::current())
+                                                                        e->post(std::move(work));
+                                                                });
+        backendClient = std::make_shared<platform::backend::RestBackendClient>(
+            platform::backend::BackendSettings::forStandIn(url), http);
+        platform::backend::setBackendClient(backendClient);
+    }
+    // Starts a stand-in backend (kept across restarts) and points the backend client at it.
+    glwtool::standin::StandInBackend& startStandIn() {
+        standIn = std::make_shared<glwtool::standin::StandInBackend>(":memory:");
+        EXPECT_GT(standIn->start(), 0);
+        useBackend(standIn->url());
+        return *standIn;
+    }
+    // Steps frames until the sign-in in progress has ended (replies cross the loopback network).
+    bool waitForLogin() {
+        return runUntil([&] { return manager().LoginTypeInProgress() == AccountType::UNKNOWN; }, 3000,
+                        1.0 / 60.0, true);
+    }
+    // Lets `seconds` of game time pass in frames of a quarter second.
+    void advance(double seconds) { frames(static_cast<int>(seconds * 4 + 0.5), 0.25); }
 
     AccountManager& manager() { return *AccountManager::Instance(); }
     std::string stored(std::string_view key) {
@@ -130,6 +165,9 @@ class AccountTest : public ::testing::Test {
     std::shared_ptr<platform::native::FakeNativePlugin> native;
     std::shared_ptr<platform::social::FakeSocialPlatform> google;
     std::shared_ptr<platform::facebook::FakeFacebookSdk> facebook;
+    std::shared_ptr<glwtool::standin::StandInBackend> standIn;
+    std::shared_ptr<platform::http::CurlHttpClient> http;
+    std::shared_ptr<platform::backend::RestBackendClient> backendClient;
 };
 
 }  // namespace accounts_test

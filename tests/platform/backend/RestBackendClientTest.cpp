@@ -1,0 +1,132 @@
+// The backend client's requests as the service receives them: the call's path, its JSON body with the
+// title id and the request members, and the session ticket in "X-Authorization" once signed in. A
+// loopback server plays the service and records what came.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "platform/backend/RestBackendClient.h"
+#include "platform/http/CurlHttpClient.h"
+#include "tests/platform/http/LoopbackServer.h"
+
+namespace {
+
+using namespace platform::backend;
+using Json = nlohmann::json;
+
+class RestBackendClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.server.Post(R"(/Client/(\w+))",
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               std::lock_guard lock(mutex);
+                               bodies.push_back(Json::parse(request.body));
+                               paths.push_back(request.path);
+                               tickets.push_back(request.get_header_value("X-Authorization"));
+                               response.set_content(reply, "application/json");
+                           });
+        server.start();
+        http = std::make_shared<platform::http::CurlHttpClient>(platform::http::ClientSettings{},
+                                                                [this](std::function<void()> work) {
+                                                                    std::lock_guard lock(mutex);
+                                                                    inbox.push_back(std::move(work));
+                                                                });
+        client = std::make_unique<RestBackendClient>(BackendSettings{server.url(""), "T1"}, http);
+    }
+    // Runs delivered work until `done` holds (a few seconds at most).
+    template <typename Done>
+    bool pump(Done done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            std::vector<std::function<void()>> work;
+            {
+                std::lock_guard lock(mutex);
+                work.swap(inbox);
+            }
+            for (auto& w : work) w();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    glwtest::LoopbackServer server;
+    std::mutex mutex;
+    std::vector<Json> bodies;
+    std::vector<std::string> paths, tickets;
+    std::vector<std::function<void()>> inbox;
+    std::string reply =
+        R"({"code":200,"status":"OK","data":{"SessionTicket":"TICKET-9","NewlyCreated":false}})";
+    std::shared_ptr<platform::http::CurlHttpClient> http;
+    std::unique_ptr<RestBackendClient> client;
+};
+
+TEST_F(RestBackendClientTest, SignInPostsTheRequestAndLaterCallsCarryTheTicket) {
+    LoginWithGoogleAccountRequest login;
+    login.ServerAuthCode = "code-1";
+    login.CreateAccount = true;
+    login.InfoRequestParameters.GetUserData = true;
+    login.InfoRequestParameters.ProfileConstraints = ProfileConstraints{true, true, true, true};
+    bool signedIn = false;
+    EXPECT_FALSE(client->IsClientLoggedIn());
+    client->LoginWithGoogleAccount(
+        login, [&](const LoginResult& r) { signedIn = r.SessionTicket == "TICKET-9"; },
+        [](const BackendError& e) { FAIL() << e.toJSON(); });
+    ASSERT_TRUE(pump([&] { return signedIn; }));
+    EXPECT_TRUE(client->IsClientLoggedIn());
+
+    reply = R"({"code":200,"status":"OK","data":{"DataVersion":4}})";
+    UpdateUserDataRequest update;
+    update.Data = {{"profile", "abc"}, {"profile_comp", "true"}};
+    update.KeysToRemove = {"old"};
+    update.Permission = UserDataPermission::Public;
+    std::uint32_t version = 0;
+    client->UpdateUserData(
+        update, [&](const UpdateUserDataResult& r) { version = r.DataVersion; },
+        [](const BackendError& e) { FAIL() << e.toJSON(); });
+    ASSERT_TRUE(pump([&] { return version == 4; }));
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(paths, (std::vector<std::string>{"/Client/LoginWithGoogleAccount", "/Client/UpdateUserData"}));
+    EXPECT_EQ(bodies[0]["TitleId"], "T1");
+    EXPECT_EQ(bodies[0]["ServerAuthCode"], "code-1");
+    EXPECT_EQ(bodies[0]["CreateAccount"], true);
+    EXPECT_EQ(bodies[0]["InfoRequestParameters"]["GetUserData"], true);
+    EXPECT_EQ(bodies[0]["InfoRequestParameters"]["GetTitleData"], false);
+    EXPECT_EQ(bodies[0]["InfoRequestParameters"]["ProfileConstraints"]["ShowLastLogin"], true);
+    EXPECT_EQ(tickets[0], "") << "no ticket before the sign-in";
+    EXPECT_EQ(bodies[1]["Data"], (Json{{"profile", "abc"}, {"profile_comp", "true"}}));
+    EXPECT_EQ(bodies[1]["KeysToRemove"], (Json{"old"}));
+    EXPECT_EQ(bodies[1]["Permission"], "Public");
+    EXPECT_EQ(tickets[1], "TICKET-9");
+}
+
+TEST_F(RestBackendClientTest, RefusedCallsReportAtTheNextFrameWithoutReachingTheService) {
+    engine::Engine game;
+    std::vector<std::string> errors;
+    client->UpdateUserData(
+        {}, [](const UpdateUserDataResult&) { FAIL(); },
+        [&](const BackendError& e) { errors.push_back(e.Error); });
+    RestBackendClient unconfigured(BackendSettings{}, http);
+    unconfigured.LoginWithFacebook(
+        {}, [](const LoginResult&) { FAIL(); },
+        [&](const BackendError& e) { errors.push_back(e.Error + ": " + e.ErrorMessage); });
+    EXPECT_TRUE(errors.empty()) << "reported later, never inside the call";
+    game.step(1.0 / 60.0);
+    EXPECT_EQ(errors, (std::vector<std::string>{"NotAuthenticated",
+                                                "ConnectionError: no backend endpoint is configured"}));
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(paths.empty());
+}
+
+TEST_F(RestBackendClientTest, AForgetWhileASignInTravelsKeepsTheClientSignedOut) {
+    bool answered = false;
+    LoginWithFacebookRequest login;
+    login.AccessToken = "fb";
+    client->LoginWithFacebook(
+        login, [&](const LoginResult&) { answered = true; }, [](const BackendError&) {});
+    client->ForgetAllCredentials();
+    ASSERT_TRUE(pump([&] { return answered; }));
+    EXPECT_FALSE(client->IsClientLoggedIn());
+}
+
+}  // namespace
