@@ -2,7 +2,7 @@
 // SIGKILL at random moments (about every 15 levels) and started again on the same data folder. At the
 // end the stored level is 121, every level was cleared exactly once and in order (a kill between a
 // level's last word and its clear is recovered at the next start), every bonus word the bot found
-// is stored with its level, and the balance is what was paid.
+// is stored with its level, no coins were lost across a kill, and the balance is what was paid.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -108,22 +108,50 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
     const std::regex paid(R"(autoplay: paid (\d+) coins \(balance (\d+)\))");
     const std::regex bonus(R"(autoplay: bonus word (\w+) found in level (\d+))");
 
+    const std::regex starting(R"(autoplay: starting at level (\d+) with (\d+) coins)");
+
+    // A kill can land between a stored change and the line that reports it (the line is written
+    // right after the store, but the two are not one step). Each start reads the store back
+    // ("starting at level L with B coins"), so such a change is found there: a clear one level
+    // ahead of the last line, or coins beyond what the lines paid. Anything else is a fault: coins
+    // lost, a level skipped or played twice.
     std::vector<int> clearedLevels;
     std::map<int, std::set<std::string>> bonusFound;
-    std::int64_t paidTotal = 0;
-    int kills = 0, recovered = 0;
+    int kills = 0, recovered = 0, linesCut = 0;
+    std::int64_t expectedCoins = -1;  // what the last run's start and payments add up to
+    std::int64_t runPaid = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
         // About every 15 levels, at a random moment inside a level.
         const int target = 10 + static_cast<int>(random() % 11);
         const int delay = static_cast<int>(random() % 40);
         ChildRun run = play(folder.path().string(), target, delay);
+        bool started = false;
         for (const std::string& line : run.lines) {
             std::smatch m;
             if (std::regex_match(line, m, cleared)) {
                 clearedLevels.push_back(std::stoi(m[1]));
                 recovered += m[2] == " (recovered)";
+            } else if (std::regex_match(line, m, starting)) {
+                started = true;
+                const int level = std::stoi(m[1]);
+                const std::int64_t coins = std::stoll(m[2]);
+                const int last = clearedLevels.empty() ? 0 : clearedLevels.back();
+                if (level == last + 2) {  // the clear of last + 1 was stored, its line cut
+                    clearedLevels.push_back(last + 1);
+                    ++linesCut;
+                }
+                if (expectedCoins >= 0) {
+                    EXPECT_GE(coins, expectedCoins) << "coins lost across a kill";
+                    EXPECT_LE(coins - expectedCoins, 300) << "more than one payment without its line";
+                    linesCut += coins != expectedCoins;
+                }
+                expectedCoins = coins;
+                runPaid = 0;
             } else if (std::regex_match(line, m, paid)) {
-                paidTotal += std::stoll(m[1]);
+                if (started) {
+                    runPaid += std::stoll(m[1]);
+                    expectedCoins += std::stoll(m[1]);
+                }
             } else if (std::regex_match(line, m, bonus)) {
                 EXPECT_TRUE(bonusFound[std::stoi(m[2])].insert(m[1]).second) << "found twice: " << line;
             }
@@ -135,11 +163,16 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
         ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the run failed";
         break;
     }
+    (void)runPaid;
     EXPECT_GE(kills, kLeastKills);
+    EXPECT_LE(linesCut, kills) << "at most one cut line per kill";
     std::vector<int> expected;
     for (int l = 1; l <= kLastLevel; ++l) expected.push_back(l);
+    std::string seen;
+    for (int l : clearedLevels) seen += std::to_string(l) + " ";
     EXPECT_EQ(clearedLevels, expected)
-        << "every level cleared once, in order (" << recovered << " recovered)";
+        << "every level cleared once, in order (" << recovered << " recovered): " << seen;
+    const std::int64_t paidTotal = expectedCoins;
 
     // What the store holds, read as the game reads it.
     Quenlit::Anvil::Common::Core::resetProcessState();
