@@ -105,14 +105,14 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
         } else if (arg == "--content-url") {
             if (!takeValue(out.contentUrl))
                 return "--content-url needs an address, for example http://127.0.0.1:8080";
-        } else if (arg == "--script") {
-            if (!takeValue(out.script)) return "--script needs a file of steps";
         } else if (arg == "--backend-url") {
             if (!takeValue(out.backendUrl))
                 return "--backend-url needs an address, for example http://127.0.0.1:8090";
         } else if (arg == "--stand-in-sign-in") {
             if (!takeValue(out.standInSignIn) || !validStandIn(out.standInSignIn))
                 return "--stand-in-sign-in needs google:<player id> or facebook:<user id>";
+        } else if (arg == "--script") {
+            if (!takeValue(out.script)) return "--script needs a file of steps";
         } else if (arg == "--autoplay" && noValue()) {
             out.autoplay = true;
         } else {

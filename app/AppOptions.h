@@ -20,11 +20,11 @@ struct AppOptions {
     bool autoplay = false;   // --autoplay: the bot plays the level
     std::int32_t until = 0;  // --until N: the bot plays on from the stored level until N is cleared
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
-    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
     std::string backendUrl;  // --backend-url: the game backend's address (empty = the build's)
     // --stand-in-sign-in google:<player id> | facebook:<user id>: sign-in answered without a browser,
     // with the stand-in backend's credentials (empty = the real sign-in layers).
     std::string standInSignIn;
+    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

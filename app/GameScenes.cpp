@@ -1,6 +1,7 @@
 #include "GameScenes.h"
 
 #include "anvil/common/core/Initializer.h"
+#include "engine/Console.h"
 #include "engine/Scene.h"
 #include "game/board/BonusWord.h"
 #include "game/config/GameConfig.h"
@@ -9,6 +10,7 @@
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
 #include "game/level/GameLevelLoader.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusWordItemUI.h"
@@ -43,10 +45,22 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
     // Usage events go to the build's analytics endpoint, when it has one (none by default).
     platform::analytics::setClient(
         std::make_shared<platform::analytics::DesktopAnalyticsClient>(glw::build::kAnalyticsUrl));
-    scene.createObject("GameResources")->addComponent<GameResources>();
+    // The scene's resources: the game draws its art (no sprites); the clips are those of the audio
+    // atlas table, whose sound manager and music player come up with them.
+    std::string audioProblem;
+    const auto audio = Scene::AudioScene::LoadTable(engine.resources(), audioProblem);
+    if (!audio) engine::Console::warning("AUDIO: " + audioProblem + ": the game goes on without sound");
+    scene.createObject("GameResources")
+        ->addComponent<GameResources>(
+            std::vector<engine::SpritePtr>{},
+            audio ? Scene::AudioScene::AudioList(*audio) : std::vector<engine::AudioClipPtr>{});
+    if (audio) Scene::AudioScene::Build(engine, *audio);
     Game::RegisterStartupSteps();
     scene.createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
+    // A level opened at once is played on the player's profile (coins, progress): sign in before the
+    // board opens rather than after the configuration download.
+    if (level != 0) GameBehaviour::Instance()->DoAutoLogin();
     if (level > 0 && GameLevelLoader::Instance()->GetPuzzle(level) == nullptr)
         return "level " + std::to_string(level) + " has no readable level file";
     out = Scene::GameScene::Build(engine, level);

@@ -45,11 +45,15 @@ void AudioSource::setClip(AudioClipPtr clip) {
 }
 
 void AudioSource::play() {
+    playFrom(0);
+}
+
+void AudioSource::playFrom(double seconds) {
     if (!clip_ || !isActiveAndEnabled()) return;
-    time_ = 0;
+    time_ = std::clamp(seconds, 0.0, clip_->length);
     playing_ = true;
     paused_ = false;
-    if (auto* b = backend()) b->play(*this, *clip_, 0);
+    if (auto* b = backend()) b->play(*this, *clip_, time_);
 }
 
 void AudioSource::stop() {
@@ -115,6 +119,44 @@ void AudioSource::advance(double dt) {
         time_ = 0;
         if (auto* b = backend()) b->stop(*this);
     }
+}
+
+void RecordingAudioBackend::record(Kind kind, const AudioSource* source, std::string clip, double time) {
+    Event e{kind,
+            source,
+            source ? source->name() : std::string(),
+            std::move(clip),
+            time,
+            source ? source->loop() : false};
+    events_.push_back(std::move(e));
+}
+
+void RecordingAudioBackend::play(const AudioSource& source, const AudioClip& clip, double time) {
+    record(Kind::Play, &source, clip.name, time);
+}
+
+void RecordingAudioBackend::stop(const AudioSource& source) {
+    record(Kind::Stop, &source, source.clip() ? source.clip()->name : std::string(), 0);
+}
+
+void RecordingAudioBackend::pause(const AudioSource& source, bool paused) {
+    record(paused ? Kind::Pause : Kind::Resume, &source, source.clip() ? source.clip()->name : std::string(),
+           source.time());
+}
+
+void RecordingAudioBackend::update(const AudioSource& source) {
+    record(Kind::Update, &source, source.clip() ? source.clip()->name : std::string(), source.time());
+}
+
+void RecordingAudioBackend::playOneShot(const AudioClip& clip, float) {
+    record(Kind::OneShot, nullptr, clip.name, 0);
+}
+
+std::vector<std::string> RecordingAudioBackend::clipsPlayed() const {
+    std::vector<std::string> out;
+    for (const Event& e : events_)
+        if (e.kind == Kind::Play || e.kind == Kind::OneShot) out.push_back(e.clip);
+    return out;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // The engine keeps each source's playback state (playing, position) itself and advances it every
 // frame by the unscaled frame time; a source that is not looping stops being "playing" when its
 // clip's length has run out. The backend is told of every change and only has to make sound:
-// the headless backend (NullAudioBackend) does nothing, the desktop one plays through SDL_mixer.
+// the headless backend (NullAudioBackend) does nothing, RecordingAudioBackend keeps a list of what
+// was asked for tests, and the desktop one plays through SDL_mixer.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,35 @@ class NullAudioBackend final : public AudioBackend {
     void playOneShot(const AudioClip&, float) override {}
 };
 
+// A headless backend that keeps what was asked of it, for tests: every start, stop and change, in
+// order. Sources are named by their object's name and identified by address.
+class RecordingAudioBackend final : public AudioBackend {
+  public:
+    enum class Kind { Play, Stop, Pause, Resume, Update, OneShot };
+    struct Event {
+        Kind kind;
+        const AudioSource* source;  // null for one-shots
+        std::string sourceName;
+        std::string clip;
+        double time = 0;  // where a play started, seconds into the clip
+        bool loop = false;
+    };
+    void play(const AudioSource& source, const AudioClip& clip, double time) override;
+    void stop(const AudioSource& source) override;
+    void pause(const AudioSource& source, bool paused) override;
+    void update(const AudioSource& source) override;
+    void playOneShot(const AudioClip& clip, float volume) override;
+
+    const std::vector<Event>& events() const { return events_; }
+    // The clips started, in order (plays and one-shots).
+    std::vector<std::string> clipsPlayed() const;
+    void clear() { events_.clear(); }
+
+  private:
+    void record(Kind kind, const AudioSource* source, std::string clip, double time);
+    std::vector<Event> events_;
+};
+
 class AudioSource : public Cloneable<AudioSource> {
   public:
     AudioSource() = default;
@@ -70,6 +100,9 @@ class AudioSource : public Cloneable<AudioSource> {
 
     // Starts the clip from the beginning (or from time() when paused and resumed with unPause).
     void play();
+    // Starts the clip at `seconds` (clamped to the clip): one start, where play() then setTime()
+    // would start it twice.
+    void playFrom(double seconds);
     void stop();
     void pause();
     void unPause();

@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev nettle-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libturbojpeg0-dev
   libsqlite3-dev
+  libvorbis-dev
   fonts-dejavu-core fonts-material-design-icons-iconfont scowl
 )
 

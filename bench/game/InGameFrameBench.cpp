@@ -14,7 +14,6 @@
 #include "game/controller/LevelSession.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/ui/InGameScreen.h"
 
 namespace {

@@ -77,7 +77,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::isMusic(const AudioClip& clip) {
-    return clip.path.rfind("music/", 0) == 0;
+    return clip.path.rfind("music/", 0) == 0 || clip.path.find("/music/") != std::string::npos;
 }
 
 const SdlAudio::Loaded* SdlAudio::load(const AudioClip& clip) {

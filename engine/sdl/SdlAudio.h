@@ -1,8 +1,8 @@
 // The desktop audio backend (SDL2_mixer). Each playing AudioSource gets a mixer channel of its own;
 // one-shot sounds take any free channel that no source holds. Clips load from WAV or OGG files
 // through the engine's resources (paths below the assets root only), or from their generated
-// samples, once, and stay loaded. Clips under
-// "music/" stream as music instead, one at a time, apart from the effect channels.
+// samples, once, and stay loaded. Clips in a "music/" folder ("music/x.ogg", "audio/music/x.ogg")
+// stream as music instead, one at a time, apart from the effect channels.
 //
 // Without an audio device (or with SDL's "dummy" driver failing to open) the backend prints one
 // console warning and stays silent, so the game goes on without sound. Main thread only.

@@ -10,11 +10,13 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "platform/social/SocialPlatform.h"
+#include "game/services/GameMusic.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
-#include "platform/social/SocialPlatform.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -68,9 +70,7 @@ void GameBehaviour::_onAdvertInitialization(bool success) {
 }
 
 void GameBehaviour::ShowSplash() {
-    if (_settings.Music() && _gameResources != nullptr)
-        if (auto* music = ControllerSeams::BackgroundMusic())
-            if (auto clip = _gameResources->Audio("MainMenu-Music")) music->Play(clip);
+    GameMusic::OnSplashShown();
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->SplashScreen() != nullptr)
         ui->SplashScreen()->Show();
     if (_splashTimerStarted) return;
@@ -110,7 +110,7 @@ void GameBehaviour::DoAutoLogin() {
     // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
     if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
         AccountManager::IsLoggedIn()) {
-        ControllerSeams::Startup().DoAutoLogin();
+        if (AccountManager::IsLoggedIn()) OnFirstProfileDelivered();
         return;
     }
     auto profileUpdated = [](ReturnCode) {
@@ -142,7 +142,6 @@ void GameBehaviour::DoAutoLogin() {
             },
             profileUpdated, newAccount);
     }
-    ControllerSeams::Startup().DoAutoLogin();
 }
 
 void GameBehaviour::TransitFromSplashToMainMenu() {
@@ -189,9 +188,9 @@ void GameBehaviour::SaveSettings() {
 // Sound ------------------------------------------------------------------------------------------
 
 void GameBehaviour::PlaySound(std::string_view key, bool loop) {
-    auto* soundManager = ControllerSeams::SoundManager();
+    SoundManager* soundManager = SoundManager::Instance();
     if (soundManager == nullptr || !_settings.Sounds()) return;
-    soundManager->PlayAdditive(key, loop);
+    soundManager->Play(key, loop, true);
 }
 
 // Connectivity -----------------------------------------------------------------------------------

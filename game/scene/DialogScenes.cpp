@@ -205,7 +205,15 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
         y -= p.rowHeight + p.rowGap;
     }
 
-    y -= 30;
+    // The buttons in a column centred in the space left under the switches, so the column stays
+    // balanced without the Facebook button.
+    const float columnTop = y + p.rowHeight * 0.5f;
+    const float columnBottom = -size.y * 0.5f + 30;
+    GameObject* column = Kit::Centred(s, face, "Buttons", {size.x - 160, columnTop - columnBottom},
+                                      {0, (columnTop + columnBottom) * 0.5f});
+    auto* stack = column->addComponent<Kit::CentreActiveChildren>();
+    stack->vertical = true;
+    stack->gap = 30;
     struct Btn {
         const char* name;
         const char* caption;
@@ -219,13 +227,12 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
          &UI::SettingsScreenUI::OnPrivacyPolicyButtonClicked},
     };
     for (const Btn& b : buttons) {
-        auto* button = Kit::Pill(s, face, b.name, b.caption, {0, y}, size.x - 160,
-                                 Kit::ButtonStyle::Secondary, p, b.icon);
+        auto* button =
+            Kit::Pill(s, column, b.name, b.caption, {}, size.x - 160, Kit::ButtonStyle::Secondary, p, b.icon);
         auto handler = b.handler;
         onClick(button, ui, [ui, handler] { (ui->*handler)(); });
-        y -= p.buttonHeight + 30;
     }
-    auto* facebook = Kit::Pill(s, face, "FacebookButton", "Login", {0, y}, size.x - 160,
+    auto* facebook = Kit::Pill(s, column, "FacebookButton", "Login", {}, size.x - 160,
                                Kit::ButtonStyle::Primary, p, Icon::Facebook);
     facebook->gameObject().find("Face")->getComponent<engine::ui::Image>()->setColor(p.facebook);
     ui->m_FacebookButton = &facebook->gameObject();
@@ -317,7 +324,8 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
     auto* ui = root->addComponent<UI::RatingDialogUI>();
     const Vector2 size = look.ratingSize;
     GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
-    Kit::DialogTitle(s, face, "ENJOYING GLYPHWELL?", p);
+    // A long question: a size down, so it clears the close button.
+    Kit::DialogTitle(s, face, "ENJOYING GLYPHWELL?", p)->setFontSize(p.dialogTitle * 0.8f);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
     onClick(close, ui, [ui] { ui->Hide(); });
     for (int i = 0; i < 5; ++i)

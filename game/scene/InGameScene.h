@@ -61,16 +61,16 @@ struct InGameLook {
     // The letters' flight bends sideways by 0.3 of the phone layout's world units at its middle,
     // converted as the touch radius is (0.35 world units there, touchRadius here).
     float flightBend = 0.3f * (78.0f / 0.35f);
-    float cellLetterSize = 58;      // font size for a cell of the design side (80)
+    float cellLetterSize = 58;  // font size for a cell of the design side (80)
     float hintFadeSeconds = 0.25f;
 
     // Word preview, above the wheel.
     engine::Vector2 previewCentre{540, 985};
     float previewHeight = 104;
-    float previewTextSize = 84;     // the (unseen) text the tiles stand over: one tile per character
+    float previewTextSize = 84;  // the (unseen) text the tiles stand over: one tile per character
     float previewTileTextSize = 60;
-    float previewTileInset = 4;     // gap between neighbouring tiles
-    float previewPlateExtra = 50;   // the plate is the text's width plus this
+    float previewTileInset = 4;    // gap between neighbouring tiles
+    float previewPlateExtra = 50;  // the plate is the text's width plus this
     engine::Color previewDefault = engine::Color::hex(0xF28C38FF);
     engine::Color previewAnswer = engine::Color::hex(0x52B86AFF);
     engine::Color previewValid = engine::Color::hex(0x4A90D9FF);

@@ -213,21 +213,27 @@ engine::ui::Button* RoundIcon(engine::Scene& s, GameObject* parent, const std::s
 }
 
 void CentreActiveChildren::lateUpdate() {
+    auto extent = [this](const GameObject* c) {
+        return vertical ? c->transform().sizeDelta().y : c->transform().sizeDelta().x;
+    };
     float total = 0;
     int n = 0;
     for (GameObject* c : gameObject().children())
         if (c->activeSelf()) {
-            total += c->transform().sizeDelta().x;
+            total += extent(c);
             ++n;
         }
     if (n == 0) return;
     total += gap * float(n - 1);
-    float x = -total * 0.5f;
+    float at = -total * 0.5f;
     for (GameObject* c : gameObject().children()) {
         if (!c->activeSelf()) continue;
-        const float w = c->transform().sizeDelta().x;
-        c->transform().setAnchoredPosition({x + w * 0.5f, c->transform().anchoredPosition().y});
-        x += w + gap;
+        const float e = extent(c);
+        const Vector2 p = c->transform().anchoredPosition();
+        // Columns run downwards from the top.
+        c->transform().setAnchoredPosition(vertical ? Vector2{p.x, -(at + e * 0.5f)}
+                                                    : Vector2{at + e * 0.5f, p.y});
+        at += e + gap;
     }
 }
 

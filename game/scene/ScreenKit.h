@@ -126,6 +126,7 @@ void PressFeedback(engine::ui::Button* button);
 class CentreActiveChildren : public engine::Component {
   public:
     float gap = 40;
+    bool vertical = false;  // a column, top to bottom
     std::string_view typeName() const override { return "CentreActiveChildren"; }
 
   protected:

@@ -8,8 +8,6 @@ namespace Quenlit::Glyphwell::Seams {
 namespace {
 
 struct Slots {
-    ISoundManager* sound = nullptr;
-    IBackgroundMusic* music = nullptr;
     INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
@@ -30,20 +28,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-ISoundManager* ControllerSeams::SoundManager() {
-    return slots().sound;
-}
-void ControllerSeams::SetSoundManager(ISoundManager* soundManager) {
-    slots().sound = soundManager;
-}
-
-IBackgroundMusic* ControllerSeams::BackgroundMusic() {
-    return slots().music;
-}
-void ControllerSeams::SetBackgroundMusic(IBackgroundMusic* music) {
-    slots().music = music;
-}
 
 INotificationService* ControllerSeams::Notifications() {
     return slots().notifications;

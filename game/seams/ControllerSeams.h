@@ -1,9 +1,9 @@
-// Services that the game controller reaches but that later parts of the game bring: the sound
-// manager and the services of the start-up path (adverts, notifications, sign-in, screenshots,
-// background music). The player's coins go through the account manager.
+// Services that the game controller reaches but that later parts of the game bring: the services
+// of the start-up path (adverts, notifications, sign-in, screenshots). The player's coins go through
+// the account manager, sounds and music through the sound manager.
 //
 // Each is a small interface with a process-wide slot. An empty slot means "that service does not
-// exist yet": the controller then does nothing for it (no sound, no menu).
+// exist yet": the controller then does nothing for it.
 // Installed objects are not owned. Main thread only. Slots are emptied by the process reset.
 #pragma once
 
@@ -13,31 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Audio.h"
-
 namespace engine {
 class GameObject;
 }
 
 namespace Quenlit::Glyphwell::Seams {
-
-// The sound manager: plays an effect by key on a fresh source of its pool, overlapping whatever
-// already plays ("additive").
-class ISoundManager {
-  public:
-    virtual ~ISoundManager() = default;
-    virtual void PlayAdditive(std::string_view key, bool loop) = 0;
-};
-
-// The background-music player.
-class IBackgroundMusic {
-  public:
-    virtual ~IBackgroundMusic() = default;
-    virtual void Play(const engine::AudioClipPtr& clip) = 0;
-    virtual void Stop() {}
-    // The name of the clip now playing (empty when none).
-    virtual std::string CurrentClipName() const { return {}; }
-};
 
 // The notification service: whether it is ready, and cancelling every scheduled notification.
 class INotificationService {
@@ -67,12 +47,6 @@ class IStartupServices {
 };
 
 struct ControllerSeams {
-    static ISoundManager* SoundManager();
-    static void SetSoundManager(ISoundManager* soundManager);
-
-    static IBackgroundMusic* BackgroundMusic();
-    static void SetBackgroundMusic(IBackgroundMusic* music);
-
     static INotificationService* Notifications();
     static void SetNotifications(INotificationService* notifications);
 

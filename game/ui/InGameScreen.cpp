@@ -6,6 +6,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/MainMenuUI.h"
@@ -70,11 +71,7 @@ void InGameScreen::LoadLevel(const std::vector<std::string>& a_lstWordList,
 
 void InGameScreen::Show() {
     PushAndShowPanel();
-    if (!GameBehaviour::HasInstance()) return;
-    GameBehaviour* game = GameBehaviour::Instance();
-    if (!game->SettingsData().Music() || game->Resources() == nullptr) return;
-    if (auto* music = Seams::ControllerSeams::BackgroundMusic())
-        if (auto clip = game->Resources()->Audio("InGame-Music")) music->Play(clip);
+    GameMusic::OnInGameScreenShown();  // from its start, even when it already plays
 }
 
 void InGameScreen::Hide() {

@@ -5,6 +5,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SmoothIncrementer.h"
 #include "game/ui/UIController.h"
@@ -13,14 +14,8 @@ namespace Quenlit::Glyphwell::UI {
 
 void MainMenuUI::Show() {
     PushAndShowPanel();
-    if (!GameBehaviour::HasInstance()) return;
-    GameBehaviour* game = GameBehaviour::Instance();
-    if (!game->SettingsData().Music() || game->Resources() == nullptr) return;
-    auto* music = Seams::ControllerSeams::BackgroundMusic();
-    if (music == nullptr) return;
     // Coming back to the menu while its tune plays does not start it again.
-    if (music->CurrentClipName() == "MainMenu-Music") return;
-    if (auto clip = game->Resources()->Audio("MainMenu-Music")) music->Play(clip);
+    GameMusic::OnMainMenuShown();
 }
 
 void MainMenuUI::Hide() {

@@ -3,6 +3,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/GameMusic.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
@@ -43,23 +44,11 @@ void SettingsScreenUI::OnSoundsToggleChanged() {
 void SettingsScreenUI::OnMusicToggleChanged() {
     if (_filling || m_MusicToggle == nullptr || !GameBehaviour::HasInstance()) return;
     GameBehaviour* game = GameBehaviour::Instance();
-    const bool on = m_MusicToggle->isOn();
-    game->SettingsData().Music(on);
-    auto* music = Seams::ControllerSeams::BackgroundMusic();
-    if (music != nullptr) {
-        if (!on) {
-            music->Stop();
-        } else if (UIController* ui = UIController::Instance();
-                   ui != nullptr && game->Resources() != nullptr) {
-            const char* clip = nullptr;
-            if (ui->MainMenu() != nullptr && ui->MainMenu()->IsShown())
-                clip = "MainMenu-Music";
-            else if (ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown())
-                clip = "InGame-Music";
-            if (clip != nullptr)
-                if (auto c = game->Resources()->Audio(clip)) music->Play(c);
-        }
-    }
+    game->SettingsData().Music(m_MusicToggle->isOn());
+    UIController* ui = UIController::Instance();
+    const bool menuShown = ui != nullptr && ui->MainMenu() != nullptr && ui->MainMenu()->IsShown();
+    const bool inGameShown = ui != nullptr && ui->InGameScreen() != nullptr && ui->InGameScreen()->IsShown();
+    GameMusic::OnMusicSettingChanged(menuShown, inGameShown);
     game->SaveSettings();
 }
 

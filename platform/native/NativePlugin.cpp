@@ -1,10 +1,10 @@
 #include "platform/native/NativePlugin.h"
 
-#include <cctype>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <mutex>

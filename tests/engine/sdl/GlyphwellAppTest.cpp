@@ -81,18 +81,19 @@ TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
     struct Case {
         const char* args;
         const char* reason;
-    } cases[] = {{"--size 0x960", "--size 0x960"},
-                 {"--size 540", "expected WxH"},
-                 {"--size 540x960x2", "expected WxH"},
-                 {"--size", "--size needs a value"},
-                 {"--frames -3", "--frames -3"},
-                 {"--frames ten", "--frames ten"},
-                 {"--scene nowhere", "unknown scene nowhere"},
-                 {"--headless --screenshot x.png", "--screenshot needs a window"},
-                 {"--fullscreen", "unknown option --fullscreen"},
-                 {"--headless=yes", "unknown option --headless=yes"},
-                 {"--content-url", "--content-url needs an address"},
-                 {"--headless --frames 1 --content-url file:///etc/passwd", "expected an absolute http or https"}};
+    } cases[] = {
+        {"--size 0x960", "--size 0x960"},
+        {"--size 540", "expected WxH"},
+        {"--size 540x960x2", "expected WxH"},
+        {"--size", "--size needs a value"},
+        {"--frames -3", "--frames -3"},
+        {"--frames ten", "--frames ten"},
+        {"--scene nowhere", "unknown scene nowhere"},
+        {"--headless --screenshot x.png", "--screenshot needs a window"},
+        {"--fullscreen", "unknown option --fullscreen"},
+        {"--headless=yes", "unknown option --headless=yes"},
+        {"--content-url", "--content-url needs an address"},
+        {"--headless --frames 1 --content-url file:///etc/passwd", "expected an absolute http or https"}};
     for (const Case& c : cases) {
         const Outcome o = run(c.args);
         EXPECT_EQ(o.code, 2) << c.args << ": " << o.output;
@@ -118,6 +119,30 @@ TEST_F(AppTest, NoDisplayIsAClearErrorNamingTheWayOut) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text.str();
     EXPECT_NE(text.str().find("no display"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << text.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The sound manager starts with enough sources for the busiest moments of a level: the bot's quick
+// play (faster than a player's) never makes the pool grow. Headless, the engine keeps the same
+// playback state as with a device, so the pool works the same.
+TEST_F(AppTest, PlayingLevelsNeverRunsThePoolOfSoundSourcesDry) {
+    for (const char* level : {"1", "999", "2000"}) {
+        const Outcome o = run(std::string("--headless --autoplay --level ") + level);
+        EXPECT_EQ(o.code, 0) << o.output;
+        EXPECT_NE(o.output.find("cleared"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("Audio source pool exausted"), std::string::npos) << o.output;
+    }
+}
+
+// In a window the sounds load, decode and play through SDL2_mixer (dummy driver): no audio warning.
+TEST_F(AppTest, TheLevelScenePlaysItsMusicAndSoundsWithoutAudioWarnings) {
+    const Outcome o = run("--level 1 --autoplay --frames 90");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.find("AUDIO:"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("Audio clip"), std::string::npos) << o.output;
 }
 
 }  // namespace

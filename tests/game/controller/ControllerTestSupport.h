@@ -1,6 +1,6 @@
 // A headless engine on a temporary data folder with the library's services, a fake HTTP client that
 // refuses the configuration download (so the built-in copy is used), a fake native plug-in and the
-// log lines captured. Recording stand-ins for the controller's seams.
+// log lines captured, and a recording audio backend. Recording stand-ins for the controller's seams.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,13 +27,6 @@
 #include "tests/harness/Harness.h"
 
 namespace glwtest {
-
-struct RecordingSoundManager : Quenlit::Glyphwell::Seams::ISoundManager {
-    std::vector<std::pair<std::string, bool>> played;
-    void PlayAdditive(std::string_view key, bool loop) override {
-        played.emplace_back(std::string(key), loop);
-    }
-};
 
 // Records the start-up services the controller reaches, in order.
 struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
@@ -103,6 +96,8 @@ class ControllerTest : public ::testing::Test {
         engine = std::make_unique<engine::Engine>();
         // The controller tests read the development build's verbose lines, whatever this build is.
         engine->application().setDevelopmentBuild(true);
+        audio.clear();
+        engine->setAudioBackend(&audio);
         ASSERT_TRUE(engine->setDataFolder(temp->path()));
         sink = freshLogger();
         fake = std::make_shared<platform::http::FakeHttpClient>(platform::http::engineDispatcher(*engine));
@@ -142,6 +137,8 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     RecordingStartup startup;
+    // Outlives the engine (reset in TearDown), so sources stopping at teardown still find it.
+    engine::RecordingAudioBackend audio;
 };
 
 }  // namespace glwtest

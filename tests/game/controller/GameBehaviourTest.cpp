@@ -5,6 +5,7 @@
 #include "anvil/common/storage/StorageManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
+#include "game/services/SoundManager.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 #include "tests/game/support/PlayerSupport.h"
 
@@ -127,8 +128,15 @@ TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
     auto* controller = GameBehaviour::Instance();
     controller->PlaySound("correct-word", false);  // no sound manager yet: nothing, no failure
 
-    glwtest::RecordingSoundManager sounds;
-    ControllerSeams::SetSoundManager(&sounds);
+    // One file per effect, so each play names its key.
+    std::vector<AudioFileEntry> files;
+    for (const char* key : {"correct-word", "in-game-loop", "wrong-word", "hint-applied"}) {
+        AudioFileEntry file;
+        file.AudioClip(engine::AudioClip::make(key, 1.0));
+        file.m_lstSoundEntries.push_back(AudioSegmentEntry(file.m_audioClip));
+        files.push_back(file);
+    }
+    auto* manager = engine->scene().createObject("SoundManager")->addComponent<SoundManager>(files, 4);
     controller->PlaySound("correct-word", false);
     controller->PlaySound("in-game-loop", true);
     controller->SettingsData().Sounds(false);
@@ -136,9 +144,19 @@ TEST_F(PlaySoundTest, PlaysThroughTheSoundManagerOnlyWithSoundsOn) {
     controller->SettingsData().Sounds(true);
     controller->PlaySound("hint-applied", false);
 
+    std::vector<std::pair<std::string, bool>> played;
+    for (const auto& e : audio.events())
+        if (e.kind == engine::RecordingAudioBackend::Kind::Play) played.emplace_back(e.clip, e.loop);
     const std::vector<std::pair<std::string, bool>> expected = {
         {"correct-word", false}, {"in-game-loop", true}, {"hint-applied", false}};
-    EXPECT_EQ(sounds.played, expected);
+    EXPECT_EQ(played, expected);
+    for (const auto& e : audio.events())
+        EXPECT_NE(e.source, manager->DefaultAudioSource()) << "the controller's plays are additive";
+
+    // Switching sounds off leaves what already sounds alone.
+    controller->SettingsData().Sounds(false);
+    frames(1);
+    EXPECT_TRUE(manager->IsSoundBeingPlayed("in-game-loop"));
 }
 
 // Coins -----------------------------------------------------------------------------------------

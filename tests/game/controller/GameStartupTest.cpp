@@ -10,9 +10,9 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
+#include "platform/social/FakeSocialPlatform.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/LevelSelectUI.h"
-#include "platform/social/FakeSocialPlatform.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -67,7 +67,8 @@ TEST_F(GameStartupTest, ConfigurationLoadStartsAtCreationAndFallsBackToTheBuiltI
     frames(5);
     ASSERT_NE(GameConfig::Config(), nullptr);
     EXPECT_EQ(GameConfig::Source(), GameConfig::ConfigSource::BuiltIn);
-    EXPECT_EQ(startup.count("DoAutoLogin"), 1) << "onGameConfigLoaded starts the sign-in";
+    EXPECT_TRUE(Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn())
+        << "onGameConfigLoaded starts the sign-in";
     // The level select's chapter entries, once: the built-in chapter map has 106 chapters.
     EXPECT_EQ(GameBehaviour::Instance()->_ChapterList.size(), 106u);
     GameBehaviour::Instance()->PrepareLevelSelectScreen();
@@ -198,19 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
                                            SplashCase{"ProfileWhileInGame", 6.0, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct RecordingMusic : Seams::IBackgroundMusic {
-    std::vector<std::string> played;
-    void Play(const engine::AudioClipPtr& clip) override { played.push_back(clip ? clip->name : "<null>"); }
-};
-
 TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherWay) {
     for (bool music : {true, false}) {
         SCOPED_TRACE(music ? "music on" : "music off");
         restart();
         glwtest::StartupScreens screens;
         screens.build(*engine);
-        RecordingMusic player;
-        Seams::ControllerSeams::SetBackgroundMusic(&player);
         engine->scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
@@ -219,7 +213,7 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         auto* controller = GameBehaviour::Instance();
         controller->SettingsData().Music(music);
         controller->ShowSplash();
-        EXPECT_EQ(player.played,
+        EXPECT_EQ(audio.clipsPlayed(),
                   music ? std::vector<std::string>{"MainMenu-Music"} : std::vector<std::string>{});
         EXPECT_TRUE(screens.splashShown());
         advance(3.9);

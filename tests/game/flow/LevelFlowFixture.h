@@ -41,6 +41,7 @@
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
 #include "tests/anvil/common/TestLogSink.h"
+#include "tests/game/ui/GameFixture.h"
 #include "tests/harness/Harness.h"
 
 namespace flowtest {
@@ -49,15 +50,8 @@ using namespace Quenlit::Glyphwell;
 using Quenlit::Anvil::Services::Accounts::AccountManager;
 using Quenlit::Anvil::Services::Accounts::AccountType;
 
-struct RecordingSounds : Seams::ISoundManager {
-    std::vector<std::string> played;
-    void PlayAdditive(std::string_view key, bool) override { played.emplace_back(key); }
-    int count(std::string_view key) const {
-        int n = 0;
-        for (const auto& k : played) n += k == key;
-        return n;
-    }
-};
+// The effects played, by key, through the real sound manager over a recording audio backend.
+using RecordingSounds = glwtest::RecordingSounds;
 
 class LevelFlowTest : public ::testing::Test {
   protected:
@@ -88,8 +82,12 @@ class LevelFlowTest : public ::testing::Test {
         platform::native::setNativePlugin(plugin);
         analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
         platform::analytics::setClient(analytics);
-        sounds = RecordingSounds{};
-        Seams::ControllerSeams::SetSoundManager(&sounds);
+        sounds.played.clear();
+        sounds.music.clear();
+        e.setAudioBackend(&sounds);
+        e.scene()
+            .createObject("SoundManager")
+            ->addComponent<SoundManager>(RecordingSounds::filesPerKey(e), 12);
 
         engine::Scene& scene = e.scene();
         scene.createObject("GameResources")->addComponent<GameResources>();

@@ -131,10 +131,14 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
 // a plate 50 wider than the text; found letters arc into the grid with the look's bend.
 TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
     open(120);
-    harness->press(slotsFor("SEW")[0]);
-    harness->moveTo(slotsFor("SEW")[1]);
-    harness->moveTo(slotsFor("SEW")[2]);
-    ASSERT_EQ(screen.preview->GetText(), "SEW");
+    const std::string word = screen.grid->lines[0]->Answer();  // a three-letter word
+    ASSERT_EQ(word.size(), 3u);
+    const auto slots = slotsFor(word);
+    ASSERT_EQ(slots.size(), 3u);
+    harness->press(slots[0]);
+    harness->moveTo(slots[1]);
+    harness->moveTo(slots[2]);
+    ASSERT_EQ(screen.preview->GetText(), word);
     const engine::Rect plate = screen.preview->backgroundRT->worldRect();
     EXPECT_NEAR(plate.width, screen.preview->m_Text->preferredWidth() + 50, 1e-3);
     std::string spelled;
@@ -148,7 +152,7 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
         EXPECT_GE(r.xMin(), plate.xMin()) << tile->Value();
         EXPECT_LE(r.xMax(), plate.xMax()) << tile->Value();
     }
-    EXPECT_EQ(spelled, "SEW");
+    EXPECT_EQ(spelled, word);
     EXPECT_EQ(screen.preview->m_Text->color().a, 0) << "the tiles show the word, not the text under them";
     harness->release();
     EXPECT_FLOAT_EQ(look.flightBend, 0.3f * 78.0f / 0.35f);
@@ -205,8 +209,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path :
-         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
-          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
+          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});

@@ -1,7 +1,8 @@
 // The whole game's scene on a headless harness, started as the game starts: the library's
 // start-up, a fake HTTP client that refuses the configuration download (the built-in copy is used,
-// as when offline), a fake native plug-in (links are recorded, no browser opens), and a recording
-// sound manager. restart() quits and starts again on the same data folder.
+// as when offline), a fake native plug-in (links are recorded, no browser opens), and the real
+// sound manager and music player over a recording audio backend. restart() quits and starts again on
+// the same data folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +21,10 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
@@ -33,13 +36,44 @@
 
 namespace glwtest {
 
-struct RecordingSounds : Quenlit::Glyphwell::Seams::ISoundManager {
-    std::vector<std::string> played;
-    void PlayAdditive(std::string_view key, bool) override { played.emplace_back(key); }
+// The audio backend under the real sound manager and music player: it keeps the clips they start.
+// The fixture's sound manager has one file per key of the game's atlas table, so an effect's clip
+// is named after its key.
+struct RecordingSounds : engine::AudioBackend {
+    std::vector<std::string> played;  // effects, by key
+    std::vector<std::string> music;   // tunes started on the music source
+    int musicStops = 0;
+    void play(const engine::AudioSource& source, const engine::AudioClip& clip, double) override {
+        (isMusic(source) ? music : played).push_back(clip.name);
+    }
+    void stop(const engine::AudioSource& source) override {
+        if (isMusic(source)) ++musicStops;
+    }
+    void pause(const engine::AudioSource&, bool) override {}
+    void update(const engine::AudioSource&) override {}
+    void playOneShot(const engine::AudioClip&, float) override {}
     int count(std::string_view key) const {
         int n = 0;
         for (auto& k : played) n += k == key;
         return n;
+    }
+    static bool isMusic(const engine::AudioSource& source) { return source.name() != "SoundManager"; }
+    // The sound manager's files: one per key of the table.
+    static std::vector<Quenlit::Glyphwell::AudioFileEntry> filesPerKey(engine::Engine& e) {
+        using namespace Quenlit::Glyphwell;
+        std::string error;
+        const auto table = Scene::AudioScene::LoadTable(e.resources(), error);
+        EXPECT_TRUE(table) << error;
+        std::vector<AudioFileEntry> files;
+        if (!table) return files;
+        for (const AudioFileEntry& f : table->files)
+            for (const AudioSegmentEntry& seg : f.m_lstSoundEntries) {
+                AudioFileEntry one;
+                one.AudioClip(engine::AudioClip::make(seg.Key(), seg.Duration()));
+                one.m_lstSoundEntries.push_back(AudioSegmentEntry(one.m_audioClip));
+                files.push_back(one);
+            }
+        return files;
     }
 };
 
@@ -68,8 +102,13 @@ class GameFixture : public ::testing::Test {
         platform::http::setDefaultClient(fake);
         plugin = std::make_shared<platform::native::FakeNativePlugin>();
         platform::native::setNativePlugin(plugin);
-        sounds = RecordingSounds{};
-        Seams::ControllerSeams::SetSoundManager(&sounds);
+        sounds.played.clear();
+        sounds.music.clear();
+        sounds.musicStops = 0;
+        e.setAudioBackend(&sounds);
+        e.scene()
+            .createObject("SoundManager")
+            ->addComponent<SoundManager>(RecordingSounds::filesPerKey(e), 12);
         e.scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
@@ -80,6 +119,8 @@ class GameFixture : public ::testing::Test {
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         e.scene().createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
         ASSERT_TRUE(LevelSession::EnsureConfiguration());
+        // A level opened at once is played on the player's profile: sign in before the board opens.
+        if (startAtLevel > 0) GameBehaviour::Instance()->DoAutoLogin();
         game = Scene::GameScene::Build(e, startAtLevel);
     }
     void restart() { harness->restart(); }
@@ -110,10 +151,11 @@ class GameFixture : public ::testing::Test {
     }
     void settle(double seconds = 0.6) { harness->advance(seconds); }
 
+    // Before the harness: its engine's sources still reach the backend while it shuts down.
+    RecordingSounds sounds;
     std::unique_ptr<Harness> harness;
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
-    RecordingSounds sounds;
     Quenlit::Glyphwell::Scene::GameSceneObjects game;
 };
 

@@ -68,9 +68,9 @@ TEST_F(PresentationTest, TheSharedCounterIsMadeOnDemandAndASecondOneGoesAway) {
     SmoothIncrementer* shared = SmoothIncrementer::Instance();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->gameObject().name(), "SmoothIncrementer");
-    auto* extra = harness->scene().createObject("Extra")->addComponent<SmoothIncrementer>();
-    harness->step(1);
-    EXPECT_TRUE(extra->isDestroyed());
+    harness->scene().createObject("Extra")->addComponent<SmoothIncrementer>();
+    harness->step(1);  // a second one destroyed itself at creation; gone at the end of the frame
+    EXPECT_EQ(harness->scene().findObjectsOfType<SmoothIncrementer>(true).size(), 1u);
     EXPECT_EQ(SmoothIncrementer::Instance(), shared);
 }
 

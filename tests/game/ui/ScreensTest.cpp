@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/Toggle.h"
+#include "game/services/BGMusic.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
@@ -379,30 +380,14 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
     EXPECT_FALSE(tutorial->m_PreviousButton->activeSelf());
 }
 
-struct RecordingMusic : Seams::IBackgroundMusic {
-    std::vector<std::string> played;
-    int stops = 0;
-    std::string current;
-    void Play(const engine::AudioClipPtr& clip) override {
-        current = clip ? clip->name : "";
-        played.push_back(current);
-    }
-    void Stop() override {
-        ++stops;
-        current.clear();
-    }
-    std::string CurrentClipName() const override { return current; }
-};
-
 TEST_F(ScreensTest, MusicFollowsTheScreenAndTheSwitch) {
-    RecordingMusic music;
-    Seams::ControllerSeams::SetBackgroundMusic(&music);  // before the splash starts the menu tune
     toMainMenu();
-    EXPECT_EQ(music.current, "MainMenu-Music");
-    music.played.clear();
+    EXPECT_EQ(sounds.music, std::vector<std::string>{"MainMenu-Music"}) << "the splash started it";
+    EXPECT_EQ(Utilities::BGMusic::Instance()->GetCurrentlyPlayingBGMusic(), "MainMenu-Music");
+    sounds.music.clear();
     ui().MainMenu()->Hide();
     ui().MainMenu()->Show();
-    EXPECT_TRUE(music.played.empty()) << "back to the menu while its tune plays: not started again";
+    EXPECT_TRUE(sounds.music.empty()) << "back to the menu while its tune plays: not started again";
 
     // Music switched on while neither the menu nor the in-game screen is shown starts nothing.
     controller().SettingsData().Music(false);
@@ -411,11 +396,12 @@ TEST_F(ScreensTest, MusicFollowsTheScreenAndTheSwitch) {
     ui().SettingsScreen()->Show();
     settle();
     ASSERT_TRUE(press("MusicToggle"));
-    EXPECT_TRUE(music.played.empty());
+    EXPECT_TRUE(sounds.music.empty());
     EXPECT_TRUE(controller().SettingsData().Music());
+    const int stops = sounds.musicStops;
     ASSERT_TRUE(press("MusicToggle"));
-    EXPECT_EQ(music.stops, 1);
-    Seams::ControllerSeams::SetBackgroundMusic(nullptr);
+    EXPECT_EQ(sounds.musicStops, stops + 1);
+    EXPECT_EQ(Utilities::BGMusic::Instance()->GetCurrentlyPlayingBGMusic(), "");
 }
 
 TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget) {
