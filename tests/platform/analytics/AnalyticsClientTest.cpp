@@ -3,6 +3,7 @@
 // an endpoint that does not answer loses the batch and nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -83,6 +84,10 @@ TEST(DesktopAnalyticsClientTest, PostsFullBatchesAndWhatWaitsOnFlushToTheEndpoin
     }
     std::lock_guard<std::mutex> hold(lock);
     ASSERT_EQ(bodies.size(), 2u);
+    // The two posts travel side by side: the full batch (two events) may arrive second.
+    std::sort(bodies.begin(), bodies.end(), [](const std::string& a, const std::string& b) {
+        return nlohmann::json::parse(a)["events"].size() > nlohmann::json::parse(b)["events"].size();
+    });
     std::vector<std::string> names;
     for (const auto& body : bodies) {
         const auto doc = nlohmann::json::parse(body);
