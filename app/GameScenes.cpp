@@ -13,6 +13,7 @@
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
@@ -26,6 +27,7 @@
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TransitionEffect.h"
 #include "game/ui/TutorialScreenUI.h"
@@ -91,6 +93,8 @@ const std::vector<ScreenScene>& screenScenes() {
         {"bonus-words", "the bonus-word prize screen over level 12 (3 of 5 words)"},
         {"found-words", "the found bonus words of level 12"},
         {"bonus-ready", "the in-game screen with the bonus-word prize waiting in its box"},
+        {"slot-machine", "the daily bonus's slot machine over the main menu, spinning (it lands after ~5 s)"},
+        {"bonus-dialog", "the bonus dialog of a watched video over level 12"},
     };
     return list;
 }
@@ -159,6 +163,13 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
     } else if (name == "bonus-ready") {
         if (std::string e = inGame(); !e.empty()) return e;
         if (game.bonusWord != nullptr) game.bonusWord->SetPrizeAvailable(true, true);
+    } else if (name == "slot-machine") {
+        ui->m_MainMenu->Show();
+        GameBehaviour::Instance()->SetupAndShowDailybonus();
+        ui->m_SlotMachineScreen->OnSpinButtonClicked();
+    } else if (name == "bonus-dialog") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        GameBehaviour::Instance()->SetupAndShowBonusDialog("FREE COINS!", 25);
     } else {
         return "unknown screen " + name;
     }

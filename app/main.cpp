@@ -16,7 +16,6 @@
 #include "AppOptions.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
-#include "SlotsScene.h"
 #include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"

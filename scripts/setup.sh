@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev
   libvorbis-dev
   fonts-dejavu-core fonts-material-design-icons-iconfont scowl
+  libnotify-dev
 )
 
 missing=()

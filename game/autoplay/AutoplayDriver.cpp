@@ -16,6 +16,7 @@
 #include "game/board/WordRegion.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
 #include "game/ui/LevelClearUI.h"
@@ -191,11 +192,14 @@ bool AutoplayDriver::answerOverlays() {
             press(slots->CollectButton());
         return true;
     }
-    // Other dialogs that come up over the board (the rating offer, the tutorial): the back key.
+    // Other dialogs that come up over the board (the rating offer, the tutorial, the bonus dialog):
+    // the back key.
     if (UIController* ui = UIController::Instance(); ui != nullptr) {
         const bool rating = ui->RatingDialog() != nullptr && ui->RatingDialog()->IsShown();
         const bool tutorial = ui->TutorialScreen() != nullptr && ui->TutorialScreen()->IsShown();
-        if (rating || tutorial) {
+        // The bonus dialog collects on the back key, as on its button.
+        const bool bonus = ui->m_BonusDialog != nullptr && ui->m_BonusDialog->IsShown();
+        if (rating || tutorial || bonus) {
             engine().input().queueBackKey();
             _pressCooldown = 20;
             return true;

@@ -10,7 +10,8 @@
 #include "engine/Engine.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
-#include "game/seams/ControllerSeams.h"
+#include "game/services/ChartboostManager.h"
+#include "game/services/NativeNotificationManager.h"
 #include "glw/BuildSettings.h"
 #include "platform/native/NativePlugin.h"
 
@@ -88,9 +89,9 @@ void Game::awake() {
     });
     plugin.startConnectivityMonitor();
 
-    Seams::ControllerSeams::Startup().BringUpAdvertManager();
+    Services::Ads::ChartboostManager::Instance();
     GameBehaviour::Instance();
-    Seams::ControllerSeams::Startup().BringUpNotificationManager();
+    NativeNotificationManager::Instance();
     GameLevelLoader::Instance();
 }
 

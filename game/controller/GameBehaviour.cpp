@@ -1,7 +1,6 @@
 #include "game/controller/GameBehaviour.h"
 
 #include "anvil/accounts/AccountManager.h"
-#include "anvil/accounts/FacebookManager.h"
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "anvil/common/timer/TimerManager.h"
@@ -10,13 +9,13 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
 #include "game/seams/ControllerSeams.h"
-#include "platform/social/SocialPlatform.h"
 #include "game/services/GameMusic.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/ads/AdsSdk.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -39,7 +38,7 @@ void GameBehaviour::awake() {
     });
     _connectivityListener = Game::SubscribeNetworkConnectivityChanged(
         [this](bool connected) { OnNetworkConnectivityChanged(connected); });
-    ControllerSeams::Startup().SubscribeAdvertInitialization([](bool success) {
+    _advertStartListener = platform::ads::adsSdk().didInitialize.addListener([](bool success) {
         if (HasInstance()) Instance()->_onAdvertInitialization(success);
     });
 }
@@ -47,6 +46,8 @@ void GameBehaviour::awake() {
 void GameBehaviour::onDestroy() {
     if (_connectivityListener != 0) Game::UnsubscribeNetworkConnectivityChanged(_connectivityListener);
     _connectivityListener = 0;
+    if (_advertStartListener != 0) platform::ads::adsSdk().didInitialize.removeListener(_advertStartListener);
+    _advertStartListener = 0;
     SingletonBehaviour::onDestroy();
 }
 
@@ -58,15 +59,6 @@ void GameBehaviour::initialize() {
     if (_gameResources == nullptr)
         Log::Warning("GAME: No {0} in the scene: no sprites or clips", GO_GAME_RESOURCES);
     ControllerSeams::Startup().AddScreenshotUtil(gameObject());
-}
-
-void GameBehaviour::_onAdvertInitialization(bool success) {
-    if (success) {
-        Log::Info("ADS: Starting up Chartboost services...");
-        ControllerSeams::Startup().InitializeAdServices();
-    } else {
-        Log::Error("ADS: Chartboost initialization failed!");
-    }
 }
 
 void GameBehaviour::ShowSplash() {
@@ -87,7 +79,8 @@ void GameBehaviour::SplashScreenTimeOut() {
 }
 
 void GameBehaviour::onGameConfigLoaded() {
-    DoAutoLogin();
+    // A start straight into a level has signed in already, before its board opened.
+    if (!m_bLoggedIn && !m_bAutoLogin) DoAutoLogin();
     PrepareLevelSelectScreen();
     if (m_bSplashScreenTimeOut && m_bLoggedIn && GameConfig::Config() != nullptr)
         TransitFromSplashToMainMenu();
@@ -100,50 +93,6 @@ void GameBehaviour::OnFirstProfileDelivered() {
     if (m_bSplashScreenTimeOut && GameConfig::Config() != nullptr && !inGame) TransitFromSplashToMainMenu();
 }
 
-// Sign-in -------------------------------------------------------------------------------------------
-
-void GameBehaviour::DoAutoLogin() {
-    using Anvil::Services::Accounts::AccountManager;
-    using Anvil::Services::Accounts::AccountType;
-    using Anvil::Services::Accounts::FacebookManager;
-    using Anvil::Services::Accounts::ReturnCode;
-    // The start-up signs in once: a second request while a sign-in runs, or after it, has nothing to do.
-    if (AccountManager::Instance()->LoginTypeInProgress() != AccountType::UNKNOWN ||
-        AccountManager::IsLoggedIn()) {
-        if (AccountManager::IsLoggedIn()) OnFirstProfileDelivered();
-        return;
-    }
-    auto profileUpdated = [](ReturnCode) {
-        if (HasInstance()) Instance()->OnFirstProfileDelivered();
-    };
-    auto newAccount = [] {
-        if (!HasInstance() || AccountManager::LocalPlayer().AccountType() == AccountType::FACEBOOK) return;
-        const auto config = GameConfig::Config();
-        const std::int64_t deposit =
-            config && config->GamePlayConfigData ? config->GamePlayConfigData->InitialCoinDeposite : 0;
-        Instance()->addCoinsToPlayerBalance(deposit);
-    };
-    auto offline = [profileUpdated, newAccount] {
-        AccountManager::Instance()->LoginOfflineMode(AccountType::GOOGLEPLAY, {}, profileUpdated, newAccount);
-    };
-    AccountType online = AccountType::UNKNOWN;
-    if (FacebookManager::Instance()->IsReady() && FacebookManager::Instance()->IsLoggedIn())
-        online = AccountType::FACEBOOK;
-    else if (platform::social::googlePlayGames().IsAvailable())
-        online = AccountType::GOOGLEPLAY;
-    if (online == AccountType::UNKNOWN) {
-        offline();
-    } else {
-        AccountManager::Instance()->Login(
-            online,
-            [offline](ReturnCode code, AccountType) {
-                // Without the sign-in dialogs, a failed sign-in plays on with the offline profile.
-                if (code != ReturnCode::OK && code != ReturnCode::BUSY) offline();
-            },
-            profileUpdated, newAccount);
-    }
-}
-
 void GameBehaviour::TransitFromSplashToMainMenu() {
     UIController* ui = UIController::Instance();
     if (ui != nullptr && ui->MainMenu() != nullptr && ui->MainMenu()->IsShown()) return;
@@ -154,7 +103,7 @@ void GameBehaviour::TransitFromSplashToMainMenu() {
 void GameBehaviour::ShowMainMenu() {
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->MainMenu() != nullptr)
         ShowMainMenuScreen(*ui->MainMenu());
-    ControllerSeams::Startup().CheckForDailyBonus();
+    CheckForDailyBonus();
 }
 
 // Settings load and save ----------------------------------------------------------------------------
@@ -197,29 +146,7 @@ void GameBehaviour::PlaySound(std::string_view key, bool loop) {
 
 void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
     Log::Debug("GLWGAME: Network status => connected={0}", aIsConnected);
-    if (aIsConnected && !_adsInitialized) ControllerSeams::Startup().InitializeAdServices();
-}
-
-// Coins ------------------------------------------------------------------------------------------
-
-std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
-    return Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
-}
-
-void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
-    if (a_longChips < 0) {
-        Log::Warning("ACCOUNTS: addCoins: Amount cannot be negative => {0}", a_longChips);
-        return;
-    }
-    Anvil::Services::Accounts::AccountManager::Instance()->addCoins(
-        a_longChips, [a_longChips](Anvil::Services::Accounts::ReturnCode rc, std::int64_t balance) {
-            if (rc == Anvil::Services::Accounts::ReturnCode::OK && HasInstance() && Instance()->onCoinsPaid)
-                Instance()->onCoinsPaid(a_longChips, balance);
-        });
-}
-
-void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    Anvil::Services::Accounts::AccountManager::Instance()->subtractCoins(a_longChips);
+    if (aIsConnected && !_adsInitialized) InitializeAdServices();
 }
 
 }  // namespace Quenlit::Glyphwell

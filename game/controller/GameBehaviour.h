@@ -5,9 +5,9 @@
 // Start-up (main thread): GameBehaviour is brought up by Game. At creation it starts the
 // configuration load, subscribes to connectivity changes and to the advert SDK's start report; on
 // the first read of Instance() its initialize() loads the settings and finds "GameResources".
-// Services that later parts of the game bring (account manager, menus, sign-in, adverts,
-// notifications, screenshots) are reached through game/seams/ControllerSeams.h and do nothing while
-// absent. Sound effects go to the SoundManager in the scene, music through GameMusic.
+// Services that later parts of the game bring (menus, screenshots) are reached through
+// game/seams/ControllerSeams.h and do nothing while absent. Sound effects go to the SoundManager in the
+// scene, music through GameMusic.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "anvil/accounts/AccountType.h"
+#include "anvil/accounts/ReturnCode.h"
 #include "anvil/common/core/SingletonBehaviour.h"
 #include "engine/Event.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -111,14 +113,35 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void onGameConfigLoaded();
     void TransitFromSplashToMainMenu();
     void ShowMainMenu();
-    // The sign-in flow's profile-updated step (the sign-in issue calls it).
+    // The first profile has been delivered (whatever the sign-in's result): the splash may now give
+    // way to the main menu, unless a level is being played.
     void OnFirstProfileDelivered();
-    // The automatic sign-in at start, so that the player's profile (coins and progress) is loaded:
-    // Facebook when its SDK already holds a session, Google when Google sign-in is available, else
-    // offline with the Google Play kind (the desktop without Google sign-in). A failed online sign-in
-    // falls back to the offline one. A new account gets the initial coin deposit. Then the start-up
-    // services' own sign-in step runs.
+
+    // Sign-in (GameBehaviourSignIn.cpp). The automatic sign-in at start (and after Retry) uses the
+    // last login type kept in the local store ("acdata"/"logintype"), Google Play when it is unknown
+    // or the device kind. Where Google sign-in is not available (the desktop without it configured)
+    // Google Play sign-ins are made offline with the Google Play kind, with no dialog. Every outcome
+    // comes back to LoginCompleteCallback, ProfileUpdatedCallback and NewlyCreatedCallback.
+    Anvil::Services::Accounts::AccountType GetLastLoginType() const;
     void DoAutoLogin();
+    // Signs in with Facebook when the Facebook client is ready; otherwise nothing.
+    void LoginToFacebook();
+    void PerformLogin(Anvil::Services::Accounts::AccountType a_eType);
+    void PerformOfflineLogin(Anvil::Services::Accounts::AccountType a_eType);
+    // Signs out (back to the main menu from a level) and signs in with Google Play.
+    void LogOutFromFacebook();
+    void LoginCompleteCallback(Anvil::Services::Accounts::ReturnCode a_eCode,
+                               Anvil::Services::Accounts::AccountType a_eType);
+    void ProfileUpdatedCallback(Anvil::Services::Accounts::ReturnCode a_eCode);
+    void NewlyCreatedCallback();
+    // The local player's account type is FACEBOOK.
+    static bool IsFacebookPlayer();
+    // The Facebook client has started (without a configured application it never does).
+    static bool IsFacebookAvailable();
+    // Google sign-in can work here (configured, or a stand-in given).
+    static bool IsGoogleSignInAvailable();
+    // The parameters of the "login" usage event, in order: type, uid, level.
+    std::vector<std::pair<std::string, std::string>> LoginEventParameters() const;
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
@@ -131,7 +154,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnReplayLevelButtonClicked(std::int32_t i_aLevel);
     std::vector<UI::ChapterItemUI*> _ChapterList;
 
-    // Coins: the local player's balance, through the account manager.
+    // Coins: the local player's balance, through the account manager (GameBehaviourRewards.cpp).
+    // A negative amount is refused by the account manager, with its error log.
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
@@ -161,6 +185,34 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // Level flow (GameBehaviourLevelFlow.cpp).
     void ResumeGame(std::int32_t a_iLevel);
     void SetupAndShowLevel();
+
+    // Rewards (GameBehaviourRewards.cpp). The daily bonus: due once per DailyBonusTimeSeconds, paid
+    // on the slot machine, with a daily reminder scheduled for when the next one is due.
+    void CheckForDailyBonus();
+    void SetupAndShowDailybonus();
+    // Rewarded videos: the advert services start once per run; the free-coins action; a completed
+    // video's reward; the interstitial step of the level flow, which shows nothing.
+    void InitializeAdServices();
+    void ShowV4VCAdIfAvailable();
+    void onAdRewardComplete(bool a_bSuccess, std::int32_t a_iAmount);
+    void ShowInterstitialAdIfAvailable(std::function<void()> a_OnComplete);
+    // The bonus dialog: the coins are paid when it is collected (button or back key).
+    void SetupAndShowBonusDialog(const std::string& a_strTitle, std::int64_t a_lBonus);
+    // The rating offer: the store page, then (2 s of game time later) the rated flag and the reward.
+    static constexpr float RATING_REWARD_DELAY_SECONDS = 2.0f;
+    // True when the rating dialog is now shown (never again once the player went to rate).
+    bool ShowRatingDialog();
+    void openInAppStore();
+    void RateNow();
+    // Whether the player has gone to rate the game ("acdatarated" reads as true).
+    static bool HasRated();
+    // Whether the rating offer follows the clear of a_iLevel: every |interval| levels, never for 0.
+    static bool IsRatingOfferDueAfterLevel(std::int32_t a_iLevel, std::int32_t a_iInterval);
+    // The Facebook-login prompt: only a stored earlier prompt time, old enough, leads to another.
+    void CheckForFacebookLoginPrompt();
+    void SetupAndShowFacebookLoginPrompt();
+
+    // Level flow, handed to the level-flow service when one is installed.
     void OnWordDetected(const std::string& a_strWord);
     // A grid word completed by hints: recorded like a found word on the frontier level.
     void OnHintCompletedWord(const std::string& a_strWord);
@@ -202,8 +254,28 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
   private:
     void _onAdvertInitialization(bool success);
+    // Rewards (GameBehaviourRewards.cpp).
+    void _scheduleDailyReminder(std::int64_t a_iFireAfterSec);
+    void _collectDailyBonus(std::int64_t a_lPrize);
+    void _collectBonus(std::int64_t a_lBonus);
+    void _showTutorialOnce();
+    void _showMessage(const std::string& a_strTitle, const std::string& a_strMessage,
+                      const std::string& a_strButton1, std::function<void()> a_button1,
+                      const std::string& a_strButton2, std::function<void()> a_button2, bool a_bShowClose,
+                      std::function<void()> a_close);
     // The main menu's part of ShowMainMenu: Facebook icon and badge, then shown when it is not.
     void ShowMainMenuScreen(UI::MainMenuUI& menu);
+    // The main menu's Facebook icon, bonus text and badge for the local player.
+    void _setMainMenuFacebookButton(UI::MainMenuUI& menu) const;
+    // Signs in with Google Play, or (where Google sign-in is not available) offline with the Google
+    // Play kind as an automatic sign-in.
+    void _loginWithGooglePlay();
+    // Links to the level flow and the rewards (GameBehaviourSignIn.cpp).
+    void _reportLoginEvent();
+    void _migrateStoredKeys();
+    void _checkForFacebookLoginPrompt();
+    void _checkForDailyBonus();
+    void _showLoginBonus(std::int64_t a_lBonus);
 
     // The local player's data map, through the account manager (GameBehaviourProgress.cpp).
     // A value of nullopt in a batch removes the key; a batch lands in one write of the profile.
@@ -222,6 +294,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     GameResources* _gameResources = nullptr;
     Settings _settings;
     std::uint32_t _connectivityListener = 0;
+    std::uint32_t _advertStartListener = 0;
     bool _splashTimerStarted = false;
 };
 

@@ -17,15 +17,7 @@ namespace Quenlit::Glyphwell {
 using Seams::ScreenActions;
 
 void GameBehaviour::ShowMainMenuScreen(UI::MainMenuUI& menu) {
-    const bool facebookPlayer = ScreenActions::Get().IsFacebookPlayer();
-    if (_gameResources != nullptr)
-        menu.FacebookIcon(_gameResources->Sprite(facebookPlayer ? "Icon-Friends" : "Icon-Facebook"));
-    auto config = GameConfig::Config();
-    const std::int64_t bonus =
-        config != nullptr ? config->GameDataConfig.FBLoginBonus : GameConfig::GameData{}.FBLoginBonus;
-    menu.FacebookBonusAmount(std::to_string(bonus) + " COINS");
-    // Without a configured Facebook client the badge would promise what the button cannot do.
-    menu.ShowFacebookBonus(!facebookPlayer && ScreenActions::Get().IsFacebookAvailable());
+    _setMainMenuFacebookButton(menu);
     if (!menu.IsShown()) menu.Show();
 }
 

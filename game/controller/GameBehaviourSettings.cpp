@@ -1,20 +1,10 @@
 // The player's settings record: its switches, its stored form and its reading.
 #include <nlohmann/json.hpp>
 
-#include "game/controller/GameBehaviour.h"
-#include "game/seams/ControllerSeams.h"
 #include "engine/JsonLimits.h"
+#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell {
-
-using Seams::ControllerSeams;
-
-void GameBehaviour::Settings::Notifications(bool on) {
-    _notifications = on;
-    if (!on)
-        if (auto* service = ControllerSeams::Notifications(); service != nullptr && service->IsReady())
-            service->CancelAllLocalNotifications();
-}
 
 std::string GameBehaviour::Settings::toJSON() const {
     nlohmann::ordered_json j;

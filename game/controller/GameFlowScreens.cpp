@@ -119,7 +119,7 @@ UI::CollectedWordsUI* GameFlowScreens::CollectedWordsDialog() {
 }
 
 void GameFlowScreens::ShowRatingDialog() {
-    Seams::ScreenActions::Get().ShowRatingDialog();
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->ShowRatingDialog();
 }
 
 void GameFlowScreens::ShowLevelSelect() {

@@ -33,10 +33,10 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
     controller->m_RatingDialog = DialogScenes::BuildRating(engine, screens, look.dialogs);
     controller->m_OtherGamesScreen = DialogScenes::BuildOtherGames(engine, screens, look.dialogs);
+    controller->m_SlotMachineScreen = SlotMachineScene::Build(engine, screens, look.slotMachine).screen;
+    controller->m_BonusDialog = BonusDialogScene::Build(engine, screens, look.bonusDialog);
     controller->m_LevelClear = PresentationScene::BuildLevelClear(engine, screens, look.presentation);
     controller->m_TransitionEffect = PresentationScene::BuildTransition(engine, screens, look.presentation);
-    controller->m_SlotMachineScreen = SlotMachineScene::Build(engine, look.slotMachine).screen;
-    controller->m_SlotMachineScreen->gameObject().setParent(screens, false);
     controller->m_BonusWords = BonusWordsScene::BuildPrizeScreen(engine, look.bonusWords);
     controller->m_BonusWords->gameObject().setParent(screens, false);
     controller->m_CollectedWords = BonusWordsScene::BuildWordsDialog(engine, look.bonusWords);

@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "game/scene/BonusWordsScene.h"
+#include "game/scene/BonusDialogScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/LevelSelectScene.h"
@@ -39,6 +40,7 @@ struct GameLook {
     PresentationLook presentation;
     BonusWordsLook bonusWords;
     SlotMachineLook slotMachine;
+    BonusDialogLook bonusDialog;
 };
 
 struct GameSceneObjects {

@@ -112,6 +112,10 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->OnFacebookButtonClicked();
     });
     ui->m_FacebookButton = facebook->gameObject().getComponent<engine::ui::Image>();
+    if (GameObject* glyph = facebook->gameObject().find("Icon"))
+        ui->m_FacebookGlyph = glyph->getComponent<engine::ui::Text>();
+    ui->facebookGlyph = Icon::Text(Icon::Facebook);
+    ui->friendsGlyph = Icon::Text(Icon::Friends);
     GameObject* badge = Kit::Centred(s, &facebook->gameObject(), "FacebookBonus", {190, 54}, {0, 100});
     Kit::Rounded(badge, p.gold, 27);
     Kit::Coin(s, badge, 36, {-66, 0}, p);

@@ -3,7 +3,7 @@
 // particles that burst when the reels rest, and the two sound players. Every layout figure, colour,
 // tuning value and sound name lives in SlotMachineLook.
 //
-//   auto slots = Scene::SlotMachineScene::Build(engine);   // a root "SlotMachine", hidden
+//   auto slots = Scene::SlotMachineScene::Build(engine, screens);   // "Screens/SlotMachine", hidden
 //   slots.screen->Show(); slots.screen->PrepareSlots();
 //
 // Canvas space is the engine's 1080 x 1920 portrait canvas. Main thread only.
@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Text.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class SlotMachineScreen;
@@ -25,24 +26,13 @@ class SlotMachineScroller;
 namespace Quenlit::Glyphwell::Scene {
 
 struct SlotMachineLook {
-    // Palette (the shared look).
-    engine::Color skyTop = engine::Color::hex(0x1D2B53FF);
-    engine::Color paper = engine::Color::hex(0xFFF8EEFF);
-    engine::Color ink = engine::Color::hex(0x2E2A4FFF);
-    engine::Color accent = engine::Color::hex(0xF28C38FF);
-    engine::Color gold = engine::Color::hex(0xFFC83DFF);
-    engine::Color textLight = engine::Color::hex(0xFFFFFFFF);
-    float blockerAlpha = 0.6f;
+    ScreenPalette palette;
 
     // Dialog.
-    engine::Vector2 panelCentre{540, 960};
     engine::Vector2 panelSize{920, 1060};
-    float panelRadius = 40;
-    float shadowDrop = 12;
+    engine::Vector2 panelOffset{0, 0};
     std::string title = "LUCKY SPIN";
     std::string caption = "Spin the reels and win free coins";
-    float titleSize = 64;
-    float captionSize = 34;
     float titleY = 420;
     float captionY = 340;
 
@@ -50,8 +40,6 @@ struct SlotMachineLook {
     float bodyY = 40;
     engine::Vector2 bodySize{820, 380};
     float bodyRadius = 44;
-    engine::Color body = engine::Color::hex(0x2E2A4FFF);
-    engine::Color bodyRim = engine::Color::hex(0xF28C38FF);
     int marqueeLights = 11;
     float reelSpacing = 250;
     float reelWidth = 220;
@@ -59,7 +47,6 @@ struct SlotMachineLook {
     float digitHeight = 130;
     float windowHeight = 208;
     float digitSize = 112;
-    engine::Color reelFace = engine::Color::hex(0xFFF8EEFF);
     engine::Color reelShade = engine::Color::hex(0x2E2A4F30);
     int shadeBands = 10;
     float shadeDepth = 56;
@@ -72,18 +59,10 @@ struct SlotMachineLook {
 
     // Buttons.
     float buttonY = -360;
-    engine::Vector2 buttonSize{520, 120};
-    float buttonTextSize = 48;
+    float buttonWidth = 520;
     std::string spinText = "SPIN";
     std::string collectText = "COLLECT";
-    float collectDisabledAlpha = 0.4f;
-    float collectFadeSeconds = 0.2f;
     std::string clickSound = "button-click";
-
-    // Motion.
-    float panelFromScale = 0.7f;
-    float panelSeconds = 0.25f;
-    float blockerSeconds = 0.2f;
 
     // Particles when the reels rest.
     int particleBurst = 90;
@@ -105,9 +84,14 @@ struct SlotMachineSceneObjects {
 
 class SlotMachineScene {
   public:
-    // Builds the dialog under a new root object "SlotMachine" of the engine's scene (drawn above
-    // the roots made before it), hidden.
-    static SlotMachineSceneObjects Build(engine::Engine& engine, const SlotMachineLook& look = {});
+    // Builds the dialog, hidden, as a new object "SlotMachine" under `parent` (a root of the
+    // engine's scene when null).
+    static SlotMachineSceneObjects Build(engine::Engine& engine, engine::GameObject* parent = nullptr,
+                                         const SlotMachineLook& look = {});
+    // The same as a root of the scene.
+    static SlotMachineSceneObjects Build(engine::Engine& engine, const SlotMachineLook& look) {
+        return Build(engine, nullptr, look);
+    }
 };
 
 }  // namespace Quenlit::Glyphwell::Scene

@@ -1,14 +1,12 @@
 #include "game/seams/ControllerSeams.h"
 
 #include "anvil/common/core/ProcessState.h"
-#include "game/controller/GameBehaviour.h"
 
 namespace Quenlit::Glyphwell::Seams {
 
 namespace {
 
 struct Slots {
-    INotificationService* notifications = nullptr;
     IStartupServices* startup = nullptr;
 };
 
@@ -28,17 +26,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-INotificationService* ControllerSeams::Notifications() {
-    return slots().notifications;
-}
-void ControllerSeams::SetNotifications(INotificationService* notifications) {
-    slots().notifications = notifications;
-}
-
-void IStartupServices::DoAutoLogin() {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnFirstProfileDelivered();
-}
 
 IStartupServices& ControllerSeams::Startup() {
     IStartupServices* installed = slots().startup;

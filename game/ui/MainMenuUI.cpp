@@ -43,6 +43,10 @@ void MainMenuUI::ShowFacebookBonus(bool show) {
     if (m_FacebookBonusPanel != nullptr) m_FacebookBonusPanel->setActive(show);
 }
 
+void MainMenuUI::ShowFriendsGlyph(bool friends) {
+    if (m_FacebookGlyph != nullptr) m_FacebookGlyph->setText(friends ? friendsGlyph : facebookGlyph);
+}
+
 void MainMenuUI::FacebookBonusAmount(const std::string& text) {
     if (m_FacebookBonusAmountText != nullptr) m_FacebookBonusAmountText->setText(text);
 }

@@ -22,6 +22,10 @@ class MainMenuUI : public FullScreenUI {
     engine::ui::Image* m_FacebookButton = nullptr;
     engine::GameObject* m_FacebookBonusPanel = nullptr;
     engine::ui::Text* m_FacebookBonusAmountText = nullptr;
+    // Where the game has no sprite art (the desktop), the button's mark is a glyph: the Facebook
+    // mark, or the friends mark for a player signed in with Facebook.
+    engine::ui::Text* m_FacebookGlyph = nullptr;
+    std::string facebookGlyph, friendsGlyph;
     engine::GameObject* m_CoinBalancePanel = nullptr;
     engine::ui::Text* m_BalanceText = nullptr;
     PanelAnimation m_CoinBalanceShowTween;
@@ -44,6 +48,7 @@ class MainMenuUI : public FullScreenUI {
     engine::SpritePtr FacebookIcon() const;
     void FacebookIcon(engine::SpritePtr sprite);
     void ShowFacebookBonus(bool show);
+    void ShowFriendsGlyph(bool friends);
     void FacebookBonusAmount(const std::string& text);
 
     // The panel with the balance written at once; a_OnShowComplete when its animation ends.

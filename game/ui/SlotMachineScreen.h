@@ -23,42 +23,32 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/ParticleEffect.h"
 #include "game/ui/SlotMachineScroller.h"
+#include "game/ui/UIBase.h"
 
 namespace Quenlit::Glyphwell::UI {
 
-class SlotMachineScreen : public engine::Component {
+// The dialog's panel, its scale-in and the blocker with its fade are DialogUI's (m_MainPanel,
+// m_TransitionScaleTween, m_BlockerImage, m_BlockerFadeTween).
+class SlotMachineScreen : public DialogUI {
   public:
     // Set with the scene.
     engine::ui::ParticleEffect* _Particles = nullptr;
-    engine::TweenAnimation* _transitionTween = nullptr;
-    engine::GameObject* _mainPanel = nullptr;
-    engine::ui::Image* m_BlockerImage = nullptr;
-    engine::TweenAnimation* m_BlockerFadeTween = nullptr;
     engine::AudioSource* a_SpinLoopAudio = nullptr;
     engine::AudioSource* a_SpinStopLoopAudio = nullptr;
     engine::ui::Button* m_spinButton = nullptr;
-    engine::ui::Button* m_CollectButton = nullptr;
-    // Optional: the collect button's opacity, eased to show whether it can be pressed.
-    engine::ui::CanvasGroup* m_CollectButtonGroup = nullptr;
-    float collectDisabledAlpha = 0.4f;
-    float collectFadeSeconds = 0.2f;
+    engine::ui::Button* m_CollectButton = nullptr;     // dimmed by the scene while not pressable
     std::vector<SlotMachineScroller*> m_SlotMachines;  // left to right
 
     std::function<void()> OnSpinButtonClickedCallback;
     std::function<void()> OnCollectButtonClickedCallback;
 
-    // The screen contract: shown while its panel is active.
-    bool IsShown() const;
-    void Show();
-    void Hide();
-    void OnBackButtonPressed();
-    void PlaySound(std::string_view a_strKey);
+    // The dialog contract; the back key hides it and runs no callback.
+    void Show() override;
+    void Hide() override;
+    using UIBase::Hide;
 
     // Prepares every reel; call after Show.
     void PrepareSlots();
@@ -82,25 +72,14 @@ class SlotMachineScreen : public engine::Component {
 
     std::string_view typeName() const override { return "SlotMachineScreen"; }
 
-  protected:
-    void onDestroy() override;
-
   private:
     engine::Coroutine _waitForReels();
     void _onReelsStopped();
-    void _setCollectPressable(bool pressable, bool animate);
-    void _onPanelRewound();
-    void _onBlockerRewound();
     static bool _soundsOn();
 
     std::function<void()> m_OnSlotMachineStop;
     bool _isSpinning = false;
-    bool _hiding = false;
-    bool _subscribed = false;
-    std::uint32_t _panelRewindListener = 0;
-    std::uint32_t _blockerRewindListener = 0;
     engine::CoroutineHandle _reelWatch{};
-    engine::TweenPtr _collectFade;
 };
 
 }  // namespace Quenlit::Glyphwell::UI

@@ -18,7 +18,8 @@ using SlotItemPool = Utilities::ObjectPooler<SlotItem, std::int32_t>;
 
 void SlotMachineScroller::start() {
     _create();
-    reset();
+    // A reel set running in the frame it was made (before this first start) keeps running.
+    if (!m_bIsRunning) reset();
 }
 
 void SlotMachineScroller::_create() {

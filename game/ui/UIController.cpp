@@ -12,6 +12,7 @@
 #include "game/seams/ControllerSeams.h"
 #include "game/seams/ScreenActions.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -60,6 +61,7 @@ void UIController::onDestroy() {
 bool UIController::IsInGameSubMenuActive(bool countCompliment) const {
     if (m_InGameOptions != nullptr && m_InGameOptions->IsShown()) return true;
     if (m_SlotMachineScreen != nullptr && m_SlotMachineScreen->IsShown()) return true;
+    if (m_BonusDialog != nullptr && m_BonusDialog->IsShown()) return true;
     if (m_LevelSelectUI != nullptr && m_LevelSelectUI->IsShown()) return true;
     if (countCompliment && m_Compliment != nullptr && m_Compliment->IsShown()) return true;
     if (m_LevelClear != nullptr && m_LevelClear->IsShown()) return true;
@@ -95,16 +97,16 @@ void UIController::start() {
 
 void UIController::OnFreeChipsButtonClicked() {
     if (!m_bRatingForFreeCoinShowed) {
-        const bool shown = ScreenActions::Get().ShowRatingDialog();
+        const bool shown = GameBehaviour::Instance()->ShowRatingDialog();
         m_bRatingForFreeCoinShowed = true;
         if (shown) return;
     }
     game().ReportAnalyticsEvent({"v4vc", {}});
-    ScreenActions::Get().ShowV4VCAdIfAvailable();
+    GameBehaviour::Instance()->ShowV4VCAdIfAvailable();
 }
 
 void UIController::WireScreens() {
-    const bool facebook = ScreenActions::Get().IsFacebookAvailable();
+    const bool facebook = GameBehaviour::IsFacebookAvailable();
 
     if (UI::MainMenuUI* menu = m_MainMenu) {
         // Without a configured Facebook client its button could do nothing on this desktop.
@@ -112,14 +114,14 @@ void UIController::WireScreens() {
             menu->m_FacebookButton->gameObject().setActive(false);
         menu->OnSettingsButtonClickedCallback = [this] {
             if (m_SettingsScreen == nullptr) return;
-            m_SettingsScreen->FBButtonText(ScreenActions::Get().IsFacebookPlayer() ? "Logout" : "Login");
+            m_SettingsScreen->FBButtonText(GameBehaviour::IsFacebookPlayer() ? "Logout" : "Login");
             m_SettingsScreen->Show();
         };
         menu->OnFacebookButtonClickedCallback = [] {
-            if (ScreenActions::Get().IsFacebookPlayer())
+            if (GameBehaviour::IsFacebookPlayer())
                 ScreenActions::Get().ShowInviteScreen();
             else
-                ScreenActions::Get().LoginToFacebook();
+                game().LoginToFacebook();
         };
         menu->OnMoreGamesButtonClickedCallback = [this] {
             auto config = GameConfig::Config();
@@ -140,20 +142,20 @@ void UIController::WireScreens() {
         settings->facebookAvailable = facebook;
         settings->OnShareButtonClickedCallback = [] { ScreenActions::Get().ShareBranchLink(); };
         settings->OnFacebookButtonClickedCallback = [this] {
-            if (ScreenActions::Get().IsFacebookPlayer()) {
+            if (GameBehaviour::IsFacebookPlayer()) {
                 if (m_MessageDialog == nullptr) return;
                 m_MessageDialog->SetData(
                     "LOGOUT",
                     "If you log out from Facebook, progress will not synchronize across the devices. Are you "
                     "sure "
                     "you want to log out?",
-                    "Yes", [] { ScreenActions::Get().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
+                    "Yes", [] { game().LogOutFromFacebook(); }, "No", nullptr, true, nullptr);
                 m_MessageDialog->Show();
                 return;
             }
             if (m_InGameScreen != nullptr && m_InGameScreen->IsShown()) m_InGameScreen->Hide();
             if (m_MainMenu != nullptr && !m_MainMenu->IsShown()) m_MainMenu->Show();
-            ScreenActions::Get().LoginToFacebook();
+            game().LoginToFacebook();
         };
         settings->OnHowToPlayButtonClickedCallback = [this] {
             if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();

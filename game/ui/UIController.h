@@ -4,7 +4,7 @@
 // buttons to the game controller's operations, then asks the game controller for the splash screen
 // (or, for the maintainers' "--level N", opens that level straight away).
 //
-// Operations that other parts of the game bring (sign-in, sharing, rewards, the level flow) are
+// Operations that other parts of the game bring (sign-in, sharing, the level flow) are
 // reached through Seams::ScreenActions and do nothing until they exist. Links open through the
 // native plug-in (the system's browser). Main thread only.
 #pragma once
@@ -16,6 +16,7 @@
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
 class CollectedWordsUI;
+class BonusDialogUI;
 class ComplimentUI;
 class InGameOptionsUI;
 class InGameScreen;
@@ -39,6 +40,7 @@ class UIController : public engine::Component {
     static UIController* Instance() { return s_instance; }
 
     // Set with the scene.
+    UI::BonusDialogUI* m_BonusDialog = nullptr;
     UI::InGameOptionsUI* m_InGameOptions = nullptr;
     UI::LevelSelectUI* m_LevelSelectUI = nullptr;
     UI::MainMenuUI* m_MainMenu = nullptr;
@@ -51,10 +53,10 @@ class UIController : public engine::Component {
     UI::InGameScreen* m_InGameScreen = nullptr;
     UI::LevelClearUI* m_LevelClear = nullptr;
     UI::ComplimentUI* m_Compliment = nullptr;
+    UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
     UI::TransitionEffect* m_TransitionEffect = nullptr;
     UI::BonusWordsUI* m_BonusWords = nullptr;
     UI::CollectedWordsUI* m_CollectedWords = nullptr;
-    UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
 
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
@@ -62,6 +64,7 @@ class UIController : public engine::Component {
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
 
+    UI::BonusDialogUI* BonusDialog() const { return m_BonusDialog; }
     UI::InGameOptionsUI* InGameOptiosScreen() const { return m_InGameOptions; }
     UI::LevelSelectUI* LevelSelectScreen() const { return m_LevelSelectUI; }
     UI::MainMenuUI* MainMenu() const { return m_MainMenu; }
@@ -74,13 +77,13 @@ class UIController : public engine::Component {
     UI::InGameScreen* InGameScreen() const { return m_InGameScreen; }
     UI::LevelClearUI* LevelClearPanel() const { return m_LevelClear; }
     UI::ComplimentUI* ComplimentPanel() const { return m_Compliment; }
+    UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
     UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
     UI::BonusWordsUI* BonusWordsScreen() const { return m_BonusWords; }
     UI::CollectedWordsUI* CollectedWordsDialog() const { return m_CollectedWords; }
-    UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
 
-    // The in-game options, the slot machine, the level select, the compliment or the level-clear
-    // banner is shown. (The bonus dialog joins when it exists.)
+    // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
+    // the level-clear banner is shown.
     bool IsInGameSubMenuActive(bool countCompliment = true) const;
 
     // Opens a link in the system's browser (through the native plug-in).

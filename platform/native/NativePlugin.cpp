@@ -134,6 +134,65 @@ void FakeNativePlugin::reportConnectivity(bool isConnected) {
     if (_connectivityMonitorStarted && _connectivityHandler) _connectivityHandler(isConnected);
 }
 
+// Notifications ------------------------------------------------------------------------------------
+
+std::string DesktopNativePlugin::scheduleLocalNotification(const LocalNotification& notification) {
+    return _notifications.schedule(notification);
+}
+
+void DesktopNativePlugin::cancelLocalNotification(const std::string& id) {
+    _notifications.cancel(id);
+}
+
+void DesktopNativePlugin::cancelAllLocalNotifications() {
+    _notifications.cancelAll();
+}
+
+void DesktopNativePlugin::registerForRemoteNotifications() {
+    if (_notificationHandlers.didFinishRegisterForRemoteNotification)
+        _notificationHandlers.didFinishRegisterForRemoteNotification(
+            {}, std::string("remote notifications are not available on the desktop"));
+}
+
+void DesktopNativePlugin::pollNotifications() {
+    DesktopNotifications::Outcome outcome = _notifications.poll();
+    for (const LocalNotification& n : outcome.shown)
+        if (_notificationHandlers.didReceiveLocalNotification)
+            _notificationHandlers.didReceiveLocalNotification(n);
+    for (const auto& [n, error] : outcome.failed)
+        if (_notificationHandlers.didFailToShowNotification)
+            _notificationHandlers.didFailToShowNotification(n, error);
+}
+
+std::string FakeNativePlugin::scheduleLocalNotification(const LocalNotification& notification) {
+    LocalNotification kept = notification;
+    kept.id = "fake-" + std::to_string(_nextNotification++);
+    scheduled.push_back(kept);
+    return kept.id;
+}
+
+void FakeNativePlugin::launchWithLocalNotification(const LocalNotification& n) {
+    if (_notificationHandlers.didLaunchWithLocalNotification)
+        _notificationHandlers.didLaunchWithLocalNotification(n);
+}
+void FakeNativePlugin::receiveLocalNotification(const LocalNotification& n) {
+    if (_notificationHandlers.didReceiveLocalNotification)
+        _notificationHandlers.didReceiveLocalNotification(n);
+}
+void FakeNativePlugin::launchWithRemoteNotification(const LocalNotification& n) {
+    if (_notificationHandlers.didLaunchWithRemoteNotification)
+        _notificationHandlers.didLaunchWithRemoteNotification(n);
+}
+void FakeNativePlugin::receiveRemoteNotification(const LocalNotification& n) {
+    if (_notificationHandlers.didReceiveRemoteNotification)
+        _notificationHandlers.didReceiveRemoteNotification(n);
+}
+void FakeNativePlugin::finishRemoteRegistration(const std::string& token,
+                                                const std::optional<std::string>& error) {
+    if (_notificationHandlers.didFinishRegisterForRemoteNotification)
+        _notificationHandlers.didFinishRegisterForRemoteNotification(token, error);
+}
+
 NativePlugin& nativePlugin() {
     Current& c = current();
     std::lock_guard<std::mutex> guard(c.mutex);

@@ -1,18 +1,23 @@
-// The native plug-in: the phone's own services that the engine does not cover. This interface
-// grows with the game (connectivity, notifications and the share sheet join it later); so far it
-// answers the device identifier and finds and launches other installed apps.
+// The native plug-in: the phone's own services that the engine does not cover: the device
+// identifier, finding and launching other installed apps, the connectivity monitor and local
+// notifications (the share sheet joins it later).
 //
 // Threads: main thread only. Failures of the platform itself are thrown as NativePluginError with
 // the platform's message; "not installed" is an answer, not a failure.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/native/DesktopNotifications.h"
+#include "platform/native/LocalNotification.h"
 
 namespace platform::native {
 
@@ -50,9 +55,38 @@ class NativePlugin {
     // Whether a link is one openURL would hand on.
     static bool IsWebLink(std::string_view url);
 
+    // Local notifications. The handlers are called on the main thread. A notification scheduled
+    // belongs to the device: it outlives the app and fires while the app is not running.
+    struct NotificationHandlers {
+        // Registration for remote notifications finished: the device token, or the error.
+        std::function<void(const std::string& deviceToken, const std::optional<std::string>& error)>
+            didFinishRegisterForRemoteNotification;
+        std::function<void(const LocalNotification&)> didLaunchWithLocalNotification;
+        std::function<void(const LocalNotification&)> didLaunchWithRemoteNotification;
+        std::function<void(const LocalNotification&)> didReceiveLocalNotification;
+        std::function<void(const LocalNotification&)> didReceiveRemoteNotification;
+        // A notification that came due could not be shown (the desktop without a notification
+        // service): the reason.
+        std::function<void(const LocalNotification&, const std::string& error)> didFailToShowNotification;
+    };
+    virtual void setNotificationHandlers(NotificationHandlers handlers) {
+        _notificationHandlers = std::move(handlers);
+    }
+    // The kinds of notification (NotificationType bits) the app uses.
+    virtual void registerNotificationTypes(std::int32_t types) = 0;
+    // Schedules the notification and returns its id.
+    virtual std::string scheduleLocalNotification(const LocalNotification& notification) = 0;
+    virtual void cancelLocalNotification(const std::string& id) = 0;
+    virtual void cancelAllLocalNotifications() = 0;
+    virtual void registerForRemoteNotifications() = 0;
+    // Delivers, through the handlers, what has happened since the last call (the desktop shows the
+    // reminders that have come due). The notification manager calls it about once a second.
+    virtual void pollNotifications() {}
+
   protected:
     ConnectivityHandler _connectivityHandler;
     bool _connectivityMonitorStarted = false;
+    NotificationHandlers _notificationHandlers;
 };
 
 // The desktop's stand-in. The device identifier is the machine id of the system (/etc/machine-id,
@@ -77,8 +111,22 @@ class DesktopNativePlugin : public NativePlugin {
     // system's browser); a headless run has none and opens nothing.
     bool openURL(std::string_view url) override;
 
+    // Notifications kept in the data folder and shown through the desktop's notification service
+    // (DesktopNotifications). Remote notifications do not exist on the desktop: registering for
+    // them reports an error.
+    void registerNotificationTypes(std::int32_t types) override { _notificationTypes = types; }
+    std::string scheduleLocalNotification(const LocalNotification& notification) override;
+    void cancelLocalNotification(const std::string& id) override;
+    void cancelAllLocalNotifications() override;
+    void registerForRemoteNotifications() override;
+    void pollNotifications() override;
+    DesktopNotifications& notifications() { return _notifications; }
+    std::int32_t notificationTypes() const { return _notificationTypes; }
+
   private:
     std::string _deviceId;
+    DesktopNotifications _notifications;
+    std::int32_t _notificationTypes = 0;
     std::map<std::string, Launcher, std::less<>> _apps;
 };
 
@@ -108,6 +156,32 @@ class FakeNativePlugin : public NativePlugin {
     bool connected = true;
     bool isConnected() override { return connected; }
     void reportConnectivity(bool isConnected);
+
+    // Notifications: what was scheduled and cancelled, and events raised by the test.
+    void registerNotificationTypes(std::int32_t types) override { registeredTypes.push_back(types); }
+    std::string scheduleLocalNotification(const LocalNotification& notification) override;
+    void cancelLocalNotification(const std::string& id) override {
+        cancelled.push_back(id);
+        std::erase_if(scheduled, [&id](const LocalNotification& n) { return n.id == id; });
+    }
+    void cancelAllLocalNotifications() override {
+        ++cancelAllCalls;
+        scheduled.clear();
+    }
+    void registerForRemoteNotifications() override { ++remoteRegistrations; }
+    std::vector<std::int32_t> registeredTypes;
+    std::vector<LocalNotification> scheduled;
+    std::vector<std::string> cancelled;
+    int cancelAllCalls = 0;
+    int remoteRegistrations = 0;
+    void launchWithLocalNotification(const LocalNotification& n);
+    void receiveLocalNotification(const LocalNotification& n);
+    void launchWithRemoteNotification(const LocalNotification& n);
+    void receiveRemoteNotification(const LocalNotification& n);
+    void finishRemoteRegistration(const std::string& token, const std::optional<std::string>& error);
+
+  private:
+    int _nextNotification = 1;
 };
 
 // The process-wide plug-in (a DesktopNativePlugin until another is set; nullptr restores that).

@@ -109,8 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptCommandLine, AWalkPassesHeadlessAndAFailingStepIsNamed) {
     ScratchDir dir("cli");
+    // A first start: the daily bonus's slot machine, then the tutorial, come before the menu is free.
     const Outcome pass = run(dir, "--headless",
-                             "expect Loading\npress PLAY\nexpect Level 1\nkey escape\nexpect EXIT\npress No\n");
+                             "expect Loading\nexpect LUCKY SPIN\npress SPIN\npress COLLECT\nkey escape\n"
+                             "press PLAY\nexpect Level 1\nkey escape\nexpect EXIT\npress No\n");
     EXPECT_EQ(pass.code, 0) << pass.output;
     const Outcome fail = run(dir, "--headless", "expect Loading\n\nexpect no such words\n");
     EXPECT_EQ(fail.code, 1) << fail.output;

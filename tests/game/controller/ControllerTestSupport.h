@@ -20,6 +20,7 @@
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
@@ -34,21 +35,11 @@ struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
     std::function<void(std::string_view)> onCall;
     bool mainMenuShown = false;
     bool inGameShown = false;
-    std::function<void(bool)> advertReport;
     void note(std::string_view what) {
         calls.emplace_back(what);
         if (onCall) onCall(what);
     }
-    void BringUpAdvertManager() override { note("BringUpAdvertManager"); }
-    void BringUpNotificationManager() override { note("BringUpNotificationManager"); }
-    void SubscribeAdvertInitialization(std::function<void(bool)> cb) override {
-        advertReport = std::move(cb);
-        note("SubscribeAdvertInitialization");
-    }
-    void InitializeAdServices() override { note("InitializeAdServices"); }
     void AddScreenshotUtil(engine::GameObject&) override { note("AddScreenshotUtil"); }
-    void CheckForDailyBonus() override { note("CheckForDailyBonus"); }
-    void DoAutoLogin() override { note("DoAutoLogin"); }
     int count(std::string_view what) const {
         int n = 0;
         for (auto& c : calls) n += c == what;
@@ -106,6 +97,8 @@ class ControllerTest : public ::testing::Test {
         platform::http::setDefaultClient(fake);
         plugin = std::make_shared<platform::native::FakeNativePlugin>();
         platform::native::setNativePlugin(plugin);
+        ads = std::make_shared<platform::ads::FakeAdsSdk>();
+        platform::ads::setAdsSdk(ads);
         Quenlit::Glyphwell::Seams::ControllerSeams::SetStartup(&startup);
     }
     void stopEngine() {
@@ -113,8 +106,15 @@ class ControllerTest : public ::testing::Test {
         engine->notifyApplicationQuit();
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
+        platform::ads::setAdsSdk(nullptr);
         fake.reset();
         engine.reset();
+    }
+    // How many times a log message with this text was written since the last take.
+    int logged(std::string_view message) {
+        int n = 0;
+        for (const auto& m : sink->messages()) n += m == message;
+        return n;
     }
     // A quit and a new start on the same data folder.
     void restart() {
@@ -136,6 +136,7 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<CollectingSink> sink;
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
+    std::shared_ptr<platform::ads::FakeAdsSdk> ads;
     RecordingStartup startup;
     // Outlives the engine (reset in TearDown), so sources stopping at teardown still find it.
     engine::RecordingAudioBackend audio;

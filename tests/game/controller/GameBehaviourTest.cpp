@@ -2,10 +2,12 @@
 // coin wrappers and the game's resource lists.
 #include <gtest/gtest.h>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/storage/StorageManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/services/SoundManager.h"
+#include "game/services/NativeNotificationManager.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 #include "tests/game/support/PlayerSupport.h"
 
@@ -99,25 +101,16 @@ TEST(SettingsRecordTest, WritesTheThreeFieldsInOrderWithoutWhiteSpace) {
     EXPECT_EQ(s.ToString(), s.toJSON());
 }
 
-struct RecordingNotifications : Seams::INotificationService {
-    bool ready = false;
-    int cancels = 0;
-    bool IsReady() const override { return ready; }
-    void CancelAllLocalNotifications() override { ++cancels; }
-};
-
-TEST_F(SettingsTest, NotificationsOffCancelsOnlyWhenTheServiceIsReady) {
-    RecordingNotifications service;
-    ControllerSeams::SetNotifications(&service);
+TEST_F(SettingsTest, NotificationsOffCancelsOnlyWhenTheNotificationManagerIsThere) {
     auto& s = GameBehaviour::Instance()->SettingsData();
     s.Notifications(false);
     EXPECT_FALSE(s.Notifications());
-    EXPECT_EQ(service.cancels, 0) << "not ready: the value changes, no cancellation";
-    service.ready = true;
+    EXPECT_EQ(plugin->cancelAllCalls, 0) << "no notification manager: the value changes, no cancellation";
+    NativeNotificationManager::Instance();
     s.Notifications(true);
-    EXPECT_EQ(service.cancels, 0) << "switching on cancels nothing";
+    EXPECT_EQ(plugin->cancelAllCalls, 0) << "switching on cancels nothing";
     s.Notifications(false);
-    EXPECT_EQ(service.cancels, 1);
+    EXPECT_EQ(plugin->cancelAllCalls, 1);
 }
 
 // Sound -----------------------------------------------------------------------------------------
@@ -168,6 +161,7 @@ TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerAndSurviveARestart) {
     controller->addCoinsToPlayerBalance(25);
     controller->addCoinsToPlayerBalance(-50);
     EXPECT_EQ(controller->GetPlayerCoinBalance(), 105);
+    EXPECT_EQ(Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins(), 105);
     const auto messages = sink->messages();
     EXPECT_NE(
         std::find(messages.begin(), messages.end(), "ACCOUNTS: addCoins: Amount cannot be negative => -50"),

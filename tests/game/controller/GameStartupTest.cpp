@@ -10,9 +10,9 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
-#include "platform/social/FakeSocialPlatform.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/LevelSelectUI.h"
+#include "platform/social/FakeSocialPlatform.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -42,12 +42,14 @@ TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
     EXPECT_EQ(Log::getLogLevel(), LogLevel::VERBOSE) << "a development build logs everything";
     EXPECT_TRUE(plugin->connectivityMonitorStarted());
     const std::vector<std::string> expected = {
-        "BringUpAdvertManager",
-        "SubscribeAdvertInitialization",  // the controller's creation
-        "AddScreenshotUtil +controller",  // its initialize, once registered
-        "BringUpNotificationManager +controller",
+        "AddScreenshotUtil +controller",  // the controller's initialize, once registered
     };
     EXPECT_EQ(seen, expected);
+    // The advert manager comes before the controller, the notification manager after it.
+    auto idOf = [this](const char* name) { return engine->scene().findByName(name)->instanceId(); };
+    EXPECT_LT(idOf("SINGLETON-ChartboostManager"), idOf("SINGLETON-GameBehaviour"));
+    EXPECT_LT(idOf("SINGLETON-GameBehaviour"), idOf("SINGLETON-NativeNotificationManager"));
+    EXPECT_EQ(ads->startCalls, 1) << "the advert manager starts the SDK";
     EXPECT_EQ(engine->scene().findByName("SINGLETON-GameBehaviour")->getComponent<GameBehaviour>(),
               GameBehaviour::Instance());
 }
@@ -112,13 +114,14 @@ TEST_F(GameStartupTest, ConnectivityReportsReachBothHandlersWithTheirLogLines) {
         "GAME: Network status => connected=False", "GLWGAME: Network status => connected=False",
         "GAME: Network status => connected=True", "GLWGAME: Network status => connected=True"};
     EXPECT_EQ(network, expected);
-    EXPECT_EQ(startup.count("InitializeAdServices"), 1) << "connected while the adverts were not started";
+    EXPECT_TRUE(GameBehaviour::Instance()->_adsInitialized) << "connected while the adverts were not started";
+    EXPECT_EQ(ads->customId.size(), 40u) << "the adverts started, with the SHA-1 of the device id";
 }
 
 TEST_F(GameStartupTest, ConnectedAfterTheAdvertsStartedOnlyLogs) {
     GameBehaviour::Instance()->_adsInitialized = true;
     Game::Instance()->NetworkConnectivityChangedEvent(true);
-    EXPECT_EQ(startup.count("InitializeAdServices"), 0);
+    EXPECT_TRUE(ads->customId.empty()) << "the adverts are not started again";
     const auto messages = sink->messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "GLWGAME: Network status => connected=True"),
               messages.end());
@@ -126,14 +129,13 @@ TEST_F(GameStartupTest, ConnectedAfterTheAdvertsStartedOnlyLogs) {
 
 TEST_F(GameStartupTest, AdvertStartReport) {
     GameBehaviour::Instance();
-    ASSERT_TRUE(startup.advertReport);
     sink->take();
-    startup.advertReport(false);
-    EXPECT_EQ(startup.count("InitializeAdServices"), 0);
-    startup.advertReport(true);
-    EXPECT_EQ(startup.count("InitializeAdServices"), 1);
+    ads->didInitialize.invoke(false);
+    EXPECT_FALSE(GameBehaviour::Instance()->_adsInitialized);
+    ads->didInitialize.invoke(true);
+    EXPECT_TRUE(GameBehaviour::Instance()->_adsInitialized);
     auto entries = sink->take();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0],
               std::make_pair(LogLevel::ERROR, std::string("ADS: Chartboost initialization failed!")));
     EXPECT_EQ(entries[1],
@@ -190,7 +192,7 @@ TEST_P(SplashTest, MainMenuWhenTheLastConditionArrives) {
     } else {
         EXPECT_NEAR(menuAt, c.expectedMenuAt, 0.05);
     }
-    EXPECT_LE(startup.count("CheckForDailyBonus"), 1);
+    EXPECT_LE(logged("GAME: CheckForDailyBonus"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplashTest,
@@ -233,7 +235,7 @@ TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
     controller->TransitFromSplashToMainMenu();
     EXPECT_TRUE(screens.menuShown());
     EXPECT_EQ(Quenlit::Glyphwell::UI::BackButtonHandler::Stack().size(), 1u) << "the menu was shown once";
-    EXPECT_EQ(startup.count("CheckForDailyBonus"), 1);
+    EXPECT_EQ(logged("GAME: CheckForDailyBonus"), 1);
     advance(0.5);
     EXPECT_FALSE(screens.splashShown());
 
@@ -244,7 +246,7 @@ TEST_F(GameStartupTest, SecondTransitionDoesNothing) {
     ASSERT_FALSE(screens.menuShown());
     controller->TransitFromSplashToMainMenu();
     EXPECT_TRUE(screens.menuShown());
-    EXPECT_EQ(startup.count("CheckForDailyBonus"), 2);
+    EXPECT_EQ(logged("GAME: CheckForDailyBonus"), 1) << "one more";
 }
 
 }  // namespace

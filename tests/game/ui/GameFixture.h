@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
 #include "anvil/common/core/ProcessState.h"
 #include "game/autoplay/ScriptRunner.h"
@@ -21,6 +22,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
+#include "game/controller/ProfileDate.h"
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -29,6 +31,7 @@
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/UIController.h"
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
@@ -81,6 +84,10 @@ class GameFixture : public ::testing::Test {
   public:
     // Level opened at once instead of the splash (0: the usual start).
     std::int32_t startAtLevel = 0;
+    // Start on the device's own player, already signed in (false: the game's own start-up signs in).
+    bool signInDevicePlayer = true;
+    // The sprites handed to the scene's resources (the game's own scene has none).
+    std::vector<engine::SpritePtr> sprites;
 
     void SetUp() override {
         Quenlit::Anvil::Common::Core::resetProcessState();
@@ -93,6 +100,7 @@ class GameFixture : public ::testing::Test {
         harness.reset();
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
+        platform::analytics::setClient(nullptr);
         Quenlit::Anvil::Common::Core::resetProcessState();
     }
     void build(engine::Engine& e) {
@@ -112,15 +120,26 @@ class GameFixture : public ::testing::Test {
         e.scene()
             .createObject("GameResources")
             ->addComponent<GameResources>(
-                std::vector<engine::SpritePtr>{},
-                std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
-                                                  engine::AudioClip::make("InGame-Music", 60)});
+                sprites, std::vector<engine::AudioClipPtr>{engine::AudioClip::make("MainMenu-Music", 60),
+                                                           engine::AudioClip::make("InGame-Music", 60)});
         Game::RegisterStartupSteps();
         Quenlit::Anvil::Common::Core::Initializer::setHttpClientSetup(false);
         e.scene().createObject("Initializer")->addComponent<Quenlit::Anvil::Common::Core::Initializer>();
         ASSERT_TRUE(LevelSession::EnsureConfiguration());
-        // A level opened at once is played on the player's profile: sign in before the board opens.
-        if (startAtLevel > 0) GameBehaviour::Instance()->DoAutoLogin();
+        if (signInDevicePlayer) {
+            // The device's own player, signed in offline, who starts with 200 coins and has had today's
+            // daily bonus (these walks are not about the slot machine that would open at the menu).
+            using Quenlit::Anvil::Services::Accounts::AccountManager;
+            if (!AccountManager::IsLoggedIn())
+                AccountManager::Instance()->LoginOfflineMode(
+                    Quenlit::Anvil::Services::Accounts::AccountType::DEVICE, {}, {},
+                    [] { AccountManager::Instance()->addCoins(200); });
+            AccountManager::Instance()->addData(
+                "acdatadaybns", ProfileDate::Format(Quenlit::Anvil::Services::Accounts::DateTime::UtcNow()));
+        } else if (startAtLevel > 0) {
+            // A level opened at once is played on the player's profile: sign in before the board opens.
+            GameBehaviour::Instance()->DoAutoLogin();
+        }
         game = Scene::GameScene::Build(e, startAtLevel);
     }
     void restart() { harness->restart(); }

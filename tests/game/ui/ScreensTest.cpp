@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/Toggle.h"
+#include "game/seams/ScreenActions.h"
 #include "game/services/BGMusic.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -16,7 +17,6 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
-#include "game/seams/ScreenActions.h"
 #include "platform/analytics/FakeAnalyticsClient.h"
 #include "tests/game/ui/GameFixture.h"
 
@@ -257,35 +257,25 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 // The screen controller's wiring -------------------------------------------------------------------
 
-struct RecordingActions : Seams::IScreenActions {
-    bool ratingShows = true;
-    int ratingOffers = 0, videos = 0, logins = 0;
-    bool ShowRatingDialog() override {
-        ++ratingOffers;
-        return ratingShows;
-    }
-    void ShowV4VCAdIfAvailable() override { ++videos; }
-    void LoginToFacebook() override { ++logins; }
-};
-
 TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
     startAtLevel = 3;
     restart();
     settle();
-    RecordingActions actions;
     auto analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
-    Seams::ScreenActions::Set(&actions);
     platform::analytics::setClient(analytics);
     ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
     ASSERT_TRUE(press("FreeChipsButton"));
-    EXPECT_EQ(actions.ratingOffers, 1);
-    EXPECT_EQ(actions.videos, 0) << "the rating dialog was shown: no video";
+    settle();
+    EXPECT_TRUE(ui().RatingDialog()->IsShown()) << "the first press of a run offers the rating";
+    EXPECT_TRUE(analytics->events.empty()) << "the rating dialog was shown: no video";
+    EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());  // rate later
+    settle();
     ASSERT_TRUE(press("FreeChipsButton"));
-    EXPECT_EQ(actions.ratingOffers, 1) << "once a run";
-    EXPECT_EQ(actions.videos, 1);
+    settle();
+    EXPECT_FALSE(ui().RatingDialog()->IsShown()) << "once a run";
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].name, "v4vc");
-    Seams::ScreenActions::Set(nullptr);
+    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "the desktop never has a video";
     platform::analytics::setClient(nullptr);
 }
 

@@ -28,7 +28,7 @@ class SlotMachineTest : public ::testing::Test {
         glwtest::Harness::Options options;
         options.frameLength = kStep;
         harness = std::make_unique<glwtest::Harness>(options);
-        slots = Scene::SlotMachineScene::Build(harness->engine(), look);
+        slots = Scene::SlotMachineScene::Build(harness->engine(), nullptr, look);
         harness->step(1);
     }
     void TearDown() override {
@@ -149,16 +149,16 @@ TEST_F(SlotMachineTest, CollectIsShownButNotPressableUntilEveryReelRests) {
     int collected = 0, spun = 0;
     slots.screen->OnCollectButtonClickedCallback = [&collected] { ++collected; };
     slots.screen->OnSpinButtonClickedCallback = [&spun] { ++spun; };
-    ASSERT_TRUE(harness->isActive("SlotMachine/Panel/SpinButton"));
-    EXPECT_FALSE(harness->isActive("SlotMachine/Panel/CollectButton"));
+    ASSERT_TRUE(harness->isActive("SlotMachine/Panel/Face/SpinButton"));
+    EXPECT_FALSE(harness->isActive("SlotMachine/Panel/Face/CollectButton"));
 
-    ASSERT_TRUE(harness->tap("SlotMachine/Panel/SpinButton"));
+    ASSERT_TRUE(harness->tap("SlotMachine/Panel/Face/SpinButton"));
     EXPECT_EQ(spun, 1);
     EXPECT_TRUE(slots.screen->IsSpinning());
-    EXPECT_FALSE(harness->isActive("SlotMachine/Panel/SpinButton"));
-    ASSERT_TRUE(harness->isActive("SlotMachine/Panel/CollectButton"));
+    EXPECT_FALSE(harness->isActive("SlotMachine/Panel/Face/SpinButton"));
+    ASSERT_TRUE(harness->isActive("SlotMachine/Panel/Face/CollectButton"));
     harness->advance(1.0);
-    EXPECT_TRUE(harness->tap("SlotMachine/Panel/CollectButton"));
+    EXPECT_TRUE(harness->tap("SlotMachine/Panel/Face/CollectButton"));
     EXPECT_EQ(collected, 0) << "collect is not pressable while the reels spin";
 
     slots.screen->StopSlotMachine({}, UI::SlotMachineScreen::PrizeDigits(75));
@@ -170,7 +170,7 @@ TEST_F(SlotMachineTest, CollectIsShownButNotPressableUntilEveryReelRests) {
     EXPECT_EQ(inWindow(*slots.reels[2]).text, "5");
 
     harness->advance(0.3);
-    EXPECT_TRUE(harness->tap("SlotMachine/Panel/CollectButton"));
+    EXPECT_TRUE(harness->tap("SlotMachine/Panel/Face/CollectButton"));
     EXPECT_EQ(collected, 1);
     harness->advance(0.4);
     EXPECT_FALSE(slots.screen->IsShown());

@@ -32,9 +32,12 @@ grep -q "coins: 200" "$work/A.txt" || fail "A: no welcome coins: $(cat "$work/A.
   > /dev/null 2>&1 || fail "device B did not run"
 "$tool" account show --data-dir "$work/B" > "$work/B.txt" || fail "account show B failed"
 grep -q "coins: 200" "$work/B.txt" || fail "B: not A's profile: $(cat "$work/B.txt")"
-a_modified=$(grep "last modified" "$work/A.txt")
-b_modified=$(grep "last modified" "$work/B.txt")
-[ "$a_modified" = "$b_modified" ] || fail "B's profile is not A's: $a_modified / $b_modified"
+# A's profile carries A's sign-in time; B, finding it in the cloud, keeps it. (The last change differs
+# when each device takes its own first daily bonus after the copy was saved.)
+login_time() { "$tool" store get accounts p7 --data-dir "$1" | grep -o '"_lastLoginTime":"[^"]*"'; }
+a_login=$(login_time "$work/A") || fail "A: no stored profile"
+b_login=$(login_time "$work/B") || fail "B: no stored profile"
+[ "$a_login" = "$b_login" ] || fail "B's profile is not A's: $a_login / $b_login"
 
 if grep -q "standin:" "$work/A.txt" "$work/B.txt"; then fail "account show printed a credential"; fi
 

@@ -1,0 +1,440 @@
+// The controller's rewards: the coin wrappers over the account manager, the daily bonus on the slot
+// machine with its reminder, and the rewarded-video adverts.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "anvil/accounts/AccountManager.h"
+#include "anvil/common/extensions/StringsExtensions.h"
+#include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
+#include "anvil/common/timer/TimerManager.h"
+#include "anvil/common/utilities/Helpers.h"
+#include "engine/Engine.h"
+#include "game/config/GameConfig.h"
+#include "game/controller/GameBehaviour.h"
+#include "game/controller/ProfileDate.h"
+#include "game/services/ChartboostManager.h"
+#include "game/services/NativeNotificationManager.h"
+#include "game/ui/BonusDialogUI.h"
+#include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/MessageDialogUI.h"
+#include "game/ui/RatingDialogUI.h"
+#include "game/ui/SlotMachineScreen.h"
+#include "game/ui/TutorialScreenUI.h"
+#include "game/ui/UIController.h"
+#include "glw/BuildSettings.h"
+
+namespace Quenlit::Glyphwell {
+
+using Anvil::Common::Extensions::StringsExtensions;
+using Anvil::Common::Utilities::Helpers;
+using Anvil::Common::Utilities::Logger::Log;
+using Anvil::Common::Utilities::Storage::StorageManager;
+using Anvil::Common::Utilities::Timer::TimerClock;
+using Anvil::Common::Utilities::Timer::TimerManager;
+using Anvil::Common::Utilities::Timer::TimerType;
+using Anvil::Services::Accounts::AccountManager;
+using Services::Ads::ChartboostManager;
+namespace StorageCodes = Anvil::Common::Utilities::Storage;
+
+namespace {
+
+constexpr const char* DAILY_REMINDER_TITLE = "Come and get your free coins!";
+constexpr const char* DAILY_REMINDER_MESSAGE = "Your daily bonus is ready! Touch here to claim it!";
+// The spin runs this long before the reels are told where to stop.
+constexpr float SPIN_SECONDS = 3.0f;
+
+// A screen of the scene's screen controller, or null when there is none.
+template <class T>
+T* screenOf(T* (UIController::*property)() const) {
+    UIController* ui = UIController::Instance();
+    return ui != nullptr ? (ui->*property)() : nullptr;
+}
+
+UI::SlotMachineScreen* slotMachine() {
+    return screenOf(&UIController::SlotMachine);
+}
+
+// Flies coins from a point to the balance; `landed` runs when they arrive (at once without an
+// animator).
+void flyCoins(std::int64_t amount, engine::Vector2 from, std::function<void()> landed) {
+    if (UI::CoinFlyAnimator* flights = UI::CoinFlyAnimator::Instance()) {
+        flights->ShowCoinFlyToBalance(amount, from, [landed = std::move(landed)](std::int64_t) {
+            if (landed) landed();
+        });
+        return;
+    }
+    if (landed) landed();
+}
+
+// The coins of a collected reward, seen arriving at the main menu's balance panel: the panel
+// shows, the coins fly from `from`, the balance counts up to the player's balance and the panel
+// hides a second after.
+void flyCoinsToMenuBalance(UI::MainMenuUI& menu, std::int64_t amount, engine::Vector2 from) {
+    menu.ShowCoinBalance({});
+    flyCoins(amount, from, [] {
+        UI::MainMenuUI* shown = screenOf(&UIController::MainMenu);
+        if (shown == nullptr || !GameBehaviour::HasInstance()) return;
+        shown->SetCoinBalance(GameBehaviour::Instance()->GetPlayerCoinBalance(), true, [] {
+            TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, 1.0f, {},
+                                               [](std::int32_t, const std::any&) {
+                                                   if (auto* menu = screenOf(&UIController::MainMenu))
+                                                       menu->HideCoinBalance();
+                                               });
+        });
+    });
+}
+
+engine::Vector2 centreOf(const engine::GameObject* object) {
+    return object != nullptr ? object->transform().worldRect().center() : engine::Vector2{540, 960};
+}
+
+std::string profileKey(const char* prefix, const char* name) {
+    return std::string(prefix) + name;
+}
+
+std::optional<std::string> profileValue(std::string_view key) {
+    const std::string* value = AccountManager::LocalPlayer().Data().find(key);
+    if (value == nullptr) return std::nullopt;
+    return *value;
+}
+
+void onDataAdded(Anvil::Services::Accounts::ReturnCode code) {
+    if (code != Anvil::Services::Accounts::ReturnCode::OK)
+        Log::Error("GameBehaviour::AddDataCallback Error while adding data to account");
+}
+
+// Text that reads as a boolean the way the phone game reads one: "true" or "false" in any letter
+// case, with surrounding white space.
+std::optional<bool> parseBoolean(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    return std::nullopt;
+}
+
+bool notificationServiceReady() {
+    return NativeNotificationManager::HasInstance() && NativeNotificationManager::Instance()->isReady();
+}
+
+}  // namespace
+
+// Coins ------------------------------------------------------------------------------------------
+
+std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
+    return AccountManager::LocalPlayer().Coins();
+}
+
+void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
+    // Whoever watches the payments (the autoplay bot) hears of each once the profile holds it.
+    AccountManager::Instance()->addCoins(
+        a_longChips, [a_longChips](Anvil::Services::Accounts::ReturnCode rc, std::int64_t balance) {
+            if (rc == Anvil::Services::Accounts::ReturnCode::OK && HasInstance() && Instance()->onCoinsPaid)
+                Instance()->onCoinsPaid(a_longChips, balance);
+        });
+}
+
+void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
+    AccountManager::Instance()->subtractCoins(a_longChips, {});
+}
+
+// Daily bonus ------------------------------------------------------------------------------------
+
+void GameBehaviour::CheckForDailyBonus() {
+    Log::Info("GAME: CheckForDailyBonus");
+    const auto stored = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP));
+    if (!stored) {
+        SetupAndShowDailybonus();
+        return;
+    }
+    if (stored->empty()) return;
+    const auto last = ProfileDate::Parse(*stored);
+    if (!last) {
+        // A time that reads in no known form counts as no time: the bonus is due, and handing it out
+        // writes a readable time in its place.
+        Log::Warning(
+            "GAME: CheckForDailyBonus: The time of the last daily bonus is unreadable; the bonus is due");
+        SetupAndShowDailybonus();
+        return;
+    }
+    const auto config = GameConfig::Config();
+    const std::int64_t period =
+        config && config->GamePlayConfigData ? config->GamePlayConfigData->DailyBonusTimeSeconds : 86400;
+    const double elapsed = ProfileDate::SecondsBetween(*last, ProfileDate::DateTime::UtcNow());
+    if (elapsed >= static_cast<double>(period)) {
+        SetupAndShowDailybonus();
+        return;
+    }
+    if (notificationServiceReady() && _settings.Notifications())
+        _scheduleDailyReminder(period - static_cast<std::int64_t>(std::floor(elapsed)));
+}
+
+// Switching the reminders off cancels every scheduled one; switching them on schedules nothing until
+// the next daily-bonus check.
+void GameBehaviour::Settings::Notifications(bool on) {
+    _notifications = on;
+    if (!on && notificationServiceReady())
+        NativeNotificationManager::Instance()->CancelAllLocalNotifications();
+}
+
+void GameBehaviour::_scheduleDailyReminder(std::int64_t a_iFireAfterSec) {
+    NativeNotificationManager* notifications = NativeNotificationManager::Instance();
+    auto& local = StorageManager::Local();
+    std::string id;
+    if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) == StorageCodes::ReturnCode::OK && !id.empty())
+        notifications->CancelLocalNotification(id);
+    id = notifications->SendLocalNotification(DAILY_REMINDER_TITLE, DAILY_REMINDER_MESSAGE, a_iFireAfterSec,
+                                              {}, NativeNotificationManager::RepeatInterval::DAY);
+    local.set(APPLICATION_DATA, DAILY_NOFIFICATION, id);
+}
+
+void GameBehaviour::SetupAndShowDailybonus() {
+    Log::Info("GAME: SetupAndShowDailybonus");
+    // The next bonus is counted from now, whether or not this one is collected.
+    AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP),
+                                        ProfileDate::Format(ProfileDate::DateTime::UtcNow()), onDataAdded);
+    const auto config = GameConfig::Config();
+    const std::int64_t period =
+        config && config->GamePlayConfigData ? config->GamePlayConfigData->DailyBonusTimeSeconds : 86400;
+    if (notificationServiceReady() && _settings.Notifications()) _scheduleDailyReminder(period);
+
+    GameConfig::BonusRange range{50, 250};
+    if (config && config->GamePlayConfigData && config->GamePlayConfigData->DailyBonus)
+        range = *config->GamePlayConfigData->DailyBonus;
+    const auto min = static_cast<std::int32_t>(range.Min), max = static_cast<std::int32_t>(range.Max);
+    if (max < min) {
+        Log::Error("GAME: SetupAndShowDailybonus: The daily bonus range is empty => Min={0} Max={1}", min,
+                   max);
+        return;
+    }
+    const std::int64_t prize = Helpers::getRNG().next(min, max);
+
+    UI::SlotMachineScreen* slots = slotMachine();
+    if (slots == nullptr) {
+        Log::Warning("GAME: SetupAndShowDailybonus: No slot machine in the scene");
+        return;
+    }
+    if (!slots->IsShown()) slots->Show();
+    slots->PrepareSlots();
+    slots->OnSpinButtonClickedCallback = [prize] {
+        TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPIN_SECONDS, {},
+                                           [prize](std::int32_t, const std::any&) {
+                                               if (auto* machine = slotMachine())
+                                                   machine->StopSlotMachine(
+                                                       {}, UI::SlotMachineScreen::PrizeDigits(prize));
+                                           });
+    };
+    slots->OnCollectButtonClickedCallback = [prize] {
+        if (HasInstance()) Instance()->_collectDailyBonus(prize);
+    };
+}
+
+void GameBehaviour::_collectDailyBonus(std::int64_t a_lPrize) {
+    UI::SlotMachineScreen* slots = slotMachine();
+    if (UI::MainMenuUI* menu = screenOf(&UIController::MainMenu); menu != nullptr && menu->IsShown())
+        flyCoinsToMenuBalance(*menu, a_lPrize, centreOf(slots != nullptr ? slots->CollectButton() : nullptr));
+    // Paid at once, before any animation ends.
+    addCoinsToPlayerBalance(a_lPrize);
+    _showTutorialOnce();
+}
+
+void GameBehaviour::_showTutorialOnce() {
+    auto& local = StorageManager::Local();
+    std::string shown;
+    if (local.get(ACCOUNT_DATA, TUTORIAL_SHOWN, shown) == StorageCodes::ReturnCode::OK && parseBoolean(shown))
+        return;
+    if (local.set(ACCOUNT_DATA, TUTORIAL_SHOWN, "true") == StorageCodes::ReturnCode::OK) local.save();
+    if (UI::TutorialScreenUI* tutorial = screenOf(&UIController::TutorialScreen)) tutorial->Show();
+}
+
+// Rewarded videos ----------------------------------------------------------------------------------
+
+void GameBehaviour::_onAdvertInitialization(bool success) {
+    if (success) {
+        Log::Info("ADS: Starting up Chartboost services...");
+        InitializeAdServices();
+    } else {
+        Log::Error("ADS: Chartboost initialization failed!");
+    }
+}
+
+void GameBehaviour::InitializeAdServices() {
+    if (_adsInitialized) return;
+    _adsInitialized = true;
+    std::vector<ChartboostManager::AdvertType> adverts{ChartboostManager::AdvertType::RewardedVideo,
+                                                       ChartboostManager::AdvertType::Interstitial};
+    std::vector<ChartboostManager::Location> locations{platform::ads::DEFAULT_LOCATION};
+    // The network knows the player by a digest of the device id, never by the id itself.
+    std::string userId = StringsExtensions::ToSHA1(Helpers::getDeviceUniqueIdentifier());
+    std::transform(userId.begin(), userId.end(), userId.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ChartboostManager* ads = ChartboostManager::Instance();
+    ads->initializeSDK(userId, std::move(adverts), std::move(locations));
+    ads->SetOnCompleteRewardedVideo([](const ChartboostManager::Location&, std::int32_t reward) {
+        if (HasInstance()) Instance()->onAdRewardComplete(true, reward);
+    });
+}
+
+void GameBehaviour::ShowV4VCAdIfAvailable() {
+    ChartboostManager* ads = ChartboostManager::Instance();
+    if (ads->IsAdvertAvailable(ChartboostManager::AdvertType::RewardedVideo)) {
+        platform::ads::adsSdk().showRewardedVideo(platform::ads::DEFAULT_LOCATION);
+        return;
+    }
+    _showMessage("OOPS!", "Free coins are not available right now. Please try again later", "OK", {}, "", {},
+                 false, {});
+    ads->CacheAds(ChartboostManager::AdvertType::RewardedVideo);
+}
+
+void GameBehaviour::onAdRewardComplete(bool a_bSuccess, std::int32_t a_iAmount) {
+    if (!a_bSuccess) return;
+    SetupAndShowBonusDialog("FREE COINS!", static_cast<std::int64_t>(a_iAmount));
+}
+
+void GameBehaviour::ShowInterstitialAdIfAvailable(std::function<void()> a_OnComplete) {
+    // Interstitials are never shown: the caller goes straight on.
+    if (a_OnComplete) a_OnComplete();
+}
+
+// Bonus dialog -----------------------------------------------------------------------------------
+
+void GameBehaviour::SetupAndShowBonusDialog(const std::string& a_strTitle, std::int64_t a_lBonus) {
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
+    if (dialog == nullptr) {
+        // Without the dialog the reward is still the player's.
+        Log::Warning("GAME: No bonus dialog in the scene: {0} paid at once", a_strTitle);
+        addCoinsToPlayerBalance(a_lBonus);
+        return;
+    }
+    dialog->TitleText(a_strTitle);
+    dialog->ValueText(std::to_string(a_lBonus));
+    dialog->Show();
+    dialog->OnCollectButtonClickedCallback = [a_lBonus] {
+        if (HasInstance()) Instance()->_collectBonus(a_lBonus);
+    };
+}
+
+void GameBehaviour::_collectBonus(std::int64_t a_lBonus) {
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
+    const engine::Vector2 from = centreOf(dialog != nullptr ? dialog->ValueTextGO() : nullptr);
+    UI::MainMenuUI* menu = screenOf(&UIController::MainMenu);
+    UI::InGameScreen* inGame = screenOf(&UIController::InGameScreen);
+    if (menu != nullptr && menu->IsShown()) {
+        flyCoinsToMenuBalance(*menu, a_lBonus, from);
+    } else if (inGame != nullptr && inGame->IsShown()) {
+        flyCoins(a_lBonus, from, [] {
+            TimerManager::Instance()->addTimer(
+                TimerType::ONESHOT, TimerClock::REALTIME, 0.05f, {}, [](std::int32_t, const std::any&) {
+                    if (!HasInstance()) return;
+                    if (auto* screen = screenOf(&UIController::InGameScreen))
+                        screen->CoinBalance(Instance()->GetPlayerCoinBalance());
+                });
+        });
+    }
+    // Paid at once, before any animation ends.
+    addCoinsToPlayerBalance(a_lBonus);
+}
+
+// The rating offer and the store page --------------------------------------------------------------
+
+void GameBehaviour::openInAppStore() {
+    // On the desktop the store page is a web address (a setting of the build), opened in the
+    // system's browser.
+    UIController::OpenURL(glw::build::kStoreUrl);
+}
+
+void GameBehaviour::RateNow() {
+    openInAppStore();
+    // The fixed-step clock stands still while the game is away, so this fires about 2 s after the
+    // player is back from the store.
+    TimerManager::Instance()->addTimer(
+        TimerType::ONESHOT, TimerClock::REALTIME, RATING_REWARD_DELAY_SECONDS, {},
+        [](std::int32_t, const std::any&) {
+            if (!HasInstance()) return;
+            AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, RATED_US), "true", onDataAdded);
+            const auto config = GameConfig::Config();
+            Instance()->SetupAndShowBonusDialog("RATING BONUS",
+                                                config ? config->GameDataConfig.RatingCoinReward : 200);
+        });
+}
+
+bool GameBehaviour::ShowRatingDialog() {
+    if (HasRated()) return false;
+    UI::RatingDialogUI* rating = screenOf(&UIController::RatingDialog);
+    if (rating == nullptr) return false;
+    const auto config = GameConfig::Config();
+    rating->Message(config ? config->GameDataConfig.RatingDialogText
+                           : std::string("Rate us and get 200 FREE COINS"));
+    rating->OnRateNowButtonClickedCallback = [] {
+        if (auto* dialog = screenOf(&UIController::RatingDialog)) dialog->Hide();
+        if (HasInstance()) Instance()->RateNow();
+    };
+    rating->Show();
+    return true;
+}
+
+bool GameBehaviour::HasRated() {
+    const auto rated = profileValue(profileKey(ACCOUNT_DATA, RATED_US));
+    return rated && !rated->empty() && parseBoolean(*rated).value_or(false);
+}
+
+bool GameBehaviour::IsRatingOfferDueAfterLevel(std::int32_t a_iLevel, std::int32_t a_iInterval) {
+    if (a_iInterval == 0) return false;
+    const std::int64_t every = a_iInterval < 0 ? -static_cast<std::int64_t>(a_iInterval) : a_iInterval;
+    return a_iLevel % every == 0;
+}
+
+// The Facebook-login prompt ------------------------------------------------------------------------
+
+void GameBehaviour::CheckForFacebookLoginPrompt() {
+    const auto stored = profileValue(profileKey(ACCOUNT_DATA, FB_LOGIN_PROMPT_TIMESTAMP));
+    if (!stored || stored->empty()) return;
+    const auto last = ProfileDate::Parse(*stored);
+    if (!last) {
+        Log::Warning("GAME: CheckForFacebookLoginPrompt: The time of the last prompt is unreadable");
+        return;
+    }
+    const auto config = GameConfig::Config();
+    const double wait = static_cast<double>(config ? config->GameDataConfig.FBLoginPromptTimeSeconds : 86400);
+    if (ProfileDate::SecondsBetween(*last, ProfileDate::DateTime::UtcNow()) >= wait)
+        SetupAndShowFacebookLoginPrompt();
+}
+
+void GameBehaviour::SetupAndShowFacebookLoginPrompt() {
+    AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, FB_LOGIN_PROMPT_TIMESTAMP),
+                                        ProfileDate::Format(ProfileDate::DateTime::UtcNow()), onDataAdded);
+    const auto config = GameConfig::Config();
+    const std::int64_t bonus = config ? config->GameDataConfig.FBLoginBonus : 500;
+    _showMessage("FACEBOOK",
+                 "Login your Faebook account and claim your " + std::to_string(bonus) + " free gift coins!",
+                 "Not Now", {}, "Login",
+                 [] {
+                     if (HasInstance()) Instance()->LoginToFacebook();
+                 },
+                 true, {});
+}
+
+// Dialogs ----------------------------------------------------------------------------------------
+
+void GameBehaviour::_showMessage(const std::string& a_strTitle, const std::string& a_strMessage,
+                                 const std::string& a_strButton1, std::function<void()> a_button1,
+                                 const std::string& a_strButton2, std::function<void()> a_button2,
+                                 bool a_bShowClose, std::function<void()> a_close) {
+    UI::MessageDialogUI* dialog = screenOf(&UIController::MessageDialog);
+    if (dialog == nullptr) {
+        Log::Warning("GAME: No message dialog in the scene for {0}", a_strTitle);
+        return;
+    }
+    dialog->SetData(a_strTitle, a_strMessage, a_strButton1, std::move(a_button1), a_strButton2,
+                    std::move(a_button2), a_bShowClose, std::move(a_close));
+    dialog->Show();
+}
+
+}  // namespace Quenlit::Glyphwell
