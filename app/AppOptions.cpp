@@ -98,6 +98,13 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             if (!parseInt(v, n) || n < 1 || n > 2147483647)
                 return "--level " + v + ": expected a level number from 1";
             out.level = static_cast<std::int32_t>(n);
+        } else if (arg == "--until") {
+            std::string v;
+            std::int64_t n = 0;
+            if (!takeValue(v)) return "--until needs a level number";
+            if (!parseInt(v, n) || n < 1 || n > 2147483647)
+                return "--until " + v + ": expected a level number from 1";
+            out.until = static_cast<std::int32_t>(n);
         } else if (arg == "--content-url") {
             if (!takeValue(out.contentUrl))
                 return "--content-url needs an address, for example http://127.0.0.1:8080";

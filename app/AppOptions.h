@@ -20,6 +20,7 @@ struct AppOptions {
     std::string scene;       // empty = the default scene
     std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
     bool autoplay = false;   // --autoplay: the bot plays the level
+    std::int32_t until = 0;  // --until N: the bot plays on from the stored level until N is cleared
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
     std::string backendUrl;  // --backend-url: the game backend's address (empty = the build's)
     // --stand-in-sign-in google:<player id> | facebook:<user id>: sign-in answered without a browser,

@@ -3,17 +3,21 @@
 #include "anvil/common/core/Initializer.h"
 #include "engine/Console.h"
 #include "engine/Scene.h"
+#include "game/board/BonusWord.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
-#include "game/controller/StandInLevelStart.h"
+#include "game/level/GameLevelLoader.h"
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusDialogUI.h"
+#include "game/ui/BonusWordItemUI.h"
+#include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/LevelClearUI.h"
@@ -28,6 +32,8 @@
 #include "game/ui/TransitionEffect.h"
 #include "game/ui/TutorialScreenUI.h"
 #include "game/ui/UIController.h"
+#include "glw/BuildSettings.h"
+#include "platform/analytics/DesktopAnalyticsClient.h"
 
 namespace glyphwell::app {
 
@@ -38,6 +44,9 @@ namespace {
 // The library's start-up and the scene's resources, then the game's screens.
 std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSceneObjects& out) {
     engine::Scene& scene = engine.scene();
+    // Usage events go to the build's analytics endpoint, when it has one (none by default).
+    platform::analytics::setClient(
+        std::make_shared<platform::analytics::DesktopAnalyticsClient>(glw::build::kAnalyticsUrl));
     // The scene's resources: the game draws its art (no sprites); the clips are those of the audio
     // atlas table, whose sound manager and music player come up with them.
     std::string audioProblem;
@@ -53,7 +62,9 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
     if (!LevelSession::EnsureConfiguration()) return "the built-in game configuration cannot be read";
     // A level opened at once is played on the player's profile (coins, progress): sign in before the
     // board opens rather than after the configuration download.
-    if (level > 0) GameBehaviour::Instance()->DoAutoLogin();
+    if (level != 0) GameBehaviour::Instance()->DoAutoLogin();
+    if (level > 0 && GameLevelLoader::Instance()->GetPuzzle(level) == nullptr)
+        return "level " + std::to_string(level) + " has no readable level file";
     out = Scene::GameScene::Build(engine, level);
     return {};
 }
@@ -62,20 +73,14 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
 
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options) {
     Scene::GameSceneObjects game;
-    if (std::string problem = startGame(engine, options.level, game); !problem.empty()) return problem;
-    if (options.level > 0) {
-        std::string error;
-        if (!game.session->Open(options.level, error)) return error;
-        game.inGame.hud->Show();
-    }
-    return {};
+    return startGame(engine, options.level, game);
 }
 
 const std::vector<ScreenScene>& screenScenes() {
     static const std::vector<ScreenScene> list = {
         {"splash", "the splash screen with its loading bar"},
         {"main-menu", "the main menu"},
-        {"level-select", "the level select on chapter 3 (player at level 47)"},
+        {"level-select", "the level select (chapters up to the stored level unlocked)"},
         {"settings", "the settings dialog over the main menu"},
         {"in-game-options", "the in-game options over level 12"},
         {"tutorial", "the tutorial's first page"},
@@ -85,6 +90,9 @@ const std::vector<ScreenScene>& screenScenes() {
         {"level-clear", "the level-clear banner over level 12"},
         {"transition", "the curtain between levels"},
         {"in-game", "the in-game screen on level 12"},
+        {"bonus-words", "the bonus-word prize screen over level 12 (3 of 5 words)"},
+        {"found-words", "the found bonus words of level 12"},
+        {"bonus-ready", "the in-game screen with the bonus-word prize waiting in its box"},
         {"slot-machine", "the daily bonus's slot machine over the main menu, spinning (it lands after ~5 s)"},
         {"bonus-dialog", "the bonus dialog of a watched video over level 12"},
     };
@@ -97,7 +105,6 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
     UIController* ui = game.controller;
     ui->showSplashAtStart = false;
     ui->WireScreens();
-    game.levelStart->SetPlayerLevel(47);
     const std::int32_t level = options.level > 0 ? options.level : 12;
     auto inGame = [&] {
         std::string error;
@@ -140,6 +147,22 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
         ui->m_TransitionEffect->Show(nullptr, nullptr);
     } else if (name == "in-game") {
         if (std::string e = inGame(); !e.empty()) return e;
+    } else if (name == "bonus-words") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        ui->m_BonusWords->BonusAmount("14");
+        ui->m_BonusWords->CollectedWords("3/5");
+        ui->m_BonusWords->Progress(0.6f);
+        ui->m_BonusWords->IsCollectEnabled(false);
+        ui->m_BonusWords->Show();
+    } else if (name == "found-words") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        for (const char* word : {"AYE", "YEA", "AYES"})
+            if (UI::BonusWordItemUI* item = ui->m_CollectedWords->AddBonusWordItem()) item->WordText(word);
+        ui->m_CollectedWords->AllWordsFound(false);
+        ui->m_CollectedWords->Show();
+    } else if (name == "bonus-ready") {
+        if (std::string e = inGame(); !e.empty()) return e;
+        if (game.bonusWord != nullptr) game.bonusWord->SetPrizeAvailable(true, true);
     } else if (name == "slot-machine") {
         ui->m_MainMenu->Show();
         GameBehaviour::Instance()->SetupAndShowDailybonus();

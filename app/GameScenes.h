@@ -11,7 +11,8 @@
 
 namespace glyphwell::app {
 
-// The whole game. Returns an error line (for the console) or an empty string.
+// The whole game. Returns an error line (for the console) or an empty string. With a level
+// (options.level > 0, or -1 for the stored one) the game opens it once the player is signed in.
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options);
 
 struct ScreenScene {

@@ -5,6 +5,7 @@
 #include "GameScenes.h"
 #include "engine/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/controller/GameBehaviour.h"
 #include "game/controller/LevelSession.h"
 
 namespace glyphwell::app {
@@ -12,19 +13,44 @@ namespace glyphwell::app {
 using namespace Quenlit::Glyphwell;
 
 std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
-    // The whole game's scene and start-up (sign-in included), opened straight on the level.
+    // The whole game's scene and start-up (sign-in included), opened straight on the level asked
+    // for, or on the stored one.
     AppOptions opened = options;
-    if (opened.level <= 0) opened.level = 1;
+    if (opened.level <= 0) opened.level = options.until > 0 || options.autoplay ? -1 : 1;
     if (std::string problem = buildGameScene(engine, opened); !problem.empty()) return problem;
     auto* session = engine.scene().findObjectOfType<LevelSession>(true);
     if (session == nullptr) return "the in-game screen has no level session";
 
-    if (options.autoplay) {
-        auto* driver = session->gameObject().addComponent<Autoplay::AutoplayDriver>(session);
-        // Headless, the run ends with the level; in a window the cleared board stays up.
-        if (options.headless)
-            driver->onFinished = [&engine](const Autoplay::AutoplayDriver&) { engine.application().quit(); };
+    if (!options.autoplay) return {};
+    auto* driver = session->gameObject().addComponent<Autoplay::AutoplayDriver>(session->Screen());
+    driver->untilLevel = options.until;
+    GameBehaviour* game = GameBehaviour::Instance();
+    // With autoplay every payment is written as a line once the profile holds it, so a run can be
+    // checked against the stored balance.
+    if (options.headless)
+        game->onCoinsPaid = [](std::int64_t amount, std::int64_t balance) {
+            std::cout << "autoplay: paid " << amount << " coins (balance " << balance << ")" << std::endl;
+        };
+    if (options.headless) {
+        // Each level's line goes out at once, so a run that is stopped keeps what it printed; the run
+        // ends with the last level asked for (in a window the board stays up).
+        driver->onLevelLine = [](const std::string& line) { std::cout << line << std::endl; };
+        driver->onFinished = [&engine](const Autoplay::AutoplayDriver&) { engine.application().quit(); };
+        game->onBonusWordRecorded = [](std::int32_t level, const std::string& word) {
+            std::cout << "autoplay: bonus word " << word << " found in level " << level << std::endl;
+        };
     }
+    game->onLevelShown = [driver, game, headless = options.headless](std::int32_t level) {
+        static bool first = true;
+        if (first && headless)
+            std::cout << "autoplay: starting at level " << level << " with " << game->GetPlayerCoinBalance()
+                      << " coins" << std::endl;
+        first = false;
+        driver->OnLevelShown(level);
+    };
+    game->onLevelCleared = [driver](std::int32_t level) { driver->OnLevelCleared(level); };
+    game->onLevelRecovered = [driver](std::int32_t level) { driver->OnLevelRecovered(level); };
+    game->onGameFinished = [driver] { driver->OnGameFinished(); };
     return {};
 }
 
@@ -32,16 +58,12 @@ int finishLevelScene(engine::Engine& engine, const AppOptions& options) {
     if (!options.autoplay) return 0;
     auto* driver = engine.scene().findObjectOfType<Autoplay::AutoplayDriver>(true);
     if (driver == nullptr) return 1;
-    if (driver->Succeeded()) {
-        // The summary counts simulated time, which only a headless run has.
-        if (options.headless) std::cout << driver->Summary() << std::endl;
-        return 0;
-    }
+    if (driver->Succeeded()) return 0;
     if (driver->Finished()) {
         std::cerr << "glyphwell: " << driver->Summary() << std::endl;
         return 1;
     }
-    // A windowed run that ended (frame limit, window closed) before the level was done.
+    // A windowed run that ended (frame limit, window closed) before the bot was done.
     if (options.headless) {
         std::cerr << "glyphwell: " << driver->Summary() << " when the run ended" << std::endl;
         return 1;

@@ -28,6 +28,7 @@
 #include "engine/sdl/WidgetGallery.h"
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/http/Url.h"
 
 namespace {
@@ -86,7 +87,9 @@ void printUsage() {
               << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
               << "                     level N (the level scene)\n"
               << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
-              << "                     time and prints one summary line (exit 1 when not cleared)\n"
+              << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+              << "  --until N          with --autoplay: play on from the stored level until level N is\n"
+              << "                     cleared (past the last level: the whole game, then the menu)\n"
               << "  --content-url URL  the content server to read the game configuration from\n"
               << "                     (http or https; default "
               << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
         std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
-    const bool levelAsked = options.level > 0 || options.autoplay;
+    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
                                                          : kDefaultScene;
@@ -219,6 +222,7 @@ int main(int argc, char** argv) {
             return script.Finish();
         }
         runHeadless(engine, options.frames, options.autoplay);
+        platform::analytics::client().flush();
         return sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     }
 
@@ -256,6 +260,7 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.placementKey = kPlacementKey;
     const int result = backend->run(run);
+    platform::analytics::client().flush();
     if (scripted) return result != 0 ? result : script.Finish();
     const int level = sceneName == "level" ? glyphwell::app::finishLevelScene(engine, options) : 0;
     return result != 0 ? result : level;

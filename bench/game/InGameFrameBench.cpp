@@ -52,13 +52,14 @@ struct Screen {
         std::string error;
         if (!session->Open(kLevel, error)) throw std::runtime_error(error);
         if (driver != nullptr) engine.scene().destroy(driver);
-        driver = objects.root->addComponent<Autoplay::AutoplayDriver>(session);
+        driver = objects.root->addComponent<Autoplay::AutoplayDriver>(objects);
+        driver->OnLevelShown(kLevel);
         engine.step(kFrame);
     }
     // Steps until the bot's finger is down (dragging) or up (between words), as asked.
     void stepUntilDragging(bool dragging) {
         for (int guard = 0; driver->Dragging() != dragging; ++guard) {
-            if (driver->Finished() || guard > 100000) reopen();
+            if (session->IsCleared() || driver->Finished() || guard > 100000) reopen();
             engine.step(kFrame);
         }
     }

@@ -12,7 +12,7 @@
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Engine.h"
 #include "game/controller/LevelSession.h"
-#include "game/controller/StandInLevelStart.h"
+#include "anvil/accounts/AccountManager.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -34,7 +34,8 @@ struct Game {
     Game() {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
         objects = Scene::GameScene::Build(engine, 2000);
-        objects.levelStart->SetPlayerLevel(2000);
+        // The player at the last level: every chapter open to play.
+        Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->addData("gmdatalvl", "2000");
         select = objects.inGame.root != nullptr ? UIController::Instance()->LevelSelectScreen() : nullptr;
         GameLevelLoader::Instance()->ChapterLevelMapData();
         engine.step(kFrame);

@@ -1,8 +1,10 @@
 #include "game/controller/BoardServices.h"
 
 #include "anvil/accounts/AccountManager.h"
+#include "game/board/BonusWord.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/seams/ControllerSeams.h"
+#include "platform/analytics/AnalyticsClient.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -43,28 +45,31 @@ void BoardServices::subtractCoinsFromPlayerBalance(std::int64_t amount) {
 }
 
 void BoardServices::OnWordDetected(const std::string& word) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnWordDetected(word);
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnWordDetected(word);
 }
 
 void BoardServices::OnHintCompletedWord(const std::string& word) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnHintCompletedWord(word);
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnHintCompletedWord(word);
 }
 
 void BoardServices::OnLevelClear() {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnLevelClear();
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnLevelClear();
 }
 
 void BoardServices::LoadBonusWords(const std::vector<std::string>& alreadyFound) {
-    if (auto* box = ControllerSeams::BonusWordBox()) box->Load(alreadyFound);
+    if (auto* box = UI::BonusWord::Instance()) box->Load(alreadyFound);
 }
 
 void BoardServices::ProcessBonusWord(const std::string& word) {
     // The box records the word with the level flow itself.
-    if (auto* box = ControllerSeams::BonusWordBox()) box->ProcessWord(word);
+    if (auto* box = UI::BonusWord::Instance()) box->ProcessWord(word);
 }
 
 void BoardServices::ReportEvent(std::string_view name) {
-    if (auto* analytics = ControllerSeams::Analytics()) analytics->ReportEvent(name);
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
+    else
+        platform::analytics::client().reportEvent({std::string(name), {}});
 }
 
 void BoardServices::ShowToast(const std::string& text) {

@@ -151,22 +151,4 @@ void GameBehaviour::OnNetworkConnectivityChanged(bool aIsConnected) {
     if (aIsConnected && !_adsInitialized) InitializeAdServices();
 }
 
-// Level flow -------------------------------------------------------------------------------------
-
-void GameBehaviour::OnWordDetected(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnWordDetected(a_strWord);
-}
-
-void GameBehaviour::OnHintCompletedWord(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnHintCompletedWord(a_strWord);
-}
-
-void GameBehaviour::OnBonusWordDetected(const std::string& a_strWord) {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnBonusWordDetected(a_strWord);
-}
-
-void GameBehaviour::OnLevelClear() {
-    if (auto* flow = ControllerSeams::LevelFlow()) flow->OnLevelClear();
-}
-
 }  // namespace Quenlit::Glyphwell

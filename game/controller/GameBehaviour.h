@@ -22,9 +22,15 @@
 #include "anvil/accounts/ReturnCode.h"
 #include "anvil/common/core/SingletonBehaviour.h"
 #include "engine/Event.h"
+#include "platform/analytics/AnalyticsClient.h"
+
+namespace Quenlit::Anvil::Services::Accounts {
+class Player;
+}
 
 namespace Quenlit::Glyphwell {
 
+class GameConfig;
 class GameResources;
 namespace Utilities {
 class ScreenshotUtil;
@@ -157,6 +163,32 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
 
+    // Saved progress (GameBehaviourProgress.cpp). Every value lives in the local player's data map
+    // and is written through the account manager. A stored value that does not parse reads as absent
+    // (logged once per read, the stored text left as it is).
+    std::int32_t GetPlayerLevel() const;
+    static std::int32_t GetPlayerLevel(const Anvil::Services::Accounts::Player& aPlayer);
+    void SetPlayerLevel(std::int32_t a_iLevel);
+    std::int32_t LastUnlockedLevel() const { return GetPlayerLevel(); }
+    std::vector<std::string> GetDetectedWords() const;
+    void SaveDetectedWords(const std::vector<std::string>& a_lstWords);
+    std::vector<std::string> GetDetectedBonusWords(std::int32_t a_iLevel);
+    void SaveDetectedBonusWords(std::int32_t a_iLevel, const std::vector<std::string>& a_lstBonusWords);
+    std::int32_t GetDetectedBonusWordCount() const;
+    void SetDetectedBonusWordCount(std::int32_t a_iCount);
+    std::int32_t GetDetectedBonusWordProgress() const;
+    void SetDetectedBonusWordProgress(std::int32_t a_iWordProgress);
+    std::int32_t GetDetectedBonusWordProgressStepRepeate() const;
+    void SetDetectedBonusWordProgressStepRepeate(std::int32_t a_iWordProgressStepRepeate);
+    // The "abw" list: levels whose bonus words are all found.
+    std::vector<std::int32_t> GetAllBonusWordsLevels() const;
+    // Moves the older per-level bonus-word keys to the short form (run after every sign-in).
+    void ShortenDetectedBonusWordsKeys();
+
+    // Level flow (GameBehaviourLevelFlow.cpp).
+    void ResumeGame(std::int32_t a_iLevel);
+    void SetupAndShowLevel();
+
     // Rewards (GameBehaviourRewards.cpp). The daily bonus: due once per DailyBonusTimeSeconds, paid
     // on the slot machine, with a daily reminder scheduled for when the next one is due.
     void CheckForDailyBonus();
@@ -185,9 +217,37 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     // Level flow, handed to the level-flow service when one is installed.
     void OnWordDetected(const std::string& a_strWord);
+    // A grid word completed by hints: recorded like a found word on the frontier level.
     void OnHintCompletedWord(const std::string& a_strWord);
-    void OnBonusWordDetected(const std::string& a_strWord);
+    void OnBonusWordDetected(const std::vector<std::string>& a_strWords, std::int32_t a_iNumberOfWords);
     void OnLevelClear();
+    void ShowDialogAfterLevel(std::int32_t a_iLevelCompleted);
+    void OnChapterClear(std::int32_t a_iChapter);
+    void OnGameFinish();
+    // The chapter reward's range [min, max) for a chapter, from the built-in table and the
+    // configuration's ChapterBonusList.
+    static std::pair<std::int32_t, std::int32_t> ChapterRewardRange(std::int32_t a_iChapter,
+                                                                    const GameConfig* config);
+
+    // Observers of the flow, for the autoplay bot and tests (each may be empty): a level put on the
+    // board, a level cleared (a frontier level after its stored changes), a level found complete at set-up,
+    // the end of the game (after the stored level went back to 1).
+    std::function<void(std::int32_t level)> onLevelShown, onLevelCleared, onLevelRecovered;
+    std::function<void()> onGameFinished;
+    // Coins added to the balance (after the profile holds them), with the new balance.
+    std::function<void(std::int64_t amount, std::int64_t balance)> onCoinsPaid;
+    // A new bonus word stored for a level (after the write).
+    std::function<void(std::int32_t level, const std::string& word)> onBonusWordRecorded;
+
+    // Reports a usage event to the analytics client (logged by name at debug level).
+    void ReportAnalyticsEvent(platform::analytics::Event event);
+
+    // Bonus-word prize ladder (GameBehaviourBonusWords.cpp).
+    std::int32_t GetBonusWordsTargetWords() const;
+    std::int64_t GetBonusWordsAmount() const;
+    void UpdateAndShowBonusWordsScreen(bool a_bShowScreen);
+    void CollectedBonusWord();
+    void ShowCollectedBonusWordsDialog();
 
     // Sharing (GameBehaviourSocial.cpp). AskAFriend captures the screen and shares the game's store
     // page with the picture: through Facebook's link-share dialog when Facebook has started, else
@@ -238,6 +298,20 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _checkForFacebookLoginPrompt();
     void _checkForDailyBonus();
     void _showLoginBonus(std::int64_t a_lBonus);
+
+    // The local player's data map, through the account manager (GameBehaviourProgress.cpp).
+    // A value of nullopt in a batch removes the key; a batch lands in one write of the profile.
+    using DataChange = std::pair<std::string, std::optional<std::string>>;
+    std::optional<std::string> _readData(std::string_view key) const;
+    void _writeData(std::vector<DataChange> changes);
+    std::int32_t _readNumber(std::string_view key, std::int32_t absent) const;
+    void _writeNumber(std::string_view key, std::int64_t value);
+    // The stored changes for a level's found bonus words: its list, or (all found) the level joining
+    // "abw" and its list removed.
+    std::vector<DataChange> _bonusWordsChanges(std::int32_t a_iLevel, const std::vector<std::string>& words);
+    // The level-clear sequence's steps after the banner (GameBehaviourLevelFlow.cpp).
+    void _afterLevelClearBanner(std::int32_t chapter, std::int32_t cleared);
+    bool _levelClearReported = false;
 
     GameResources* _gameResources = nullptr;
     Utilities::ScreenshotUtil* _screenshotUtil = nullptr;

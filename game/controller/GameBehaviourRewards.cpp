@@ -133,7 +133,12 @@ std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
 }
 
 void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
-    AccountManager::Instance()->addCoins(a_longChips, {});
+    // Whoever watches the payments (the autoplay bot) hears of each once the profile holds it.
+    AccountManager::Instance()->addCoins(
+        a_longChips, [a_longChips](Anvil::Services::Accounts::ReturnCode rc, std::int64_t balance) {
+            if (rc == Anvil::Services::Accounts::ReturnCode::OK && HasInstance() && Instance()->onCoinsPaid)
+                Instance()->onCoinsPaid(a_longChips, balance);
+        });
 }
 
 void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
@@ -409,9 +414,11 @@ void GameBehaviour::SetupAndShowFacebookLoginPrompt() {
     const std::int64_t bonus = config ? config->GameDataConfig.FBLoginBonus : 500;
     _showMessage("FACEBOOK",
                  "Login your Faebook account and claim your " + std::to_string(bonus) + " free gift coins!",
-                 "Not Now", {}, "Login", [] {
+                 "Not Now", {}, "Login",
+                 [] {
                      if (HasInstance()) Instance()->LoginToFacebook();
-                 }, true, {});
+                 },
+                 true, {});
 }
 
 // Dialogs ----------------------------------------------------------------------------------------

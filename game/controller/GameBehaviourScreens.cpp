@@ -42,7 +42,7 @@ void GameBehaviour::PrepareLevelSelectScreen() {
 
 void GameBehaviour::UpdateAndShowLevelSelectScreen() {
     const std::vector<std::int32_t>& map = GameLevelLoader::Instance()->ChapterLevelMapData();
-    const std::int64_t player = ScreenActions::Get().GetPlayerLevel();
+    const std::int64_t player = GetPlayerLevel();
     std::int64_t before = 0;
     for (UI::ChapterItemUI* item : _ChapterList) {
         item->IsUnlocked(before < player);
@@ -57,7 +57,7 @@ void GameBehaviour::UpdateAndShowLevelSelectScreen() {
 void GameBehaviour::OnPlayLevelButtonClicked(std::int32_t i_aLevel) {
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->LevelSelectScreen() != nullptr)
         ui->LevelSelectScreen()->Hide();
-    ScreenActions::Get().ResumeGame(i_aLevel);
+    ResumeGame(i_aLevel);
 }
 
 void GameBehaviour::OnReplayLevelButtonClicked(std::int32_t i_aLevel) {

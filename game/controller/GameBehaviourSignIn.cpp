@@ -236,7 +236,7 @@ std::vector<std::pair<std::string, std::string>> GameBehaviour::LoginEventParame
     const auto& player = AccountManager::LocalPlayer();
     return {{"type", toString(player.AccountType())},
             {"uid", player.Id()},
-            {"level", std::to_string(Seams::ScreenActions::Get().GetPlayerLevel())}};
+            {"level", std::to_string(GetPlayerLevel())}};
 }
 
 // Links to the level flow and the rewards ---------------------------------------------------------
@@ -244,12 +244,11 @@ std::vector<std::pair<std::string, std::string>> GameBehaviour::LoginEventParame
 // there, the nearest thing that already exists stands in.
 
 void GameBehaviour::_reportLoginEvent() {
-    // The analytics client takes the event with LoginEventParameters().
-    if (auto* analytics = ControllerSeams::Analytics()) analytics->ReportEvent("login");
+    ReportAnalyticsEvent({"login", LoginEventParameters()});
 }
 
 void GameBehaviour::_migrateStoredKeys() {
-    // ShortenDetectedBonusWordsKeys() of the saved progress.
+    ShortenDetectedBonusWordsKeys();
 }
 
 void GameBehaviour::_checkForFacebookLoginPrompt() {

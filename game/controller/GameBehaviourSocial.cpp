@@ -30,7 +30,7 @@ using Seams::ControllerSeams;
 namespace {
 
 void reportEvent(std::string_view name) {
-    if (auto* analytics = ControllerSeams::Analytics()) analytics->ReportEvent(name);
+    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
 }
 
 // The player's last touch in screen pixels (origin top-left), where a tablet's sheet points.

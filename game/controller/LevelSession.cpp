@@ -4,6 +4,7 @@
 
 #include "anvil/common/logger/Log.h"
 #include "engine/Engine.h"
+#include "game/board/BonusWord.h"
 #include "game/board/InputBoardUI.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameConfigDocument.h"
@@ -14,18 +15,10 @@
 namespace Quenlit::Glyphwell {
 
 using Anvil::Common::Utilities::Logger::Log;
-using Seams::ControllerSeams;
 
 void LevelSession::awake() {
     _services.SetDisplay(_screen.hud);
     _services.Install();
-    ControllerSeams::SetLevelFlow(this);
-    ControllerSeams::SetBonusWordBox(this);
-}
-
-void LevelSession::onDestroy() {
-    if (ControllerSeams::LevelFlow() == this) ControllerSeams::SetLevelFlow(nullptr);
-    if (ControllerSeams::BonusWordBox() == this) ControllerSeams::SetBonusWordBox(nullptr);
 }
 
 bool LevelSession::EnsureConfiguration() {
@@ -64,7 +57,6 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     _level = level;
     _clearReports = 0;
     _found.clear();
-    _bonusFound.clear();
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->m_iCurrentLevel = level;
 
     if (_screen.hud != nullptr) {
@@ -88,31 +80,25 @@ bool LevelSession::Open(std::int32_t level, std::string& error) {
     return true;
 }
 
-void LevelSession::OnWordDetected(const std::string& word) {
-    _found.push_back(word);
+std::vector<std::string> LevelSession::FoundBonusWords() const {
+    const UI::BonusWord* box = UI::BonusWord::Instance();
+    return box != nullptr ? box->extraWords : std::vector<std::string>{};
 }
 
-void LevelSession::OnHintCompletedWord(const std::string& word) {
-    if (std::find(_found.begin(), _found.end(), word) == _found.end()) _found.push_back(word);
+void LevelSession::Services::OnWordDetected(const std::string& word) {
+    _session._found.push_back(word);
+    BoardServices::OnWordDetected(word);
 }
 
-void LevelSession::OnBonusWordDetected(const std::string& word) {
-    _bonusFound.push_back(word);
+void LevelSession::Services::OnHintCompletedWord(const std::string& word) {
+    if (std::find(_session._found.begin(), _session._found.end(), word) == _session._found.end())
+        _session._found.push_back(word);
+    BoardServices::OnHintCompletedWord(word);
 }
 
-void LevelSession::ProcessWord(const std::string& word) {
-    if (std::find(_bonusFound.begin(), _bonusFound.end(), word) != _bonusFound.end()) {
-        _services.PlaySound("word-already-found", false);
-        _services.ShowToast("You've already discovered this bonus word!");
-        return;
-    }
-    _services.PlaySound("hidden-word-found", false);
-    OnBonusWordDetected(word);
-}
-
-void LevelSession::OnLevelClear() {
-    ++_clearReports;
-    if (_clearReports == 1) Log::Debug("GAME: Level {0} cleared", _level);
+void LevelSession::Services::OnLevelClear() {
+    if (++_session._clearReports == 1) Log::Debug("GAME: Level {0} cleared", _session._level);
+    BoardServices::OnLevelClear();
 }
 
 }  // namespace Quenlit::Glyphwell

@@ -1,9 +1,11 @@
-// Opens one level straight on the in-game screen — the maintainers' "--level N" shortcut — and stands
-// in for the level flow while it is not there: it sets the board up the way the flow sets up the
-// player's frontier level on an empty profile (no words found yet, the star line on levels that pay
-// a star bonus), keeps the words found for the run, and notes when the grid reports the level clear.
-// Nothing is stored. A component on the in-game screen's root; it installs itself (and the board's
-// services) as the level flow and the bonus-word box while it lives. Main thread only.
+// The board's host on the in-game screen: installs the board's services (sounds, coins, the level
+// flow, the bonus-word box, the screen's toast and balance) while it lives, and notes the grid words
+// found and the clear reports of the level on the board.
+//
+// Open() is the maintainers' "--level N" shortcut and the tests' way in: it puts a level straight on
+// the board the way the flow sets up a frontier level on an empty profile (no words found yet, the
+// star line on levels that pay a star bonus), without touching the saved progress. In the game the
+// level flow (GameBehaviour::SetupAndShowLevel) sets the board up instead. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +17,12 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/BoardServices.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 
 namespace Quenlit::Glyphwell {
 
-class LevelSession : public engine::Component, public Seams::ILevelFlow, public Seams::IBonusWordBox {
+class LevelSession : public engine::Component {
   public:
-    explicit LevelSession(Scene::InGameSceneObjects screen) : _screen(screen) {}
+    explicit LevelSession(Scene::InGameSceneObjects screen) : _screen(screen), _services(*this) {}
 
     // Reads the level and puts it on the board. False, with the reason, when the level has no
     // readable file; the board then stays as it was.
@@ -35,29 +36,33 @@ class LevelSession : public engine::Component, public Seams::ILevelFlow, public 
     std::int32_t Level() const { return _level; }
     bool IsCleared() const { return _clearReports > 0; }
     int ClearReports() const { return _clearReports; }
+    // Grid words reported found on the board since the level was put there.
     const std::vector<std::string>& FoundWords() const { return _found; }
-    const std::vector<std::string>& FoundBonusWords() const { return _bonusFound; }
+    // The bonus-word box's words of the level on the board.
+    std::vector<std::string> FoundBonusWords() const;
     const Scene::InGameSceneObjects& Screen() const { return _screen; }
-
-    // ILevelFlow
-    void OnWordDetected(const std::string& word) override;
-    void OnHintCompletedWord(const std::string& word) override;
-    void OnBonusWordDetected(const std::string& word) override;
-    void OnLevelClear() override;
-    // IBonusWordBox
-    void Load(const std::vector<std::string>& alreadyFound) override { _bonusFound = alreadyFound; }
-    void ProcessWord(const std::string& word) override;
 
     std::string_view typeName() const override { return "LevelSession"; }
 
   protected:
     void awake() override;
     void update() override;
-    void onDestroy() override;
 
   private:
+    // The board's services, noting what the board reports before handing it on to the flow.
+    class Services : public BoardServices {
+      public:
+        explicit Services(LevelSession& session) : _session(session) {}
+        void OnWordDetected(const std::string& word) override;
+        void OnHintCompletedWord(const std::string& word) override;
+        void OnLevelClear() override;
+
+      private:
+        LevelSession& _session;
+    };
+
     Scene::InGameSceneObjects _screen;
-    BoardServices _services;
+    Services _services;
     std::int32_t _level = 0;
     // The configuration the hint price on screen was read from: a later one (the download landing
     // after the level opened on the built-in copy) updates the price, which is what a hint costs.
@@ -65,7 +70,6 @@ class LevelSession : public engine::Component, public Seams::ILevelFlow, public 
     void showHintPrice();
     int _clearReports = 0;
     std::vector<std::string> _found;
-    std::vector<std::string> _bonusFound;
 };
 
 }  // namespace Quenlit::Glyphwell

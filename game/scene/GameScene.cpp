@@ -1,9 +1,11 @@
 #include "game/scene/GameScene.h"
 
 #include "game/controller/LevelSession.h"
-#include "game/controller/StandInLevelStart.h"
+#include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameScreen.h"
+#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/UIController.h"
 
 namespace Quenlit::Glyphwell::Scene {
@@ -20,8 +22,7 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     InGameSceneObjects& game = out.inGame;
     game.root->setActive(false);
     out.session = game.root->addComponent<LevelSession>(game);
-    out.levelStart = game.root->addComponent<StandInLevelStart>(out.session);
-    if (startAtLevel > 0) out.levelStart->SetPlayerLevel(startAtLevel);
+    out.bonusWord = BonusWordsScene::BuildBox(engine, game, look.bonusWords);
 
     engine::GameObject* screens = s.createObject("Screens");
     screens->transform().stretch();
@@ -41,6 +42,10 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_BonusDialog = BonusDialogScene::Build(engine, screens, look.bonusDialog);
     controller->m_LevelClear = PresentationScene::BuildLevelClear(engine, screens, look.presentation);
     controller->m_TransitionEffect = PresentationScene::BuildTransition(engine, screens, look.presentation);
+    controller->m_BonusWords = BonusWordsScene::BuildPrizeScreen(engine, look.bonusWords);
+    controller->m_BonusWords->gameObject().setParent(screens, false);
+    controller->m_CollectedWords = BonusWordsScene::BuildWordsDialog(engine, look.bonusWords);
+    controller->m_CollectedWords->gameObject().setParent(screens, false);
     UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);
     flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
     controller->m_FriendsScreen = SocialScene::BuildFriendsScreen(engine, screens, look.social);

@@ -1,7 +1,7 @@
 // The whole game's scene: the in-game screen and every menu, dialog and presentation piece, in
 // drawing order (the in-game screen at the bottom, the message dialog on top), with the screen
-// controller that wires them. The level session and the stand-in level start (until the level flow
-// is there) sit on the in-game screen's root.
+// controller that wires them. The level session (the board's services) sits on the in-game screen's
+// root, the bonus-word box in its top bar.
 //
 //   auto game = Scene::GameScene::Build(engine);          // the controller shows the splash on the
 //                                                          // first frame (or opens startAtLevel)
@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
+#include "game/scene/BonusWordsScene.h"
 #include "game/scene/BonusDialogScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
@@ -23,9 +24,12 @@
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
-class StandInLevelStart;
 class UIController;
 }  // namespace Quenlit::Glyphwell
+
+namespace Quenlit::Glyphwell::UI {
+class BonusWord;
+}
 
 namespace Quenlit::Glyphwell::Scene {
 
@@ -36,6 +40,7 @@ struct GameLook {
     LevelSelectLook levelSelect;
     PresentationLook presentation;
     SocialLook social;
+    BonusWordsLook bonusWords;
     SlotMachineLook slotMachine;
     BonusDialogLook bonusDialog;
 };
@@ -44,13 +49,13 @@ struct GameSceneObjects {
     InGameSceneObjects inGame;
     UIController* controller = nullptr;
     LevelSession* session = nullptr;
-    StandInLevelStart* levelStart = nullptr;
+    UI::BonusWord* bonusWord = nullptr;
 };
 
 class GameScene {
   public:
-    // startAtLevel > 0: the first frame opens that level instead of the splash (the start-up still
-    // runs behind it).
+    // startAtLevel > 0: once the start-up has signed the player in, that level opens instead of the
+    // menus; -1: the player's stored level.
     static GameSceneObjects Build(engine::Engine& engine, std::int32_t startAtLevel = 0,
                                   const GameLook& look = {});
 };

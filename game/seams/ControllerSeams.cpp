@@ -7,9 +7,6 @@ namespace Quenlit::Glyphwell::Seams {
 namespace {
 
 struct Slots {
-    ILevelFlow* levelFlow = nullptr;
-    IBonusWordBox* bonusWords = nullptr;
-    IAnalytics* analytics = nullptr;
     IStartupServices* startup = nullptr;
 };
 
@@ -29,27 +26,6 @@ IStartupServices& noStartupServices() {
 }
 
 }  // namespace
-
-ILevelFlow* ControllerSeams::LevelFlow() {
-    return slots().levelFlow;
-}
-void ControllerSeams::SetLevelFlow(ILevelFlow* flow) {
-    slots().levelFlow = flow;
-}
-
-IBonusWordBox* ControllerSeams::BonusWordBox() {
-    return slots().bonusWords;
-}
-void ControllerSeams::SetBonusWordBox(IBonusWordBox* box) {
-    slots().bonusWords = box;
-}
-
-IAnalytics* ControllerSeams::Analytics() {
-    return slots().analytics;
-}
-void ControllerSeams::SetAnalytics(IAnalytics* analytics) {
-    slots().analytics = analytics;
-}
 
 IStartupServices& ControllerSeams::Startup() {
     IStartupServices* installed = slots().startup;

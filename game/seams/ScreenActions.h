@@ -1,7 +1,6 @@
 // Operations of the game controller that the screens' buttons lead to but that other parts of the
-// game bring: the level flow (playing a level, the player's level, the bonus-words screen).
-// Each is named as the controller's operation it stands for and does nothing (or answers "no") until
-// its part is installed; the screen controller calls them through here.
+// game bring. Each is named as the controller's operation it stands for and does nothing (or answers
+// "no") until its part is installed; the screen controller calls them through here.
 //
 // One process-wide slot, emptied by the process reset. Installed objects are not owned. Main thread.
 #pragma once
@@ -13,10 +12,6 @@ namespace Quenlit::Glyphwell::Seams {
 class IScreenActions {
   public:
     virtual ~IScreenActions() = default;
-    // Level flow. ResumeGame(-1) plays the player's current level.
-    virtual void ResumeGame(std::int32_t /*a_iLevel*/) {}
-    virtual std::int32_t GetPlayerLevel() const { return 1; }
-    virtual void UpdateAndShowBonusWordsScreen(bool /*a_bFromButton*/) {}
 };
 
 struct ScreenActions {

@@ -5,6 +5,7 @@
 
 #include "anvil/common/utilities/ObjectPooler.h"
 #include "engine/Engine.h"
+#include "anvil/accounts/AccountManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/seams/ScreenActions.h"
@@ -85,7 +86,8 @@ void ChapterItemUI::OnChapterExpandButtonClicked(bool a_bIsExpanded) {
         const auto c = static_cast<std::size_t>(std::max<std::int64_t>(_chapterNumber, 0));
         std::int64_t first = 1;
         for (std::size_t i = 1; i < c && i < map.size(); ++i) first += map[i];
-        const std::int64_t player = Seams::ScreenActions::Get().GetPlayerLevel();
+        const std::int64_t player =
+            GameBehaviour::GetPlayerLevel(Anvil::Services::Accounts::AccountManager::LocalPlayer());
         const std::int32_t count = c < map.size() ? map[c] : 0;
         for (std::int32_t i = 0; i < count; ++i) {
             LevelItemUI* item = AddLevelItem();

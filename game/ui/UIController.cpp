@@ -14,6 +14,8 @@
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/BonusDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
+#include "game/ui/BonusWordsUI.h"
+#include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/InviteScreenUI.h"
@@ -79,6 +81,12 @@ void UIController::OpenURL(const std::string& url) {
 }
 
 void UIController::update() {
+    // The maintainers' shortcut to a level opens it once the player is signed in (the progress is
+    // the profile's).
+    if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
+        _levelOpened = true;
+        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+    }
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;
     input.consumeBack();
@@ -87,11 +95,7 @@ void UIController::update() {
 
 void UIController::start() {
     WireScreens();
-    if (startAtLevel > 0) {
-        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown())
-            ScreenActions::Get().ResumeGame(startAtLevel);
-        return;
-    }
+    if (startAtLevel != 0) return;  // opened once signed in (update)
     if (showSplashAtStart) game().ShowSplash();
 }
 
@@ -101,7 +105,7 @@ void UIController::OnFreeChipsButtonClicked() {
         m_bRatingForFreeCoinShowed = true;
         if (shown) return;
     }
-    if (auto* analytics = Seams::ControllerSeams::Analytics()) analytics->ReportEvent("v4vc");
+    game().ReportAnalyticsEvent({"v4vc", {}});
     GameBehaviour::Instance()->ShowV4VCAdIfAvailable();
 }
 
@@ -138,7 +142,7 @@ void UIController::WireScreens() {
         };
         menu->OnPlayNowButtonClickedCallback = [this] {
             m_MainMenu->Hide();
-            ScreenActions::Get().ResumeGame(-1);
+            game().ResumeGame(-1);
         };
     }
 
@@ -184,9 +188,7 @@ void UIController::WireScreens() {
         screen->OnSettingsButtonClickedCallback = [this] {
             if (m_InGameOptions != nullptr) m_InGameOptions->Show();
         };
-        screen->OnTopCenterButtonClickedCallback = [] {
-            ScreenActions::Get().UpdateAndShowBonusWordsScreen(true);
-        };
+        screen->OnTopCenterButtonClickedCallback = [] { game().UpdateAndShowBonusWordsScreen(true); };
         screen->OnAskAFriendsButtonClickedCallback = [] { game().AskAFriend(); };
         screen->OnFreeChipsButtonClickedCallback = [this] { OnFreeChipsButtonClicked(); };
     }
@@ -201,6 +203,18 @@ void UIController::WireScreens() {
     if (UI::InviteScreenUI* invite = m_InviteScreen) {
         invite->OnInviteButtonClickedCallback = [] { game().OnClickCustomInvite(); };
         invite->OnShownCallback = [] { game().FillInviteScreen(); };
+    }
+
+    if (UI::BonusWordsUI* bonus = m_BonusWords) {
+        bonus->OnBonusWordsButtonClickedCallback = [bonus] {
+            bonus->Hide();
+            game().ShowCollectedBonusWordsDialog();
+        };
+        bonus->OnTutorialButtonClickedCallback = [this, bonus] {
+            bonus->Hide();
+            if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();
+        };
+        bonus->OnCollectButtonClickedCallback = [] { game().CollectedBonusWord(); };
     }
 
     if (UI::OtherGamesUI* other = m_OtherGamesScreen) {

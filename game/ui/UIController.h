@@ -15,6 +15,8 @@
 #include "engine/Component.h"
 
 namespace Quenlit::Glyphwell::UI {
+class BonusWordsUI;
+class CollectedWordsUI;
 class BonusDialogUI;
 class ComplimentUI;
 class FriendsScreenUI;
@@ -62,9 +64,11 @@ class UIController : public engine::Component {
     // The native plug-in's toast line (the desktop share sheet's "Link copied to the clipboard"),
     // drawn over every screen.
     UI::MessageText* m_ShareToast = nullptr;
+    UI::BonusWordsUI* m_BonusWords = nullptr;
+    UI::CollectedWordsUI* m_CollectedWords = nullptr;
 
-    // Instead of the splash: open this level at once (0: the usual start), unless the in-game screen
-    // is shown by then.
+    // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
+    // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
     std::int32_t startAtLevel = 0;
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
@@ -86,6 +90,8 @@ class UIController : public engine::Component {
     UI::ComplimentUI* ComplimentPanel() const { return m_Compliment; }
     UI::SlotMachineScreen* SlotMachine() const { return m_SlotMachineScreen; }
     UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
+    UI::BonusWordsUI* BonusWordsScreen() const { return m_BonusWords; }
+    UI::CollectedWordsUI* CollectedWordsDialog() const { return m_CollectedWords; }
 
     // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
     // the level-clear banner is shown.
@@ -110,6 +116,7 @@ class UIController : public engine::Component {
   private:
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
+    bool _levelOpened = false;
     static inline UIController* s_instance = nullptr;
 };
 

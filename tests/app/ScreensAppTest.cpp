@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScreenCase{"splash", 0.5, {"Glyphwell", "Loading your puzzles"}},
         ScreenCase{"main-menu", 0.5, {"PLAY", "SETTINGS", "MORE GAMES", "Spin the letters"}},
-        ScreenCase{"level-select", 0.6, {"CHAPTERS", "CHAPTER 6", "LEVEL 47", "REPLAY", "CHAPTER 7"}},
+        ScreenCase{"level-select", 0.6, {"CHAPTERS", "CHAPTER 1", "LEVEL 1", "CHAPTER 2"}},
         ScreenCase{"settings", 0.5, {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
         ScreenCase{"in-game-options", 0.5, {"PAUSED", "RESUME", "CHAPTERS", "HOME"}},
         ScreenCase{"tutorial", 0.5, {"HOW TO PLAY", "Spell a word", "Slide your finger"}},

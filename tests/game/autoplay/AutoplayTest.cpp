@@ -20,11 +20,22 @@ namespace {
 
 class AutoplayTest : public glwtest::InGameFixture, public ::testing::WithParamInterface<int> {
   protected:
-    AutoplayDriver* startDriver() {
-        auto* driver = screen.root->addComponent<AutoplayDriver>(session);
+    // The driver on the level the session opened; the session's clear report is passed on as the
+    // level flow passes its own.
+    AutoplayDriver* startDriver(int level) {
+        auto* driver = screen.root->addComponent<AutoplayDriver>(screen);
         driver->onFinished = [this](const AutoplayDriver&) { ++finishedCalls; };
+        driver->OnLevelShown(level);
         return driver;
     }
+    bool passOnClear(AutoplayDriver* driver) {
+        if (session->IsCleared() && !reported) {
+            reported = true;
+            driver->OnLevelCleared(session->Level());
+        }
+        return driver->Finished();
+    }
+    bool reported = false;
     int finishedCalls = 0;
 };
 
@@ -33,7 +44,7 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
     open(level);
     std::vector<std::string> gridWords;
     for (auto* line : screen.grid->lines) gridWords.push_back(line->Answer());
-    AutoplayDriver* driver = startDriver();
+    AutoplayDriver* driver = startDriver(level);
 
     int submissions = 0;
     bool wasDragging = false;
@@ -43,7 +54,7 @@ TEST_P(AutoplayTest, ClearsTheLevelByDraggingEveryGridWord) {
             const bool dragging = screen.lineDrawer->isDragging;
             if (wasDragging && !dragging) ++submissions;
             wasDragging = dragging;
-            return driver->Finished();
+            return passOnClear(driver);
         },
         300));
     EXPECT_TRUE(driver->Succeeded()) << driver->Summary();
@@ -77,7 +88,8 @@ class AutoplayFailureTest : public glwtest::InGameFixture {};
 
 TEST_F(AutoplayFailureTest, AWordTheWheelCannotSpellFailsTheRunWithTheReason) {
     screen.wheel->Load({"CAT", "DOG"}, {}, {}, {}, {'C', 'A', 'T'}, -1, 0, 0);
-    auto* driver = screen.root->addComponent<AutoplayDriver>(session);
+    auto* driver = screen.root->addComponent<AutoplayDriver>(screen);
+    driver->OnLevelShown(0);
     ASSERT_TRUE(harness->stepUntil([&] { return driver->Finished(); }, 30));
     EXPECT_FALSE(driver->Succeeded());
     EXPECT_NE(driver->Error().find("DOG cannot be formed"), std::string::npos) << driver->Error();
@@ -87,7 +99,8 @@ TEST_F(AutoplayFailureTest, AWordTheWheelCannotSpellFailsTheRunWithTheReason) {
 TEST_F(AutoplayFailureTest, AWordTheBoardNeverTakesFailsAfterItsTries) {
     screen.wheel->Load({"CAT"}, {}, {}, {}, {'C', 'A', 'T'}, -1, 0, 0);
     screen.lineDrawer->setEnabled(false);  // the wheel reads no pointer: the word never lands
-    auto* driver = screen.root->addComponent<AutoplayDriver>(session);
+    auto* driver = screen.root->addComponent<AutoplayDriver>(screen);
+    driver->OnLevelShown(0);
     ASSERT_TRUE(harness->stepUntil([&] { return driver->Finished(); }, 30));
     EXPECT_FALSE(driver->Succeeded());
     EXPECT_EQ(driver->Error(), "the grid did not take CAT after 2 drags");

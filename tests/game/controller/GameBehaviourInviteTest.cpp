@@ -29,9 +29,10 @@ using Quenlit::Anvil::Services::Accounts::FacebookManager;
 
 namespace {
 
-struct RecordingAnalytics : Seams::IAnalytics {
+// The names of the events the game reports, in order.
+struct RecordingAnalytics : platform::analytics::AnalyticsClient {
     std::vector<std::string> events;
-    void ReportEvent(std::string_view name) override { events.emplace_back(name); }
+    void reportEvent(platform::analytics::Event event) override { events.push_back(std::move(event.name)); }
 };
 
 class GameBehaviourInviteTest : public glwtest::ControllerTest {
@@ -40,7 +41,7 @@ class GameBehaviourInviteTest : public glwtest::ControllerTest {
         ControllerTest::SetUp();
         sdk = std::make_shared<RecordingFacebookSdk>();
         platform::facebook::setFacebookSdk(sdk);
-        Seams::ControllerSeams::SetAnalytics(&analytics);
+        platform::analytics::setClient(analytics);
         controller = GameBehaviour::Instance();
         engine::GameObject* root = engine->scene().createObject("Screens");
         root->transform().stretch();
@@ -51,10 +52,10 @@ class GameBehaviourInviteTest : public glwtest::ControllerTest {
         invite = ui->m_InviteScreen;
         FacebookManager::Instance();
         frames(5);  // the built-in configuration; the controller wires the screens
-        analytics.events.clear();  // the start-up's sign-in reports its own
+        analytics->events.clear();  // the start-up's sign-in reports its own
     }
     void TearDown() override {
-        Seams::ControllerSeams::SetAnalytics(nullptr);
+        platform::analytics::setClient(nullptr);
         ControllerTest::TearDown();
         platform::facebook::setFacebookSdk(nullptr);
     }
@@ -85,7 +86,7 @@ class GameBehaviourInviteTest : public glwtest::ControllerTest {
 
     engine::ConsoleCapture quiet;
     std::shared_ptr<RecordingFacebookSdk> sdk;
-    RecordingAnalytics analytics;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     GameBehaviour* controller = nullptr;
     UIController* ui = nullptr;
     UI::InviteScreenUI* invite = nullptr;
@@ -109,7 +110,7 @@ TEST_F(GameBehaviourInviteTest, SixtySelectedRowsInviteTheFirstFiftyAndLeaveTenP
     EXPECT_EQ(rowIds(), ids(50, 60));
     for (auto* row : invite->Friends()) EXPECT_TRUE(row->Selected()) << row->ItemID();
     EXPECT_TRUE(invite->m_SelectAllToggle->isOn());
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"fb-share"});
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"fb-share"});
     EXPECT_TRUE(logged("GameBehaviour::OnClickCustomInvite AppRequest => Invited => 50"));
 }
 
@@ -135,7 +136,7 @@ TEST_F(GameBehaviourInviteTest, ACancelledOrFailedInviteIsLoggedAndKeepsTheRows)
     ASSERT_TRUE(sdk->answerDialog(RecordingFacebookSdk::failed("")));
     EXPECT_TRUE(logged("GameBehaviour::OnClickCustomInvite AppRequest FAILED"));
     EXPECT_EQ(rowIds(), ids(0, 2));
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(analytics->events.empty());
 }
 
 TEST_F(GameBehaviourInviteTest, FacebooksPickerAsksForNonUsersAndSaysOopsWhenItFails) {
@@ -148,7 +149,7 @@ TEST_F(GameBehaviourInviteTest, FacebooksPickerAsksForNonUsersAndSaysOopsWhenItF
     EXPECT_EQ(args.MaxRecipients, std::nullopt);
     EXPECT_EQ(args.Title, "Glyphwell");
     ASSERT_TRUE(sdk->answerDialog(RecordingFacebookSdk::done()));
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"fb-share"});
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"fb-share"});
 
     controller->ShowInviteScreen();
     ASSERT_TRUE(sdk->answerDialog(RecordingFacebookSdk::cancelled()));
@@ -169,7 +170,7 @@ TEST_F(GameBehaviourInviteTest, ShareBranchLinkThanksThePlayerWhenTheSheetCloses
     controller->ShareBranchLink();
     EXPECT_FALSE(ui->MessageDialog()->IsShown());
     ASSERT_TRUE(plugin->closeShareSheet(platform::native::ShareResult::Cancelled));
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"share"});
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"share"});
     EXPECT_TRUE(ui->MessageDialog()->IsShown());
     EXPECT_EQ(ui->MessageDialog()->Title(), "THANKS");
     EXPECT_EQ(ui->MessageDialog()->Message(), "Thanks for sharing!");

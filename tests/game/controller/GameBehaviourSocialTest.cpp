@@ -24,9 +24,10 @@ using Quenlit::Anvil::Services::Accounts::FacebookManager;
 
 namespace {
 
-struct RecordingAnalytics : Seams::IAnalytics {
+// The names of the events the game reports, in order.
+struct RecordingAnalytics : platform::analytics::AnalyticsClient {
     std::vector<std::string> events;
-    void ReportEvent(std::string_view name) override { events.emplace_back(name); }
+    void reportEvent(platform::analytics::Event event) override { events.push_back(std::move(event.name)); }
 };
 
 class GameBehaviourSocialTest : public glwtest::ControllerTest {
@@ -35,13 +36,13 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
         ControllerTest::SetUp();
         sdk = std::make_shared<glwtest::RecordingFacebookSdk>();
         platform::facebook::setFacebookSdk(sdk);
-        Seams::ControllerSeams::SetAnalytics(&analytics);
+        platform::analytics::setClient(analytics);
         controller = GameBehaviour::Instance();
         frames(5);  // the built-in configuration
-        analytics.events.clear();  // the start-up's sign-in reports its own
+        analytics->events.clear();  // the start-up's sign-in reports its own
     }
     void TearDown() override {
-        Seams::ControllerSeams::SetAnalytics(nullptr);
+        platform::analytics::setClient(nullptr);
         ControllerTest::TearDown();
         platform::facebook::setFacebookSdk(nullptr);
     }
@@ -57,7 +58,7 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
     }
 
     std::shared_ptr<glwtest::RecordingFacebookSdk> sdk;
-    RecordingAnalytics analytics;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     GameBehaviour* controller = nullptr;
 };
 
@@ -96,12 +97,12 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithFacebookOpensTheLinkShareDialogWit
     // Its failure reaches no one.
     EXPECT_TRUE(sdk->answerDialog(glwtest::RecordingFacebookSdk::failed("broken")));
     frames(2);
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(analytics->events.empty());
 }
 
 TEST_F(GameBehaviourSocialTest, ShareBranchLinkOffersTheShortLinkAndThanksWhateverTheSheetReports) {
     for (ShareResult result : {ShareResult::Cancelled, ShareResult::Shared}) {
-        analytics.events.clear();
+        analytics->events.clear();
         engine->input().queuePointerDown({540, 960});
         engine->input().queuePointerUp({540, 960});
         frames(1);
@@ -114,9 +115,9 @@ TEST_F(GameBehaviourSocialTest, ShareBranchLinkOffersTheShortLinkAndThanksWhatev
         const engine::Vector2 touch = engine->canvas().canvasToScreen({540, 960});
         EXPECT_FLOAT_EQ(sheet.anchorX, touch.x);
         EXPECT_FLOAT_EQ(sheet.anchorY, touch.y);
-        EXPECT_TRUE(analytics.events.empty()) << "nothing until the sheet closes";
+        EXPECT_TRUE(analytics->events.empty()) << "nothing until the sheet closes";
         ASSERT_TRUE(plugin->closeShareSheet(result));
-        EXPECT_EQ(analytics.events, std::vector<std::string>{"share"});
+        EXPECT_EQ(analytics->events, std::vector<std::string>{"share"});
     }
 }
 

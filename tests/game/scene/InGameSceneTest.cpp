@@ -13,6 +13,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "game/scene/BonusWordsScene.h"
 #include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
@@ -159,6 +160,7 @@ TEST_F(InGameSceneTest, PreviewTilesSpellTheWordAndFoundLettersArc) {
 }
 
 TEST_F(InGameSceneTest, ABonusWordGoesToTheBonusBoxOnceAndTheSecondTimeToTheToast) {
+    Scene::BonusWordsScene::BuildBox(harness->engine(), screen);
     open(120);  // bonus word SLEW
     harness->drag(slotsFor("SLEW"), 4);
     EXPECT_EQ(session->FoundBonusWords(), std::vector<std::string>{"SLEW"});

@@ -23,7 +23,6 @@
 #include "game/controller/GameResources.h"
 #include "game/controller/LevelSession.h"
 #include "game/controller/ProfileDate.h"
-#include "game/controller/StandInLevelStart.h"
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
 #include "game/seams/ControllerSeams.h"
@@ -32,6 +31,7 @@
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/UIController.h"
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/http/EngineDispatcher.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/native/NativePlugin.h"
@@ -100,6 +100,7 @@ class GameFixture : public ::testing::Test {
         harness.reset();
         platform::http::setDefaultClient(nullptr);
         platform::native::setNativePlugin(nullptr);
+        platform::analytics::setClient(nullptr);
         Quenlit::Anvil::Common::Core::resetProcessState();
     }
     void build(engine::Engine& e) {
@@ -130,8 +131,9 @@ class GameFixture : public ::testing::Test {
             // daily bonus (these walks are not about the slot machine that would open at the menu).
             using Quenlit::Anvil::Services::Accounts::AccountManager;
             if (!AccountManager::IsLoggedIn())
-                AccountManager::Instance()->LoginOfflineMode(Quenlit::Anvil::Services::Accounts::AccountType::DEVICE, {},
-                                                             {}, [] { AccountManager::Instance()->addCoins(200); });
+                AccountManager::Instance()->LoginOfflineMode(
+                    Quenlit::Anvil::Services::Accounts::AccountType::DEVICE, {}, {},
+                    [] { AccountManager::Instance()->addCoins(200); });
             AccountManager::Instance()->addData(
                 "acdatadaybns", ProfileDate::Format(Quenlit::Anvil::Services::Accounts::DateTime::UtcNow()));
         } else if (startAtLevel > 0) {

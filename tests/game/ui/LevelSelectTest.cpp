@@ -15,7 +15,7 @@ class LevelSelectTest : public glwtest::GameFixture {
   protected:
     void open(std::int32_t playerLevel) {
         toMainMenu();
-        game.levelStart->SetPlayerLevel(playerLevel);
+        controller().SetPlayerLevel(playerLevel);
         controller().UpdateAndShowLevelSelectScreen();
         settle();
     }
@@ -141,7 +141,7 @@ TEST_F(LevelSelectTest, OnlyTheLastFourChaptersShowTheSpacerWhileOpen) {
     // Unlock every chapter (the last level of the game) and open each of the last ones.
     harness->back();
     settle();
-    game.levelStart->SetPlayerLevel(2000);
+    controller().SetPlayerLevel(2000);
     controller().UpdateAndShowLevelSelectScreen();
     settle();
     ASSERT_EQ(openChapter(), chapter(106));
@@ -166,7 +166,7 @@ TEST_F(LevelSelectTest, PlayingFromTheListHidesItAndOpensTheLevel) {
     ASSERT_TRUE(press("PLAY"));
     settle();
     EXPECT_FALSE(select().IsShown());
-    EXPECT_EQ(game.session->Level(), 13);
+    EXPECT_EQ(controller().m_iCurrentLevel, 13);
     EXPECT_TRUE(ui().InGameScreen()->IsShown());
     for (auto* c : select().Chapters()) EXPECT_FALSE(c->IsExpanded());
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/Toggle.h"
+#include "game/seams/ScreenActions.h"
 #include "game/services/BGMusic.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -16,6 +17,7 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
+#include "platform/analytics/FakeAnalyticsClient.h"
 #include "tests/game/ui/GameFixture.h"
 
 namespace {
@@ -29,8 +31,8 @@ TEST_F(ScreensTest, WalkFromTheSplashThroughAReplayBackToTheMenu) {
     harness->step(1);
     EXPECT_TRUE(ui().SplashScreen()->IsShown());
     EXPECT_TRUE(UI::BackButtonHandler::Stack().empty()) << "the splash is not on the back-key stack";
-    game.levelStart->SetPlayerLevel(8);  // chapter 1 passed, chapter 2 under way
     toMainMenu();
+    controller().SetPlayerLevel(8);  // chapter 1 passed, chapter 2 under way
     EXPECT_FALSE(ui().SplashScreen()->IsShown());
 
     ASSERT_TRUE(press("PLAY"));
@@ -62,8 +64,8 @@ TEST_F(ScreensTest, WalkFromTheSplashThroughAReplayBackToTheMenu) {
     settle();
     EXPECT_FALSE(ui().LevelSelectScreen()->IsShown());
     EXPECT_TRUE(visible("Level 7"));
-    EXPECT_EQ(game.session->Level(), 7);
-    EXPECT_EQ(game.levelStart->GetPlayerLevel(), 8) << "a replay leaves the player's level alone";
+    EXPECT_EQ(controller().m_iCurrentLevel, 7);
+    EXPECT_EQ(controller().GetPlayerLevel(), 8) << "a replay leaves the player's level alone";
 
     harness->back();
     settle();
@@ -255,30 +257,26 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 // The screen controller's wiring -------------------------------------------------------------------
 
-struct RecordingAnalytics : Seams::IAnalytics {
-    std::vector<std::string> events;
-    void ReportEvent(std::string_view name) override { events.emplace_back(name); }
-};
-
 TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
     startAtLevel = 3;
     restart();
     settle();
-    RecordingAnalytics analytics;
-    Seams::ControllerSeams::SetAnalytics(&analytics);
-    ASSERT_TRUE(ui().InGameScreen()->IsShown());
+    auto analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
+    platform::analytics::setClient(analytics);
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
     ASSERT_TRUE(press("FreeChipsButton"));
     settle();
     EXPECT_TRUE(ui().RatingDialog()->IsShown()) << "the first press of a run offers the rating";
-    EXPECT_TRUE(analytics.events.empty()) << "the rating dialog was shown: no video";
+    EXPECT_TRUE(analytics->events.empty()) << "the rating dialog was shown: no video";
     EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());  // rate later
     settle();
     ASSERT_TRUE(press("FreeChipsButton"));
     settle();
     EXPECT_FALSE(ui().RatingDialog()->IsShown()) << "once a run";
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"v4vc"});
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0].name, "v4vc");
     EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "the desktop never has a video";
-    Seams::ControllerSeams::SetAnalytics(nullptr);
+    platform::analytics::setClient(nullptr);
 }
 
 TEST_F(ScreensTest, MoreGamesOpensTheConfiguredLinkAndNotThePages) {

@@ -17,6 +17,7 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/FakeBackendClient.h"
 #include "platform/facebook/FakeFacebookSdk.h"
@@ -31,9 +32,9 @@ using Quenlit::Anvil::Services::Accounts::AccountManager;
 using Quenlit::Anvil::Services::Accounts::AccountType;
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-struct RecordingAnalytics : Seams::IAnalytics {
+struct RecordingAnalytics : platform::analytics::AnalyticsClient {
     std::vector<std::string> events;
-    void ReportEvent(std::string_view name) override { events.emplace_back(name); }
+    void reportEvent(platform::analytics::Event event) override { events.push_back(event.name); }
 };
 
 // Counts the controller's daily-bonus checks by the line each one logs.
@@ -44,7 +45,8 @@ struct DailyBonusCheckCounter : Quenlit::Anvil::Common::Utilities::Logger::ILogg
         static constexpr std::string_view kLine = "GAME: CheckForDailyBonus";
         for (const auto& [level, line] : entries) {
             const auto at = line.find(kLine);
-            if (at != std::string::npos && (at + kLine.size() == line.size() || line[at + kLine.size()] != ':'))
+            if (at != std::string::npos &&
+                (at + kLine.size() == line.size() || line[at + kLine.size()] != ':'))
                 ++_count;
         }
     }
@@ -95,10 +97,13 @@ class SignInFlowTest : public glwtest::GameFixture {
     // when Google sign-in is configured, and the recording analytics.
     void afterStart() {
         if (google->available) plugin->installedApps = {std::string(AccountManager::GPGS_APP_BUNDLE_ID)};
-        Seams::ControllerSeams::SetAnalytics(&analytics);
+        // Not owned: the fixture's tear-down takes the client away again.
+        platform::analytics::setClient(std::shared_ptr<platform::analytics::AnalyticsClient>(
+            &analytics, [](platform::analytics::AnalyticsClient*) {}));
         using Quenlit::Anvil::Common::Utilities::Logger::Log;
         Log::setLogLevel(Quenlit::Anvil::Common::Utilities::Logger::LogLevel::VERBOSE);
-        Log::addSink("DAILY-BONUS-CHECKS", std::make_shared<DailyBonusCheckCounter>(startup.dailyBonusChecks));
+        Log::addSink("DAILY-BONUS-CHECKS",
+                     std::make_shared<DailyBonusCheckCounter>(startup.dailyBonusChecks));
     }
     // The first start's daily spin comes up over the main menu; these tests are not about it, so a
     // button it covers is reached as a player would: the back key closes the spin, paying nothing.
@@ -142,7 +147,8 @@ class SignInFlowTest : public glwtest::GameFixture {
     void expectBonusDialog(const std::string& title) {
         auto* bonus = ui().BonusDialog();
         ASSERT_NE(bonus, nullptr);
-        ASSERT_TRUE(harness->stepUntil([bonus] { return bonus->IsShown(); }, 8)) << "no dialog titled " << title;
+        ASSERT_TRUE(harness->stepUntil([bonus] { return bonus->IsShown(); }, 8))
+            << "no dialog titled " << title;
         settle();
         EXPECT_EQ(bonus->m_TitleText->text(), title);
     }
