@@ -12,7 +12,6 @@
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusDialogUI.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"

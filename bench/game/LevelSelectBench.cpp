@@ -15,7 +15,6 @@
 #include "anvil/accounts/AccountManager.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/GameScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/LevelSelectUI.h"
 #include "game/ui/UIController.h"

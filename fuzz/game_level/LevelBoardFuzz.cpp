@@ -15,7 +15,6 @@
 #include "game/controller/LevelSession.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 
 using namespace Quenlit::Glyphwell;
 

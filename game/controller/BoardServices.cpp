@@ -3,13 +3,11 @@
 #include "anvil/accounts/AccountManager.h"
 #include "game/board/BonusWord.h"
 #include "game/controller/GameBehaviour.h"
-#include "game/seams/ControllerSeams.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace Quenlit::Glyphwell {
 
 using Anvil::Services::Accounts::AccountManager;
-using Seams::ControllerSeams;
 
 void BoardServices::Install() {
     UI::BoardSeams::Install(this);

@@ -8,7 +8,6 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameResources.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/GameMusic.h"
 #include "game/services/ScreenshotUtil.h"
 #include "game/services/SoundManager.h"
@@ -26,7 +25,6 @@ using Anvil::Common::Utilities::Storage::StorageManager;
 using Anvil::Common::Utilities::Timer::TimerClock;
 using Anvil::Common::Utilities::Timer::TimerManager;
 using Anvil::Common::Utilities::Timer::TimerType;
-using Seams::ControllerSeams;
 
 // Start-up -----------------------------------------------------------------------------------------
 

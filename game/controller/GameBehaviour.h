@@ -5,9 +5,8 @@
 // Start-up (main thread): GameBehaviour is brought up by Game. At creation it starts the
 // configuration load, subscribes to connectivity changes and to the advert SDK's start report; on
 // the first read of Instance() its initialize() loads the settings and finds "GameResources".
-// Services that later parts of the game bring (menus) are reached through
-// game/seams/ControllerSeams.h and do nothing while absent. Sound effects go to the SoundManager in the
-// scene, music through GameMusic; the screenshot component lives on the controller's own object.
+// Sound effects go to the SoundManager in the scene, music through GameMusic; the screenshot
+// component lives on the controller's own object.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,6 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
 #include "game/level/GameLevelLoader.h"
-#include "game/seams/ScreenActions.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/LevelSelectUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -14,7 +13,6 @@
 
 namespace Quenlit::Glyphwell {
 
-using Seams::ScreenActions;
 
 void GameBehaviour::ShowMainMenuScreen(UI::MainMenuUI& menu) {
     _setMainMenuFacebookButton(menu);

@@ -12,8 +12,6 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
-#include "game/seams/ControllerSeams.h"
-#include "game/seams/ScreenActions.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
@@ -30,7 +28,6 @@ using Anvil::Services::Accounts::AccountManager;
 using Anvil::Services::Accounts::AccountType;
 using Anvil::Services::Accounts::FacebookManager;
 using Anvil::Services::Accounts::ReturnCode;
-using Seams::ControllerSeams;
 
 namespace {
 

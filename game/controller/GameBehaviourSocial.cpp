@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/ScreenshotUtil.h"
 #include "game/ui/InviteFriendEntryUI.h"
 #include "game/ui/InviteScreenUI.h"
@@ -25,7 +24,6 @@ using Anvil::Services::Accounts::AccountManager;
 using Anvil::Services::Accounts::AccountType;
 using Anvil::Services::Accounts::FacebookManager;
 using Anvil::Services::Accounts::ReturnCode;
-using Seams::ControllerSeams;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/controller/GameBehaviour.h"
-#include "game/seams/ScreenActions.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/CollectedWordsUI.h"

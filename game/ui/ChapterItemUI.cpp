@@ -8,7 +8,6 @@
 #include "anvil/accounts/AccountManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/level/GameLevelLoader.h"
-#include "game/seams/ScreenActions.h"
 #include "game/ui/LevelItemUI.h"
 
 namespace Quenlit::Glyphwell::UI {

@@ -5,7 +5,6 @@
 #include "game/board/InputBoardUI.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/GameMusic.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/CoinFlyAnimator.h"

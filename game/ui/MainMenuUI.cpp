@@ -4,7 +4,6 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/GameMusic.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SmoothIncrementer.h"

@@ -2,7 +2,6 @@
 
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/GameMusic.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/InGameScreen.h"

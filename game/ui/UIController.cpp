@@ -9,8 +9,6 @@
 #include "game/board/ComplimentUI.h"
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
-#include "game/seams/ControllerSeams.h"
-#include "game/seams/ScreenActions.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/BonusDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
@@ -35,7 +33,6 @@
 namespace Quenlit::Glyphwell {
 
 using Anvil::Common::Utilities::Logger::Log;
-using Seams::ScreenActions;
 
 namespace {
 GameBehaviour& game() {

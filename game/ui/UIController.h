@@ -4,10 +4,8 @@
 // buttons to the game controller's operations, then asks the game controller for the splash screen
 // (or, for the maintainers' "--level N", opens that level straight away).
 //
-// Operations that other parts of the game bring (the level flow) are reached through
-// Seams::ScreenActions and do nothing until they exist; invitations and sharing go to the game
-// controller. Links open through the
-// native plug-in (the system's browser). Main thread only.
+// Buttons lead to the game controller's operations (levels, sign-in, rewards, invitations, sharing).
+// Links open through the native plug-in (the system's browser). Main thread only.
 #pragma once
 
 #include <cstdint>

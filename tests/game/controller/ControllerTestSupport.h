@@ -15,7 +15,6 @@
 #include "game/config/GameConfig.h"
 #include "game/scene/LevelSelectScene.h"
 #include "game/scene/MenuScenes.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SplashScreenUI.h"
@@ -28,23 +27,6 @@
 #include "tests/harness/Harness.h"
 
 namespace glwtest {
-
-// Records the start-up services the controller reaches, in order.
-struct RecordingStartup : Quenlit::Glyphwell::Seams::IStartupServices {
-    std::vector<std::string> calls;
-    std::function<void(std::string_view)> onCall;
-    bool mainMenuShown = false;
-    bool inGameShown = false;
-    void note(std::string_view what) {
-        calls.emplace_back(what);
-        if (onCall) onCall(what);
-    }
-    int count(std::string_view what) const {
-        int n = 0;
-        for (auto& c : calls) n += c == what;
-        return n;
-    }
-};
 
 // The screens the start-up reaches (splash, main menu, level select, an in-game screen) with their
 // controller, built by the game's own scene builders; the controller only wires them (the tests
@@ -98,7 +80,6 @@ class ControllerTest : public ::testing::Test {
         platform::native::setNativePlugin(plugin);
         ads = std::make_shared<platform::ads::FakeAdsSdk>();
         platform::ads::setAdsSdk(ads);
-        Quenlit::Glyphwell::Seams::ControllerSeams::SetStartup(&startup);
     }
     void stopEngine() {
         if (!engine) return;
@@ -136,7 +117,6 @@ class ControllerTest : public ::testing::Test {
     std::shared_ptr<platform::http::FakeHttpClient> fake;
     std::shared_ptr<platform::native::FakeNativePlugin> plugin;
     std::shared_ptr<platform::ads::FakeAdsSdk> ads;
-    RecordingStartup startup;
     // Outlives the engine (reset in TearDown), so sources stopping at teardown still find it.
     engine::RecordingAudioBackend audio;
 };

@@ -14,7 +14,6 @@
 using namespace Quenlit::Glyphwell;
 using Quenlit::Anvil::Common::Utilities::Storage::ReturnCode;
 using Quenlit::Anvil::Common::Utilities::Storage::StorageManager;
-using Seams::ControllerSeams;
 
 namespace {
 

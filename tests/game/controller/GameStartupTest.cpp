@@ -26,12 +26,6 @@ namespace {
 class GameStartupTest : public glwtest::ControllerTest {};
 
 TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
-    // What exists at each step of Game's creation shows the order.
-    std::vector<std::string> seen;
-    startup.onCall = [&seen](std::string_view what) {
-        seen.push_back(std::string(what) + (GameBehaviour::HasInstance() ? " +controller" : "") +
-                       (GameLevelLoader::HasInstance() ? " +levels" : ""));
-    };
     Log::setLogLevel(LogLevel::DEFAULT);
     Game::RegisterStartupSteps();
     Initializer::setHttpClientSetup(false);  // keep the fake client
@@ -42,7 +36,6 @@ TEST_F(GameStartupTest, InitializerBringsUpGameAndTheControllerInOrder) {
     ASSERT_TRUE(GameLevelLoader::HasInstance());
     EXPECT_EQ(Log::getLogLevel(), LogLevel::VERBOSE) << "a development build logs everything";
     EXPECT_TRUE(plugin->connectivityMonitorStarted());
-    EXPECT_TRUE(seen.empty()) << "no start-up seam is left to reach";
     ASSERT_NE(GameBehaviour::Instance()->Screenshots(), nullptr) << "its initialize adds the screenshot part";
     EXPECT_EQ(GameBehaviour::Instance()->Screenshots(),
               GameBehaviour::Instance()->gameObject().getComponent<Utilities::ScreenshotUtil>());
@@ -223,7 +216,6 @@ TEST_F(GameStartupTest, SplashPlaysTheMenuMusicOnlyWithMusicOnAndTimesOutEitherW
         EXPECT_FALSE(controller->m_bSplashScreenTimeOut);
         advance(0.2);
         EXPECT_TRUE(controller->m_bSplashScreenTimeOut);
-        startup.calls.clear();
     }
 }
 

@@ -30,7 +30,6 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/SlotMachineScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"

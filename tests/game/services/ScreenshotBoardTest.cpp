@@ -17,7 +17,6 @@
 #include "engine/sdl/DesktopBackend.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/InGameScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/ScreenshotUtil.h"
 #include "tests/harness/Harness.h"
 

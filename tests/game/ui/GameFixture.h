@@ -25,7 +25,6 @@
 #include "game/controller/ProfileDate.h"
 #include "game/scene/AudioScene.h"
 #include "game/scene/GameScene.h"
-#include "game/seams/ControllerSeams.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/InGameScreen.h"

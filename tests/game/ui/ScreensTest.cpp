@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/ui/Toggle.h"
-#include "game/seams/ScreenActions.h"
 #include "game/services/BGMusic.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
