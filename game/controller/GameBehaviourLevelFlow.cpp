@@ -199,8 +199,7 @@ void GameBehaviour::ShowDialogAfterLevel(std::int32_t a_iLevelCompleted) {
     if (config == nullptr) return;
     if (config->GamePlayConfigData && a_iLevelCompleted == config->GamePlayConfigData->PrizeBoxAfterLevel)
         UpdateAndShowBonusWordsScreen(true);
-    const std::int32_t interval = config->GameDataConfig.RateUsAfterLevelInterval;
-    if (interval == -1 || (interval > 0 && a_iLevelCompleted % interval == 0))
+    if (IsRatingOfferDueAfterLevel(a_iLevelCompleted, config->GameDataConfig.RateUsAfterLevelInterval))
         GameFlowScreens::ShowRatingDialog();
 }
 

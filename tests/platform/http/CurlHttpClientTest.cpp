@@ -323,8 +323,9 @@ TEST_F(CurlHttpClientTest, AbortEndsARunningAndAWaitingRequestOnce) {
     server.waitUntilHeld(1);
     waiting->send(client);
 
-    running->abort();
+    // The waiting one first: once the running one is gone the worker may start the next at once.
     waiting->abort();
+    running->abort();
     waiting->abort();  // a second abort changes nothing
     ASSERT_TRUE(deliverUntilFinal(*client, *running));
     ASSERT_TRUE(deliverUntilFinal(*client, *waiting));
