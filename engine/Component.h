@@ -134,6 +134,10 @@ class Component {
     bool destroyQueued_ = false;
     std::size_t registryIndex_ = 0;
     std::uint8_t kinds_ = 0;  // what the draw and hit-test walks need to know, found once
+    // Per-frame hooks this component leaves as the base's empty ones; the loop does not call them.
+    static constexpr std::uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4,
+                                  kHookEndOfFrame = 8;
+    std::uint8_t skippedHooks_ = 0;
     // Made on first use (most components never hand out a lifeline); dropped when destroyed.
     mutable std::shared_ptr<const int> life_;
     // Marks the component destroyed and expires its lifelines.

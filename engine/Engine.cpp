@@ -105,12 +105,14 @@ void Engine::runPendingStarts() {
     }
 }
 
-void Engine::callEach(void (Component::*hook)(), const char* name) {
-    auto& list = scene_->components_;
+void Engine::callEach(int which, void (Component::*hook)(), const char* name) {
+    // Only components that override the hook are listed; components added by a hook are appended
+    // and join at the next phase. Index the list afresh each time: a hook may grow it.
+    auto& list = scene_->hookLists_[which];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) guarded(name, c, [c, hook] { (c->*hook)(); });
+        if (c->started_ && c->isActiveAndEnabled()) guarded(name, c, [c, hook] { (c->*hook)(); });
     }
 }
 
@@ -148,7 +150,7 @@ void Engine::step(double realDt) {
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
         runPendingStarts();
-        callEach(&Component::fixedUpdate, "fixedUpdate");
+        callEach(0, &Component::fixedUpdate, "fixedUpdate");
         time_.inFixedStep_ = false;
         coroutines_.resumeFixedWaits();
     }
@@ -160,7 +162,7 @@ void Engine::step(double realDt) {
     // 5. update
     phase_ = Phase::Update;
     runPendingStarts();
-    callEach(&Component::update, "update");
+    callEach(1, &Component::update, "update");
 
     // 6. coroutines
     phase_ = Phase::Coroutines;
@@ -176,7 +178,7 @@ void Engine::step(double realDt) {
 
     // 9. late update
     phase_ = Phase::LateUpdate;
-    callEach(&Component::lateUpdate, "lateUpdate");
+    callEach(2, &Component::lateUpdate, "lateUpdate");
 
     // 10. draw
     phase_ = Phase::Draw;
@@ -184,7 +186,7 @@ void Engine::step(double realDt) {
 
     // 11. end of frame
     phase_ = Phase::EndOfFrame;
-    callEach(&Component::onEndOfFrame, "onEndOfFrame");
+    callEach(3, &Component::onEndOfFrame, "onEndOfFrame");
     coroutines_.resumeEndOfFrame();
 
     // 12. destruction
@@ -197,8 +199,8 @@ void Engine::step(double realDt) {
 void Engine::updateLayout() {
     // Deepest groups first, so a content that fits its children is sized before its parent lays it out.
     std::vector<std::pair<int, ui::LayoutGroup*>> groups;
-    for (Component* c : scene_->components_) {
-        if (!c || !(c->kinds_ & kKindLayout) || !c->isActiveAndEnabled()) continue;
+    for (Component* c : scene_->layoutComponents_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* g = static_cast<ui::LayoutGroup*>(c)) {
             int depth = 0;
             for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++depth;

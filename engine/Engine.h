@@ -139,7 +139,7 @@ class Engine {
     friend class Scene;
     friend class Component;
     void runPendingStarts();
-    void callEach(void (Component::*hook)(), const char* name);
+    void callEach(int list, void (Component::*hook)(), const char* name);
     void drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect);
     void runPosted();
 

@@ -73,10 +73,48 @@ void Scene::unlinkFromParent(GameObject* o) {
     o->parent_ = nullptr;
 }
 
+// The per-frame hooks `c` leaves as Component's empty ones. GCC can tell which function a virtual
+// call would reach without making it; elsewhere every hook counts as overridden.
+std::uint8_t Scene::skippedHooks(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = void (*)(Component*);
+    static Component base;
+    auto same = [c](void (Component::*hook)()) { return Fn(c->*hook) == Fn(base.*hook); };
+    std::uint8_t k = 0;
+    if (same(&Component::fixedUpdate)) k |= Component::kHookFixedUpdate;
+    if (same(&Component::update)) k |= Component::kHookUpdate;
+    if (same(&Component::lateUpdate)) k |= Component::kHookLateUpdate;
+    if (same(&Component::onEndOfFrame)) k |= Component::kHookEndOfFrame;
+    return k;
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    return 0;
+#endif
+}
+
 void Scene::registerComponent(Component* c) {
     c->kinds_ = componentKinds(c);
+    c->skippedHooks_ = skippedHooks(c);
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    for (int h = 0; h < kHookLists; ++h)
+        if (!(c->skippedHooks_ & kHookBits[h])) hookLists_[h].push_back(c);
+    if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
+}
+
+void Scene::rebuildCallLists() {
+    for (int h = 0; h < kHookLists; ++h) {
+        auto& list = hookLists_[h];
+        list.clear();
+        for (Component* c : components_)
+            if (!(c->skippedHooks_ & kHookBits[h])) list.push_back(c);
+    }
+    layoutComponents_.clear();
+    for (Component* c : components_)
+        if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
 }
 
 GameObject* Scene::cloneTree(const GameObject& original, GameObject* parent, CloneMap& map,
@@ -239,6 +277,8 @@ void Scene::compactComponents() {
     }
     components_.resize(w);
     removedComponents_ = 0;
+    // The lists may point at freed components now.
+    rebuildCallLists();
 }
 
 GameObject* Scene::find(std::string_view path) const {

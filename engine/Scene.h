@@ -97,6 +97,7 @@ class Scene {
     friend class Component;
 
     void registerComponent(Component* c);
+    static std::uint8_t skippedHooks(Component* c);
     void unlinkFromParent(GameObject* o);
     void linkToParent(GameObject* o, GameObject* parent, std::size_t index);
     GameObject* cloneTree(const GameObject& original, GameObject* parent, CloneMap& map,
@@ -104,12 +105,22 @@ class Scene {
     void queueDestroy(GameObject* o);
     void destroyNow(GameObject* o);
     void compactComponents();
+    // Rebuilds the hook and layout lists from components_ (after removals).
+    void rebuildCallLists();
 
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // Per per-frame hook (fixed update, update, late update, end of frame), in creation order: the
+    // components that override it.
+    static constexpr int kHookLists = 4;
+    static constexpr std::uint8_t kHookBits[kHookLists] = {Component::kHookFixedUpdate,
+                                                           Component::kHookUpdate, Component::kHookLateUpdate,
+                                                           Component::kHookEndOfFrame};
+    std::vector<Component*> hookLists_[kHookLists];
+    std::vector<Component*> layoutComponents_;  // kKindLayout components, in creation order
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::size_t removedComponents_ = 0;
