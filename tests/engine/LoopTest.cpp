@@ -317,3 +317,41 @@ TEST(FaultyCode, AnExceptionIsReportedAndTheFrameGoesOn) {
     EXPECT_TRUE(capture.contains("posted failure"));
     EXPECT_TRUE(capture.contains("setter failure"));
 }
+
+namespace {
+// Overrides only update; its subclass adds lateUpdate. Both copyable, so clones go through clone().
+struct UpdateOnly : engine::Cloneable<UpdateOnly> {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void update() override { log->push_back(tag + ".update"); }
+};
+struct UpdateAndLate : engine::Cloneable<UpdateAndLate, UpdateOnly> {
+    void lateUpdate() override { log->push_back(tag + ".lateUpdate"); }
+};
+}  // namespace
+
+TEST(Lifecycle, OverriddenHooksRunInCreationOrderAcrossSubclassesClonesAndRemovals) {
+    std::vector<std::string> log;
+    Engine e;
+    auto make = [&](auto* c, const char* tag) {
+        c->log = &log;
+        c->tag = tag;
+    };
+    GameObject* first = e.scene().createObject("first");
+    make(first->addComponent<UpdateOnly>(), "a");
+    GameObject* second = e.scene().createObject("second");
+    make(second->addComponent<UpdateAndLate>(), "b");
+    GameObject* copy = e.scene().instantiate(*second);
+    copy->getComponent<UpdateAndLate>()->tag = "c";
+    e.step(0.01);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.update", "b.update", "c.update", "b.lateUpdate", "c.lateUpdate"}));
+
+    e.scene().destroy(first);
+    e.step(0.01);  // destroyed at the end of this frame
+    log.clear();
+    second->setActive(false);
+    make(e.scene().createObject("third")->addComponent<UpdateOnly>(), "d");
+    e.step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.update", "d.update", "c.lateUpdate"}));
+}
