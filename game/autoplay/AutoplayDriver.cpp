@@ -95,6 +95,12 @@ void AutoplayDriver::finish(std::string error) {
 
 void AutoplayDriver::OnLevelShown(std::int32_t level) {
     if (_finished) return;
+    // A run stopped after the target level was stored but before it ended resumes past the target:
+    // nothing is left to play.
+    if (untilLevel > 0 && level > untilLevel) {
+        finish({});
+        return;
+    }
     _level = level;
     _playing = true;
     _frames = 0;
