@@ -59,7 +59,7 @@ std::string joinPermissions(const std::vector<std::string>& permissions) {
     return text;
 }
 
-// The page size in a request text, as the spec'd request spells it: decimal.
+// The page size in a request text, as the Graph request spells it: decimal.
 std::string decimal(int value) {
     return std::to_string(value);
 }

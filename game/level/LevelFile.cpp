@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/JsonLimits.h"
+
 namespace Quenlit::Glyphwell {
 namespace {
 
@@ -14,25 +16,7 @@ namespace {
 constexpr int kMaxDepth = 8;
 
 bool nestsTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
+    return engine::jsonNestsDeeperThan(text, kMaxDepth);
 }
 
 bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::string>& out, bool& present,
