@@ -197,7 +197,9 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
             ASSERT_NE(stored, nullptr) << "level " << level;
             std::set<std::string> kept;
             for (const auto& w : nlohmann::json::parse(*stored)) kept.insert(w.get<std::string>());
-            EXPECT_EQ(kept, words) << "level " << level;
+            // Every word reported found is kept. A word's line follows its write, so a kill between
+            // the two may leave a kept word that was never reported; that is not a loss.
+            for (const std::string& word : words) EXPECT_TRUE(kept.count(word)) << word << " in level " << level;
         }
         EXPECT_FALSE(bonusFound.empty()) << "the bot finds bonus words";
         game.notifyApplicationQuit();
