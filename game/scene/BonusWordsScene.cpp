@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/BonusWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/scene/ScreenKit.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
@@ -31,44 +32,9 @@ using engine::Vector2;
 using engine::ui::Image;
 using engine::ui::Text;
 
-GameObject* centred(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 size,
-                    Vector2 offset = {}) {
-    GameObject* o = scene.createObject(name, parent);
-    o->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-    return o;
-}
-
-GameObject* stretched(engine::Scene& scene, GameObject* parent, const std::string& name) {
-    GameObject* o = scene.createObject(name, parent);
-    o->transform().stretch();
-    return o;
-}
-
-Image* rounded(GameObject* o, Color c, float radius, float outline = 0, bool catchesTouches = false) {
-    auto* img = o->addComponent<Image>(c);
-    img->setCornerRadius(radius);
-    img->setOutlineWidth(outline);
-    img->setRaycastTarget(catchesTouches);
-    return img;
-}
-
-Image* ellipse(GameObject* o, Color c, float outline = 0, bool catchesTouches = false) {
-    auto* img = rounded(o, c, 0, outline, catchesTouches);
-    img->setShape(Image::Shape::Ellipse);
-    return img;
-}
-
-Text* label(GameObject* o, const std::string& text, float size, Color c, const char* font = "bold") {
-    auto* t = o->addComponent<Text>(text, size);
-    t->setColor(c);
-    t->setFont(font);
-    t->setAlignment(TextAlignment::MiddleCenter);
-    return t;
-}
-
 // A five-pointed star outline of the given outer radius, drawn as a closed line.
 engine::ui::Line* star(engine::Scene& scene, GameObject* parent, float radius, float width, Color c) {
-    GameObject* o = centred(scene, parent, "Star", {radius * 2, radius * 2});
+    GameObject* o = Kit::Centred(scene, parent, "Star", {radius * 2, radius * 2});
     auto* line = o->addComponent<engine::ui::Line>();
     std::vector<Vector2> points;
     for (int k = 0; k < 10; ++k) {
@@ -86,23 +52,23 @@ engine::ui::Line* star(engine::Scene& scene, GameObject* parent, float radius, f
 engine::ui::Button* pill(engine::Scene& scene, GameObject* parent, const std::string& name,
                          const std::string& text, Vector2 size, Vector2 offset, bool primary,
                          const BonusWordsLook& look) {
-    GameObject* o = centred(scene, parent, name, size, offset);
+    GameObject* o = Kit::Centred(scene, parent, name, size, offset);
     const Color face = primary ? look.palette.accent : look.palette.paper;
-    rounded(o, face, size.y * 0.5f, 0, /*catchesTouches=*/true);
-    if (!primary) rounded(stretched(scene, o, "Outline"), look.palette.accent, size.y * 0.5f, 5);
-    label(stretched(scene, o, "Label"), text, look.buttonTextSize,
-          primary ? look.palette.textLight : look.palette.ink);
+    Kit::Rounded(o, face, size.y * 0.5f, 0, /*catchesTouches=*/true);
+    if (!primary) Kit::Rounded(Kit::Stretched(scene, o, "Outline"), look.palette.accent, size.y * 0.5f, 5);
+    Kit::Label(Kit::Stretched(scene, o, "Label"), text, look.buttonTextSize,
+               primary ? look.palette.textLight : look.palette.ink);
     return o->addComponent<engine::ui::Button>();
 }
 
 // A round close button with a drawn cross.
 engine::ui::Button* closeButton(engine::Scene& scene, GameObject* panel, Vector2 panelSize,
                                 const BonusWordsLook& look) {
-    GameObject* o =
-        centred(scene, panel, "CloseButton", {96, 96}, {panelSize.x * 0.5f - 70, panelSize.y * 0.5f - 70});
-    ellipse(o, look.palette.ink.withAlpha(0.08f), 0, /*catchesTouches=*/true);
+    GameObject* o = Kit::Centred(scene, panel, "CloseButton", {96, 96},
+                                 {panelSize.x * 0.5f - 70, panelSize.y * 0.5f - 70});
+    Kit::Ellipse(o, look.palette.ink.withAlpha(0.08f), 0, /*catchesTouches=*/true);
     for (int k = 0; k < 2; ++k) {
-        auto* l = centred(scene, o, "Cross", {60, 60})->addComponent<engine::ui::Line>();
+        auto* l = Kit::Centred(scene, o, "Cross", {60, 60})->addComponent<engine::ui::Line>();
         const float s = 18;
         l->setPoints(k == 0 ? std::vector<Vector2>{{-s, -s}, {s, s}}
                             : std::vector<Vector2>{{-s, s}, {s, -s}});
@@ -128,8 +94,8 @@ Frame buildFrame(engine::Engine& engine, const std::string& name, const std::str
     Frame f;
     f.root = scene.createObject(name);
     f.root->transform().stretch();
-    f.blocker = stretched(scene, f.root, "Blocker");
-    rounded(f.blocker, look.blocker, 0, 0, /*catchesTouches=*/true);
+    f.blocker = Kit::Stretched(scene, f.root, "Blocker");
+    Kit::Rounded(f.blocker, look.blocker, 0, 0, /*catchesTouches=*/true);
     f.fadeIn = f.blocker->addComponent<TweenAnimation>();
     f.fadeIn->property = TweenAnimation::Property::Alpha;
     f.fadeIn->useFrom = true;
@@ -139,12 +105,12 @@ Frame buildFrame(engine::Engine& engine, const std::string& name, const std::str
     f.fadeIn->ease = engine::Ease::OutQuad;
     f.fadeIn->autoPlay = false;
 
-    f.panel = centred(scene, f.root, "MainPanel", panelSize);
-    rounded(centred(scene, f.panel, "Shadow", panelSize, {0, -12}), look.shadow, look.panelRadius);
-    rounded(stretched(scene, f.panel, "Face"), look.palette.paper, look.panelRadius, 0,
-            /*catchesTouches=*/true);
-    label(centred(scene, f.panel, "Title", {panelSize.x - 220, 90}, {0, panelSize.y * 0.5f - 80}), title,
-          look.titleSize, look.palette.ink);
+    f.panel = Kit::Centred(scene, f.root, "MainPanel", panelSize);
+    Kit::Rounded(Kit::Centred(scene, f.panel, "Shadow", panelSize, {0, -12}), look.shadow, look.panelRadius);
+    Kit::Rounded(Kit::Stretched(scene, f.panel, "Face"), look.palette.paper, look.panelRadius, 0,
+                 /*catchesTouches=*/true);
+    Kit::Label(Kit::Centred(scene, f.panel, "Title", {panelSize.x - 220, 90}, {0, panelSize.y * 0.5f - 80}),
+               title, look.titleSize, look.palette.ink);
     f.scaleIn = f.panel->addComponent<TweenAnimation>();
     f.scaleIn->property = TweenAnimation::Property::LocalScale;
     f.scaleIn->useFrom = true;
@@ -178,20 +144,21 @@ UI::BonusWord* BonusWordsScene::BuildBox(engine::Engine& engine, const InGameSce
     if (box == nullptr) {
         box = scene.createObject("TopCenterButton", root);
         box->transform().setRect({0, 0}, {0.5f, 0.5f}, look.boxCentre, {look.boxSize, look.boxSize});
-        ellipse(box, look.palette.buttonFace, 0, /*catchesTouches=*/true);
+        Kit::Ellipse(box, look.palette.buttonFace, 0, /*catchesTouches=*/true);
         box->addComponent<engine::ui::Button>();
         star(scene, box, look.boxSize * 0.3f, 7, look.palette.gold);
     }
     const float size = box->transform().rect().width;
-    GameObject* idle = stretched(scene, box, "PrizeUnavailable");
-    GameObject* ready = stretched(scene, box, "PrizeAvailable");
-    ellipse(centred(scene, ready, "Glow", {size * 1.45f, size * 1.45f}), look.palette.gold.withAlpha(0.28f));
-    ellipse(stretched(scene, ready, "Disc"), look.palette.gold);
-    ellipse(centred(scene, ready, "Rim", {size * 0.82f, size * 0.82f}), Color::hex(0xE0A100FF), 5);
+    GameObject* idle = Kit::Stretched(scene, box, "PrizeUnavailable");
+    GameObject* ready = Kit::Stretched(scene, box, "PrizeAvailable");
+    Kit::Ellipse(Kit::Centred(scene, ready, "Glow", {size * 1.45f, size * 1.45f}),
+                 look.palette.gold.withAlpha(0.28f));
+    Kit::Ellipse(Kit::Stretched(scene, ready, "Disc"), look.palette.gold);
+    Kit::Ellipse(Kit::Centred(scene, ready, "Rim", {size * 0.82f, size * 0.82f}), Color::hex(0xE0A100FF), 5);
     star(scene, ready, size * 0.28f, 8, look.palette.ink);
-    GameObject* badge = centred(scene, ready, "Badge", {48, 48}, {size * 0.36f, size * 0.36f});
-    ellipse(badge, look.palette.accent);
-    label(stretched(scene, badge, "Mark"), "!", 36, look.palette.textLight);
+    GameObject* badge = Kit::Centred(scene, ready, "Badge", {48, 48}, {size * 0.36f, size * 0.36f});
+    Kit::Ellipse(badge, look.palette.accent);
+    Kit::Label(Kit::Stretched(scene, badge, "Mark"), "!", 36, look.palette.textLight);
     ready->setActive(false);
 
     // The flying word, on its own layer above the board.
@@ -200,8 +167,9 @@ UI::BonusWord* BonusWordsScene::BuildBox(engine::Engine& engine, const InGameSce
     auto* group = fly->addComponent<engine::ui::CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);
-    rounded(centred(scene, fly, "Plate", {360, 96}), look.palette.previewValid, 48);
-    Text* flyLabel = label(stretched(scene, fly, "Word"), "", look.flyTextSize, look.palette.textLight);
+    Kit::Rounded(Kit::Centred(scene, fly, "Plate", {360, 96}), look.palette.previewValid, 48);
+    Text* flyLabel =
+        Kit::Label(Kit::Stretched(scene, fly, "Word"), "", look.flyTextSize, look.palette.textLight);
 
     auto* bonus = box->addComponent<UI::BonusWord>();
     bonus->beginPoint = inGame.preview != nullptr ? &inGame.preview->gameObject().transform() : nullptr;
@@ -228,31 +196,33 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     Frame f = buildFrame(engine, "BonusWords", "BONUS WORDS", size, look);
     GameObject* panel = f.panel;
 
-    label(centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
-          "Find extra words to fill the star", look.smallSize, look.palette.ink.withAlpha(0.7f), "medium");
+    Kit::Label(Kit::Centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
+               "Find extra words to fill the star", look.smallSize, look.palette.ink.withAlpha(0.7f),
+               "medium");
 
     // The prize: a large coin with the amount beside it.
-    GameObject* prize = centred(scene, panel, "Prize", {600, 200}, {0, 170});
-    GameObject* coin = centred(scene, prize, "Coin", {170, 170}, {-150, 0});
-    ellipse(coin, look.palette.gold);
-    ellipse(centred(scene, coin, "Rim", {124, 124}), Color::hex(0xE0A100FF), 8);
+    GameObject* prize = Kit::Centred(scene, panel, "Prize", {600, 200}, {0, 170});
+    GameObject* coin = Kit::Centred(scene, prize, "Coin", {170, 170}, {-150, 0});
+    Kit::Ellipse(coin, look.palette.gold);
+    Kit::Ellipse(Kit::Centred(scene, coin, "Rim", {124, 124}), Color::hex(0xE0A100FF), 8);
     star(scene, coin, 40, 7, Color::hex(0xE0A100FF));
-    Text* amount = label(centred(scene, prize, "Amount", {260, 120}, {90, 20}), "0", 96, look.palette.ink);
-    label(centred(scene, prize, "Unit", {260, 50}, {90, -62}), "COINS", look.smallSize,
-          look.palette.ink.withAlpha(0.7f));
+    Text* amount =
+        Kit::Label(Kit::Centred(scene, prize, "Amount", {260, 120}, {90, 20}), "0", 96, look.palette.ink);
+    Kit::Label(Kit::Centred(scene, prize, "Unit", {260, 50}, {90, -62}), "COINS", look.smallSize,
+               look.palette.ink.withAlpha(0.7f));
 
     // Progress toward it.
-    GameObject* bar = centred(scene, panel, "Progress", {640, 44}, {0, -30});
-    rounded(bar, look.barBack, 22);
+    GameObject* bar = Kit::Centred(scene, panel, "Progress", {640, 44}, {0, -30});
+    Kit::Rounded(bar, look.barBack, 22);
     GameObject* fill = scene.createObject("Fill", bar);
     fill->transform().stretch();
-    rounded(fill, look.palette.accent, 22);
+    Kit::Rounded(fill, look.palette.accent, 22);
     auto* slider = bar->addComponent<engine::ui::Slider>();
     slider->setRange(0, 1);
     slider->setFillRect(fill);
     slider->setInteractable(false);
-    Text* count =
-        label(centred(scene, panel, "Count", {400, 60}, {0, -100}), "0/0", look.bodySize, look.palette.ink);
+    Text* count = Kit::Label(Kit::Centred(scene, panel, "Count", {400, 60}, {0, -100}), "0/0", look.bodySize,
+                             look.palette.ink);
 
     auto* collect =
         pill(scene, panel, "CollectButton", "COLLECT", {520, look.buttonHeight}, {0, -240}, true, look);
@@ -287,14 +257,14 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     Frame f = buildFrame(engine, "CollectedWords", "WORDS FOUND", size, look);
     GameObject* panel = f.panel;
 
-    label(centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
-          "Extra words this level's grid does not hold", look.smallSize, look.palette.ink.withAlpha(0.7f),
-          "medium");
+    Kit::Label(Kit::Centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
+               "Extra words this level's grid does not hold", look.smallSize,
+               look.palette.ink.withAlpha(0.7f), "medium");
     // The rows, in a list that scrolls when a level has many bonus words.
     const Vector2 listSize{size.x - 120, size.y - 420};
-    GameObject* viewport = centred(scene, panel, "List", listSize, {0, -30});
+    GameObject* viewport = Kit::Centred(scene, panel, "List", listSize, {0, -30});
     viewport->addComponent<engine::ui::RectMask>();
-    rounded(viewport, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
+    Kit::Rounded(viewport, Color(0, 0, 0, 0), 0, 0, /*catchesTouches=*/true);
     GameObject* content = scene.createObject("Content", viewport);
     content->transform().setAnchors({0, 1}, {1, 1});
     content->transform().setPivot({0.5f, 1});
@@ -312,17 +282,18 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
 
     GameObject* row = scene.createObject("Word", content);
     row->transform().setRect({0.5f, 1}, {0.5f, 1}, {0, 0}, {listSize.x, look.rowHeight});
-    rounded(row, look.rowFace, look.rowRadius);
-    star(scene, centred(scene, row, "Mark", {60, 60}, {-listSize.x * 0.5f + 70, 0}), 22, 5,
+    Kit::Rounded(row, look.rowFace, look.rowRadius);
+    star(scene, Kit::Centred(scene, row, "Mark", {60, 60}, {-listSize.x * 0.5f + 70, 0}), 22, 5,
          look.palette.accent);
-    Text* word = label(stretched(scene, row, "Text"), "", look.bodySize + 8, look.palette.ink);
+    Text* word = Kit::Label(Kit::Stretched(scene, row, "Text"), "", look.bodySize + 8, look.palette.ink);
     auto* item = row->addComponent<UI::BonusWordItemUI>();
     item->m_WordText = word;
 
     // Every bonus word of the level found: a green seal under the list.
-    GameObject* all = centred(scene, panel, "AllWordsFound", {520, 90}, {0, -size.y * 0.5f + 90});
-    rounded(all, look.green, 45);
-    label(stretched(scene, all, "Label"), "ALL FOUND!", look.buttonTextSize, look.palette.textLight);
+    GameObject* all = Kit::Centred(scene, panel, "AllWordsFound", {520, 90}, {0, -size.y * 0.5f + 90});
+    Kit::Rounded(all, look.green, 45);
+    Kit::Label(Kit::Stretched(scene, all, "Label"), "ALL FOUND!", look.buttonTextSize,
+               look.palette.textLight);
     all->setActive(false);
 
     auto* close = closeButton(scene, panel, size, look);
