@@ -214,6 +214,7 @@ void Engine::updateLayout() {
 
 void Engine::draw() {
     updateLayout();
+    if (!renderer_->keepsFrames()) return;
     renderer_->beginFrame(canvas_);
     Rect canvasRect = canvas_.rect();
     for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
@@ -238,7 +239,7 @@ void Engine::drawObject(GameObject& o, const Affine2D& parent, float opacity, co
     for (auto& cp : o.components_) {
         Component* c = cp.get();
         if (!c->kinds_ || !c->enabled_ || c->destroyQueued_) continue;
-        if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(*renderer_, m, opacity);
+        if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(*renderer_, m, rect, opacity);
         if (c->kinds_ & kKindRectMask) clip = true;
     }
     if (o.children_.empty()) return;

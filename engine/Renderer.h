@@ -49,6 +49,10 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
 
+    // False for a renderer that throws every call away: the loop then skips walking the scene for
+    // it (layout still runs, so hit tests and sizes stay right).
+    virtual bool keepsFrames() const { return true; }
+
     virtual void beginFrame(const Canvas& canvas) = 0;
     virtual void endFrame() = 0;
 
@@ -76,6 +80,7 @@ class Renderer {
 
 class NullRenderer final : public Renderer {
   public:
+    bool keepsFrames() const override { return false; }
     void beginFrame(const Canvas&) override {}
     void endFrame() override {}
     void fillRoundedRect(const Affine2D&, const Rect&, float, Color) override {}

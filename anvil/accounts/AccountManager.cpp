@@ -104,7 +104,6 @@ void AccountManager::initialize() {
                                                store.clearKey(GOOGLE_SESSION_SECTION, "refresh_token");
                                            else
                                                store.set(GOOGLE_SESSION_SECTION, "refresh_token", token);
-                                           store.save();
                                        }});
     }
 }
@@ -129,14 +128,10 @@ std::int32_t AccountManager::_level(const MutablePlayer& player) const {
 bool AccountManager::_setLocalProfile(std::string_view uid) {
     const std::string key(uid.empty() ? std::string_view(_localPlayer.Id()) : uid);
     auto& store = StorageManager::Local();
+    // The store writes the change through; ERROR means it did not reach the file.
     const StorageCode set = store.set(STORAGE_SECTION, key, _localPlayer.toJSON());
     if (set != StorageCode::OK) {
         Log::Error("ACCOUNTS: Profile could not be stored => id={0} ({1})", key, set);
-        return false;
-    }
-    const StorageCode saved = store.save();
-    if (saved != StorageCode::OK) {
-        Log::Error("ACCOUNTS: Local store could not be saved => id={0} ({1})", key, saved);
         return false;
     }
     return true;

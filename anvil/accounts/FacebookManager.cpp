@@ -91,7 +91,6 @@ void FacebookManager::initialize() {
                                           store.clearKey("facebook", "session");
                                       else
                                           store.set("facebook", "session", session);
-                                      store.save();
                                   }});
     }
     std::weak_ptr<bool> alive = _alive;

@@ -117,10 +117,8 @@ bool MutablePlayer::unsetData(std::optional<std::string_view> key) {
 }
 
 std::string MutablePlayer::toJSON() const {
-    Json data = Json::object();
-    for (const auto& [key, value] : _data) data[key] = value;
-    Json stats = Json::object();
-    for (const auto& [key, value] : _stats) stats[key] = value;
+    Json data = Common::Utilities::Storage::toJsonObject<Json>(_data);
+    Json stats = Common::Utilities::Storage::toJsonObject<Json>(_stats);
 
     Json profile = Json::object();
     profile["_version"] = _version;

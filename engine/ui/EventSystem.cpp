@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <optional>
+
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -33,7 +35,12 @@ Graphic* hitObject(GameObject& o, HitWalk& w, const Affine2D& parent, const Rect
     const RectTransform& t = o.transform();
     Affine2D m = parent * t.localMatrixIn(parentRect);
     Rect rect = t.rectIn(parentRect);
-    Vector2 local = m.inverse().apply(w.point);
+    // The point in the object's space, worked out only when something here asks for it.
+    std::optional<Vector2> localPoint;
+    auto local = [&] {
+        if (!localPoint) localPoint = m.inverse().apply(w.point);
+        return *localPoint;
+    };
     bool masked = false;
     for (auto& cp : o.components()) {
         Component* c = cp.get();
@@ -42,7 +49,7 @@ Graphic* hitObject(GameObject& o, HitWalk& w, const Affine2D& parent, const Rect
         if ((k & kKindCanvasGroup) && !static_cast<CanvasGroup*>(c)->blocksRaycasts()) blocked = true;
         if (k & kKindRectMask) masked = true;
     }
-    if (masked && !rect.contains(local)) return nullptr;  // clipped away, with everything below
+    if (masked && !rect.contains(local())) return nullptr;  // clipped away, with everything below
     const auto& kids = o.children();
     for (std::size_t i = kids.size(); i-- > 0;)
         if (Graphic* g = hitObject(*kids[i], w, m, rect, blocked)) return g;
@@ -52,7 +59,7 @@ Graphic* hitObject(GameObject& o, HitWalk& w, const Affine2D& parent, const Rect
         Component* c = comps[i].get();
         if (!(Scene::kindsOf(*c) & kKindGraphic) || !c->enabled() || c->isDestroyed()) continue;
         auto* g = static_cast<Graphic*>(c);
-        if (!g->raycastTarget() || !g->hitTest(local)) continue;
+        if (!g->raycastTarget() || !g->hitTest(local(), rect)) continue;
         if (!w.all) return g;
         w.all->push_back(g);
     }

@@ -4,8 +4,8 @@
 
 namespace engine::ui {
 
-bool Graphic::hitTest(Vector2 localPoint) const {
-    return transform().rect().contains(localPoint);
+bool Graphic::hitTest(Vector2 localPoint, const Rect& rect) const {
+    return rect.contains(localPoint);
 }
 
 }  // namespace engine::ui

@@ -24,10 +24,13 @@ class Graphic : public Component {
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
-    // Draws with `xf` (local -> canvas) and `opacity` (enclosing canvas groups' alpha product).
-    virtual void draw(Renderer& renderer, const Affine2D& xf, float opacity) = 0;
-    // Whether a point in local space hits the graphic; default: inside rect().
-    virtual bool hitTest(Vector2 localPoint) const;
+    // Draws with `xf` (local -> canvas), `rect` (the object's rectangle in its own space, as
+    // transform().rect() gives it; the loop has it at hand) and `opacity` (enclosing canvas groups'
+    // alpha product).
+    virtual void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) = 0;
+    // Whether a point in local space hits the graphic, given the object's rectangle in its own
+    // space (transform().rect()); default: inside it.
+    virtual bool hitTest(Vector2 localPoint, const Rect& rect) const;
     std::string_view typeName() const override { return "Graphic"; }
 
   protected:

@@ -11,8 +11,7 @@ void Image::setNativeSize() {
     transform().setSize(s->size);
 }
 
-Rect Image::drawRect() const {
-    Rect r = transform().rect();
+Rect Image::drawRectIn(Rect r) const {
     const SpritePtr& s = activeSprite();
     if (preserveAspect_ && s && s->size.x > 0 && s->size.y > 0 && r.width > 0 && r.height > 0) {
         float want = s->size.x / s->size.y, have = r.width / r.height;
@@ -35,10 +34,10 @@ Rect Image::drawRect() const {
     return r;
 }
 
-void Image::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
+void Image::draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) {
     Color c = drawColor(opacity);
     if (c.a <= 0 || fillAmount_ <= 0) return;
-    Rect r = drawRect();
+    Rect r = drawRectIn(rect);
     if (const SpritePtr& s = activeSprite()) {
         renderer.drawSprite(xf, r, *s, c);
         return;
@@ -56,8 +55,7 @@ void Image::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
     }
 }
 
-bool Image::hitTest(Vector2 p) const {
-    Rect r = transform().rect();
+bool Image::hitTest(Vector2 p, const Rect& r) const {
     if (!r.contains(p)) return false;
     if (shape_ == Shape::Ellipse && !activeSprite() && r.width > 0 && r.height > 0) {
         Vector2 c = r.center();

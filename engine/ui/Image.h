@@ -40,12 +40,13 @@ class Image : public Cloneable<Image, Graphic> {
     // Sizes the rectangle to the active sprite's natural size.
     void setNativeSize();
 
-    void draw(Renderer& renderer, const Affine2D& xf, float opacity) override;
-    bool hitTest(Vector2 localPoint) const override;
+    void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) override;
+    bool hitTest(Vector2 localPoint, const Rect& rect) const override;
     std::string_view typeName() const override { return "Image"; }
 
   private:
-    Rect drawRect() const;
+    // The part of `r` (the object's rectangle) the picture covers: aspect kept, fill applied.
+    Rect drawRectIn(Rect r) const;
     SpritePtr sprite_, overrideSprite_;
     Shape shape_ = Shape::Rectangle;
     float cornerRadius_ = 0, outlineWidth_ = 0, fillAmount_ = 1;

@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-void Line::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
+void Line::draw(Renderer& renderer, const Affine2D& xf, const Rect&, float opacity) {
     if (points_.size() < 2 || width_ <= 0) return;
     Color c = drawColor(opacity);
     if (c.a <= 0) return;

@@ -22,8 +22,8 @@ class Line : public Cloneable<Line, Graphic> {
     bool useWorldSpace() const { return world_; }
     void setUseWorldSpace(bool w) { world_ = w; }
 
-    void draw(Renderer& renderer, const Affine2D& xf, float opacity) override;
-    bool hitTest(Vector2) const override { return false; }
+    void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) override;
+    bool hitTest(Vector2, const Rect&) const override { return false; }
     std::string_view typeName() const override { return "Line"; }
 
   private:

@@ -70,7 +70,7 @@ void ParticleEffect::simulate(float dt) {
     if (!settings.loop && emitTime_ >= settings.duration) playing_ = false;
 }
 
-void ParticleEffect::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
+void ParticleEffect::draw(Renderer& renderer, const Affine2D& xf, const Rect&, float opacity) {
     for (const Particle& p : particles_) {
         float t = clamp01(p.age / p.life);
         float size = lerp(settings.sizeStart, settings.sizeEnd, t);

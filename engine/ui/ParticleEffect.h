@@ -52,8 +52,8 @@ class ParticleEffect : public Cloneable<ParticleEffect, Graphic> {
     // Advances the simulation by dt (the loop does this every frame).
     void simulate(float dt);
 
-    void draw(Renderer& renderer, const Affine2D& xf, float opacity) override;
-    bool hitTest(Vector2) const override { return false; }
+    void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) override;
+    bool hitTest(Vector2, const Rect&) const override { return false; }
     std::string_view typeName() const override { return "ParticleEffect"; }
 
   protected:

@@ -22,7 +22,7 @@ class RawImage : public Cloneable<RawImage, Graphic> {
     Rect uvRect() const { return uv_; }
     void setUvRect(Rect uv) { uv_ = uv; }
 
-    void draw(Renderer& renderer, const Affine2D& xf, float opacity) override;
+    void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) override;
     std::string_view typeName() const override { return "RawImage"; }
 
   private:

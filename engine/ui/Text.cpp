@@ -14,12 +14,12 @@ float Text::preferredHeight() const {
     return engine().fontMetrics().lineHeight(font_, fontSize_) * (1 + (lines - 1) * lineSpacing_);
 }
 
-void Text::draw(Renderer& renderer, const Affine2D& xf, float opacity) {
+void Text::draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) {
     if (text_.empty()) return;
     Color c = drawColor(opacity);
     if (c.a <= 0) return;
     TextRun run{text_, font_, fontSize_, c, alignment_, wrap_, lineSpacing_};
-    renderer.drawText(xf, transform().rect(), run);
+    renderer.drawText(xf, rect, run);
 }
 
 }  // namespace engine::ui

@@ -33,7 +33,7 @@ class Text : public Cloneable<Text, Graphic> {
     float preferredWidth() const;
     float preferredHeight() const;
 
-    void draw(Renderer& renderer, const Affine2D& xf, float opacity) override;
+    void draw(Renderer& renderer, const Affine2D& xf, const Rect& rect, float opacity) override;
     std::string_view typeName() const override { return "Text"; }
 
   private:

@@ -250,7 +250,7 @@ void GameBehaviour::_showTutorialOnce() {
     std::string shown;
     if (local.get(ACCOUNT_DATA, TUTORIAL_SHOWN, shown) == StorageCodes::ReturnCode::OK && parseBoolean(shown))
         return;
-    if (local.set(ACCOUNT_DATA, TUTORIAL_SHOWN, "true") == StorageCodes::ReturnCode::OK) local.save();
+    local.set(ACCOUNT_DATA, TUTORIAL_SHOWN, "true");
     if (UI::TutorialScreenUI* tutorial = screenOf(&UIController::TutorialScreen)) tutorial->Show();
 }
 

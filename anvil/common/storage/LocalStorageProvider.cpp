@@ -83,29 +83,32 @@ ReturnCode LocalStorageProvider::save() {
     return ReturnCode::OK;
 }
 
+namespace {
+// The result a written-through change reports: the change's own, unless it was made and not kept.
+ReturnCode writtenThrough(ReturnCode change, ReturnCode saved) {
+    return change == ReturnCode::OK && saved != ReturnCode::OK ? ReturnCode::ERROR : change;
+}
+}  // namespace
+
 ReturnCode LocalStorageProvider::set(std::string_view section, std::string_view key,
                                      std::optional<std::string_view> value) {
     const ReturnCode result = StorageProvider::set(section, key, value);
-    save();
-    return result;
+    return writtenThrough(result, save());
 }
 
 ReturnCode LocalStorageProvider::clearSection(std::string_view section) {
     const ReturnCode result = StorageProvider::clearSection(section);
-    save();
-    return result;
+    return writtenThrough(result, save());
 }
 
 ReturnCode LocalStorageProvider::clearKey(std::string_view section, std::string_view key) {
     const ReturnCode result = StorageProvider::clearKey(section, key);
-    save();
-    return result;
+    return writtenThrough(result, save());
 }
 
 ReturnCode LocalStorageProvider::clearAll() {
     StorageProvider::clearAll();
-    save();
-    return ReturnCode::OK;
+    return writtenThrough(ReturnCode::OK, save());
 }
 
 }  // namespace Quenlit::Anvil::Common::Utilities::Storage

@@ -37,7 +37,10 @@ public:
     ReturnCode save() override;
 
     // Each change is written through at once: the base operation, then save() whatever the base
-    // operation returned, then the base operation's result.
+    // operation returned, then the base operation's result; but ERROR when the base operation
+    // succeeded and the save did not, so a change that is only in memory is never reported as kept
+    // (the change stays in memory and goes out with the next save). clearAll returns OK or that
+    // ERROR.
     ReturnCode set(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
     ReturnCode clearSection(std::string_view section) override;
     ReturnCode clearKey(std::string_view section, std::string_view key) override;

@@ -32,11 +32,7 @@ std::optional<std::int32_t> asInt32(const Json& value) {
 
 std::string Store::toJSON() const {
     Json data = Json::object();
-    for (const auto& [sectionName, section] : _data) {
-        Json keys = Json::object();
-        for (const auto& [key, value] : section) keys[key] = value;
-        data[sectionName] = std::move(keys);
-    }
+    for (const auto& [sectionName, section] : _data) data[sectionName] = toJsonObject<Json>(section);
     Json document = Json::object();
     document["_timestamp"] = _timestamp;
     document["_data"] = std::move(data);

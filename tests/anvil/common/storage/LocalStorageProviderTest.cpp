@@ -236,7 +236,9 @@ TEST_F(LocalStorageProviderTest, ASaveThatCannotWriteReportsErrorAndKeepsTheValu
     LocalStorageProvider provider(preferences);
     provider.setEncryptionPassphrase(kVectorPassphrase);
     ASSERT_EQ(provider.initialize(), ReturnCode::OK);
-    EXPECT_EQ(provider.set("s", "k", "v"), ReturnCode::OK) << "the change itself is made";
+    // The change is made in memory, but it did not reach the file: a caller must not hear OK.
+    EXPECT_EQ(provider.set("s", "k", "v"), ReturnCode::ERROR);
+    EXPECT_EQ(provider.clearKey("s", "missing"), ReturnCode::KEY_NOT_FOUND) << "the change's own refusal comes first";
     EXPECT_EQ(provider.save(), ReturnCode::ERROR);
     std::string value;
     EXPECT_EQ(provider.get("s", "k", value), ReturnCode::OK);
