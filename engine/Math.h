@@ -162,6 +162,7 @@ struct Affine2D {
     static constexpr Affine2D translation(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine2D scaling(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     static Affine2D rotation(float degrees) {
+        if (degrees == 0.0f) return {1, 0, 0, 1, 0, 0};  // most objects: no trigonometry per frame
         float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }

@@ -12,14 +12,25 @@
 
 #include "engine/Console.h"
 #include "engine/JsonLimits.h"
+#include "engine/JsonText.h"
 
 namespace engine {
 
 std::string encodePreferences(const std::map<std::string, std::string, std::less<>>& entries) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    for (auto& [k, v] : entries) doc[k] = v;
-    // JSON holds UTF-8 only: stray invalid bytes become U+FFFD rather than failing the whole save.
-    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // One entry a line, tab-indented. JSON holds UTF-8 only: stray invalid bytes become U+FFFD
+    // rather than failing the whole save.
+    if (entries.empty()) return "{}\n";
+    std::string out = "{";
+    const char* separator = "\n\t";
+    for (auto& [k, v] : entries) {
+        out += separator;
+        appendJsonString(out, k);
+        out += ": ";
+        appendJsonString(out, v);
+        separator = ",\n\t";
+    }
+    out += "\n}\n";
+    return out;
 }
 
 std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences(std::string_view text,
@@ -135,6 +146,7 @@ bool Preferences::open(std::filesystem::path file) {
     file_ = std::move(file);
     entries_.clear();
     dirty_ = false;
+    tidyNeeded_ = true;
     keepDamaged_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return true;
@@ -248,13 +260,19 @@ bool Preferences::saveNow() {
     if (file_.empty()) return true;  // a memory-only store
     // Keep the unreadable file for inspection instead of overwriting the only copy.
     if (keepDamaged_ && !setAsideDamaged()) return false;
+    // Stale temporary files come from a save that did not finish (here or in an earlier run): the
+    // first good save after opening tidies them, and so does the first good save after one that
+    // failed or was cut short. Other saves skip the folder scan.
+    const bool tidy = tidyNeeded_;
+    tidyNeeded_ = true;
     std::string error;
     if (!writeFileAtomically(file_, encodePreferences(entries_), &error, beforeRename_)) {
         Console::error("ENGINE: PREFERENCES: saving " + file_.string() + " failed: " + error);
         return false;
     }
     dirty_ = false;
-    removeStaleTemporaries();
+    if (tidy) removeStaleTemporaries();
+    tidyNeeded_ = false;
     return true;
 }
 

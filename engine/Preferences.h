@@ -58,6 +58,7 @@ class Preferences {
     std::function<void()> beforeRename_;
     bool dirty_ = false;
     bool keepDamaged_ = false;
+    bool tidyNeeded_ = true;  // the next good save looks for stale temporary files
 };
 
 // Serialises entries to the file format, and parses it back (no value for a malformed document).

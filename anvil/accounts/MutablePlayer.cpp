@@ -8,6 +8,7 @@
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/utilities/Helpers.h"
 #include "engine/JsonLimits.h"
+#include "engine/JsonText.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
 
@@ -117,23 +118,49 @@ bool MutablePlayer::unsetData(std::optional<std::string_view> key) {
 }
 
 std::string MutablePlayer::toJSON() const {
-    Json data = Common::Utilities::Storage::toJsonObject<Json>(_data);
-    Json stats = Common::Utilities::Storage::toJsonObject<Json>(_stats);
-
-    Json profile = Json::object();
-    profile["_version"] = _version;
-    profile["_lastModified"] = _lastModified;
-    profile["_accountType"] = static_cast<std::int32_t>(_accountType);
-    profile["_id"] = _id;
-    profile["_lastLoginTime"] = _lastLoginTime.toISO8601();
-    profile["_displayName"] = _displayName;
-    profile["_avatarURL"] = _avatarURL;
-    profile["_data"] = std::move(data);
-    profile["_coins"] = _coins;
-    profile["_stats"] = std::move(stats);
-    // Texts that are not valid UTF-8 are written with replacement characters instead of failing:
-    // a profile must always be writable.
-    return profile.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Written as text directly (this runs on every change of coins or data). Texts that are not
+    // valid UTF-8 are written with replacement characters instead of failing: a profile must always
+    // be writable.
+    using engine::appendJsonNumber;
+    using engine::appendJsonString;
+    std::string out;
+    out.reserve(256 + _id.size() + _displayName.size() + _avatarURL.size() + 24 * _data.size());
+    out += "{\"_version\":";
+    appendJsonNumber(out, _version);
+    out += ",\"_lastModified\":";
+    appendJsonNumber(out, _lastModified);
+    out += ",\"_accountType\":";
+    appendJsonNumber(out, static_cast<std::int32_t>(_accountType));
+    out += ",\"_id\":";
+    appendJsonString(out, _id);
+    out += ",\"_lastLoginTime\":";
+    appendJsonString(out, _lastLoginTime.toISO8601());
+    out += ",\"_displayName\":";
+    appendJsonString(out, _displayName);
+    out += ",\"_avatarURL\":";
+    appendJsonString(out, _avatarURL);
+    out += ",\"_data\":{";
+    const char* separator = "";
+    for (const auto& [key, value] : _data) {
+        out += separator;
+        appendJsonString(out, key);
+        out += ':';
+        appendJsonString(out, value);
+        separator = ",";
+    }
+    out += "},\"_coins\":";
+    appendJsonNumber(out, _coins);
+    out += ",\"_stats\":{";
+    separator = "";
+    for (const auto& [key, value] : _stats) {
+        out += separator;
+        appendJsonString(out, key);
+        out += ':';
+        appendJsonNumber(out, value);
+        separator = ",";
+    }
+    out += "}}";
+    return out;
 }
 
 bool MutablePlayer::fromJSON(std::string_view text) {

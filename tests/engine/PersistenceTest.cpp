@@ -8,10 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/Console.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "tests/harness/Harness.h"
@@ -353,4 +356,34 @@ TEST(Preferences, TextThatIsNotUtf8IsReportedWithoutItsValue) {
     EXPECT_EQ(capture.lines()[0].text.find("secret"), std::string::npos);  // no stored value in a log line
     EXPECT_TRUE(p.save());
     EXPECT_TRUE(Preferences(dir.path() / "preferences.json").has("blob"));
+}
+
+// The saved documents are written as text directly; the bytes must be what the JSON library writes,
+// so that files written before and after compare equal and every reader takes them.
+TEST(Preferences, SavedTextIsWhatTheJsonLibraryWrites) {
+    const auto library = [](const std::string& s) {
+        return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::vector<std::string> texts = {
+        "", "plain", "[\"ACT\",\"CAT\"]", "back\\slash", "tab\tnew\nline\rfeed\fbell\b", std::string("nul\0x", 5),
+        "\x01\x1f\x7f", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "broken \xc3 here", "\xed\xa0\x80 surrogate",
+        "\xc0\xaf overlong", "\xf5\x80\x80\x80 too high", "trailing \xe2\x82",
+    };
+    std::mt19937 random(7);
+    for (int i = 0; i < 500; ++i) {
+        std::string s(random() % 24, '\0');
+        for (char& c : s) c = static_cast<char>(random() % 256);
+        texts.push_back(s);
+    }
+    std::map<std::string, std::string, std::less<>> entries;
+    for (const std::string& s : texts) {
+        std::string ours;
+        appendJsonString(ours, s);
+        ASSERT_EQ(ours, library(s)) << testing::PrintToString(s);
+        entries.emplace(s, s);
+    }
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (auto& [k, v] : entries) doc[k] = v;
+    EXPECT_EQ(encodePreferences(entries), doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n");
+    EXPECT_EQ(encodePreferences({}), "{}\n");
 }

@@ -70,17 +70,4 @@ private:
     std::unordered_map<std::string, std::size_t> _index;
 };
 
-// The map as an object of an insertion-ordered nlohmann JSON type, members in the map's order. The
-// keys are unique already, so they are appended without the object's own (linear) key search: a
-// profile holds a key for every level played, and that search made each save quadratic in them.
-template <typename OrderedJson, typename V>
-OrderedJson toJsonObject(const OrderedMap<V>& map) {
-    OrderedJson object = OrderedJson::object();
-    auto& members = static_cast<typename OrderedJson::object_t::Container&>(
-        object.template get_ref<typename OrderedJson::object_t&>());
-    members.reserve(map.size());
-    for (const auto& [key, value] : map) members.emplace_back(key, value);
-    return object;
-}
-
 }  // namespace Quenlit::Anvil::Common::Utilities::Storage

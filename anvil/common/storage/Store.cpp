@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/JsonLimits.h"
+#include "engine/JsonText.h"
 
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
@@ -31,12 +32,28 @@ std::optional<std::int32_t> asInt32(const Json& value) {
 }  // namespace
 
 std::string Store::toJSON() const {
-    Json data = Json::object();
-    for (const auto& [sectionName, section] : _data) data[sectionName] = toJsonObject<Json>(section);
-    Json document = Json::object();
-    document["_timestamp"] = _timestamp;
-    document["_data"] = std::move(data);
-    return document.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Written as text directly: the store is written through on every change.
+    std::string out = "{\"_timestamp\":";
+    engine::appendJsonNumber(out, _timestamp);
+    out += ",\"_data\":{";
+    const char* sectionSeparator = "";
+    for (const auto& [sectionName, section] : _data) {
+        out += sectionSeparator;
+        engine::appendJsonString(out, sectionName);
+        out += ":{";
+        const char* separator = "";
+        for (const auto& [key, value] : section) {
+            out += separator;
+            engine::appendJsonString(out, key);
+            out += ':';
+            engine::appendJsonString(out, value);
+            separator = ",";
+        }
+        out += '}';
+        sectionSeparator = ",";
+    }
+    out += "}}";
+    return out;
 }
 
 std::optional<Store> Store::fromJSON(std::string_view text, std::int32_t defaultTimestamp, std::string& error) {
