@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ std::uint8_t componentKinds(const Component* c) {
     if (dynamic_cast<const ui::CanvasGroup*>(c)) k |= kKindCanvasGroup;
     if (dynamic_cast<const ui::RectMask*>(c)) k |= kKindRectMask;
     if (dynamic_cast<const ui::LayoutGroup*>(c)) k |= kKindLayout;
+    if (dynamic_cast<const ui::PointerEnterHandler*>(c) || dynamic_cast<const ui::PointerExitHandler*>(c))
+        k |= kKindHover;
     return k;
 }
 
@@ -103,6 +106,7 @@ void Scene::registerComponent(Component* c) {
     for (int h = 0; h < kHookLists; ++h)
         if (!(c->skippedHooks_ & kHookBits[h])) hookLists_[h].push_back(c);
     if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
+    if (c->kinds_ & kKindHover) ++hoverHandlers_;
 }
 
 void Scene::rebuildCallLists() {
@@ -113,8 +117,11 @@ void Scene::rebuildCallLists() {
             if (!(c->skippedHooks_ & kHookBits[h])) list.push_back(c);
     }
     layoutComponents_.clear();
-    for (Component* c : components_)
+    hoverHandlers_ = 0;
+    for (Component* c : components_) {
         if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
+        if (c->kinds_ & kKindHover) ++hoverHandlers_;
+    }
 }
 
 GameObject* Scene::cloneTree(const GameObject& original, GameObject* parent, CloneMap& map,

@@ -18,7 +18,8 @@ namespace engine {
 class Engine;
 
 // Component kinds the engine's walks look for, found once when a component is attached.
-inline constexpr std::uint8_t kKindGraphic = 1, kKindCanvasGroup = 2, kKindRectMask = 4, kKindLayout = 8;
+inline constexpr std::uint8_t kKindGraphic = 1, kKindCanvasGroup = 2, kKindRectMask = 4, kKindLayout = 8,
+                              kKindHover = 16;  // a pointer enter or exit handler
 std::uint8_t componentKinds(const Component* c);
 
 class Scene {
@@ -83,6 +84,9 @@ class Scene {
     const std::vector<Component*>& liveComponents() const { return components_; }
     // Kind bits of a component (kKindGraphic, ...).
     static std::uint8_t kindsOf(const Component& c) { return c.kinds_; }
+    // Whether any component handles the pointer entering or leaving an object (may stay true
+    // until the end of the frame in which the last one is destroyed).
+    bool hasHoverHandlers() const { return hoverHandlers_ > 0; }
 
     // Destroys every root not marked dontDestroyOnLoad (used by Engine::loadScene).
     void destroyAllExceptPersistent();
@@ -124,6 +128,7 @@ class Scene {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::size_t removedComponents_ = 0;
+    std::size_t hoverHandlers_ = 0;  // kKindHover components
 };
 
 }  // namespace engine

@@ -149,10 +149,12 @@ void EventSystem::pointerMove(Vector2 p) {
     data_.delta = p - data_.position;
     data_.position = p;
     if (!down_) return;
-    GameObject* hit = nullptr;
-    if (Graphic* g = raycast(p)) hit = &g->gameObject();
-    data_.hitObject = hit;
-    updateHover(hit);
+    if (scene_.hasHoverHandlers()) {
+        GameObject* hit = nullptr;
+        if (Graphic* g = raycast(p)) hit = &g->gameObject();
+        data_.hitObject = hit;
+        updateHover(hit);
+    }
     if (!dragTarget_) return;
     if (!dragging_ && Vector2::distance(p, data_.pressPosition) > dragThreshold_) {
         dragging_ = true;

@@ -23,7 +23,10 @@ struct PointerEventData {
     Vector2 pressPosition;              // where the press began
     Vector2 delta;                      // movement since the previous event
     GameObject* pressTarget = nullptr;  // object that received pointer down
-    GameObject* hitObject = nullptr;    // topmost raycast target under the pointer
+    // Topmost raycast target under the pointer at the press and the release; while the pointer
+    // moves it is kept current only when the scene has enter or exit handlers (the walk over every
+    // object is skipped otherwise).
+    GameObject* hitObject = nullptr;
     bool dragging = false;
 };
 
