@@ -59,10 +59,12 @@ void Component::refreshEnabledState() {
     bool should = isActiveAndEnabled();
     if (should && !enabledCalled_) {
         enabledCalled_ = true;
+        scene().hookListsStale_ = true;
         onEnable();
         if (!started_ && !destroyQueued_) engine().startQueue_.push_back(this);
     } else if (!should && enabledCalled_) {
         enabledCalled_ = false;
+        scene().hookListsStale_ = true;
         onDisable();
     }
     // An object that leaves the active hierarchy takes its coroutines with it.

@@ -106,8 +106,9 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::callEach(int which, void (Component::*hook)(), const char* name) {
-    // Only components that override the hook are listed; components added by a hook are appended
-    // and join at the next phase. Index the list afresh each time: a hook may grow it.
+    // Only enabled components that override the hook are listed, in creation order; one enabled by
+    // a hook joins at the next phase, one disabled by a hook is skipped at once.
+    if (scene_->hookListsStale_) scene_->rebuildHookLists();
     auto& list = scene_->hookLists_[which];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -103,19 +103,25 @@ void Scene::registerComponent(Component* c) {
     c->skippedHooks_ = skippedHooks(c);
     c->registryIndex_ = components_.size();
     components_.push_back(c);
-    for (int h = 0; h < kHookLists; ++h)
-        if (!(c->skippedHooks_ & kHookBits[h])) hookLists_[h].push_back(c);
+    // Not enabled yet: it joins the hook lists when it is (see rebuildCallLists).
     if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
     if (c->kinds_ & kKindHover) ++hoverHandlers_;
 }
 
-void Scene::rebuildCallLists() {
+void Scene::rebuildHookLists() {
+    // Only enabled components on active objects, so a frame does not visit the many that sit on
+    // hidden screens and pools. Rebuilt when one is enabled or disabled, before the next hook runs.
     for (int h = 0; h < kHookLists; ++h) {
         auto& list = hookLists_[h];
         list.clear();
         for (Component* c : components_)
-            if (!(c->skippedHooks_ & kHookBits[h])) list.push_back(c);
+            if (c && c->enabledCalled_ && !(c->skippedHooks_ & kHookBits[h])) list.push_back(c);
     }
+    hookListsStale_ = false;
+}
+
+void Scene::rebuildCallLists() {
+    rebuildHookLists();
     layoutComponents_.clear();
     hoverHandlers_ = 0;
     for (Component* c : components_) {
@@ -203,6 +209,7 @@ void Scene::flushDestroyed() {
             GameObject* owner = c->gameObject_;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                hookListsStale_ = true;
                 teardownHook(c, "onDisable", [c] { c->onDisable(); });
             }
             engine_->coroutines().stopAllOwnedBy(c);
@@ -240,6 +247,7 @@ void Scene::destroyNow(GameObject* o) {
             Component* c = g->components_[i].get();
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                hookListsStale_ = true;
                 teardownHook(c, "onDisable", [c] { c->onDisable(); });
             }
         }

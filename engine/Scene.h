@@ -111,6 +111,7 @@ class Scene {
     void compactComponents();
     // Rebuilds the hook and layout lists from components_ (after removals).
     void rebuildCallLists();
+    void rebuildHookLists();
 
     Engine* engine_;
     std::string name_;
@@ -123,7 +124,8 @@ class Scene {
     static constexpr std::uint8_t kHookBits[kHookLists] = {Component::kHookFixedUpdate,
                                                            Component::kHookUpdate, Component::kHookLateUpdate,
                                                            Component::kHookEndOfFrame};
-    std::vector<Component*> hookLists_[kHookLists];
+    std::vector<Component*> hookLists_[kHookLists];  // enabled components that override each hook
+    bool hookListsStale_ = false;                    // a component was enabled or disabled since
     std::vector<Component*> layoutComponents_;  // kKindLayout components, in creation order
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

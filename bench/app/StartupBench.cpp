@@ -2,7 +2,12 @@
 // (`--frames 1`), on a fresh data folder each time, as a first start after installing. Goals: under
 // 150 ms headless and under 200 ms in a window (SDL's offscreen driver). The peer is the process
 // start alone (/bin/true), the part no game code can make faster.
+//
+// Beside it, the whole game played by the bot headless (`--autoplay --until 2000` on a fresh data
+// folder: every level through the real clear sequence, every word written through to the encrypted
+// store). Goal: under 60 s of wall time.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +24,8 @@ extern char** environ;
 namespace {
 
 // Runs the program to its end; throws when it cannot be started or does not exit with 0.
-void runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+void runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+              bool quiet = false) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -28,9 +34,13 @@ void runToEnd(const std::vector<std::string>& args, const std::vector<std::strin
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (quiet) ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        throw std::runtime_error("cannot start " + args[0]);
+    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) throw std::runtime_error("cannot start " + args[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " did not end well");
@@ -72,8 +82,30 @@ void BM_ProcessStartAlone(benchmark::State& state) {
     for (auto _ : state) runToEnd({"/bin/true"}, {});
 }
 
+void BM_WholeGameHeadless(benchmark::State& state) {
+    constexpr int kLevels = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto data = freshDataFolder();
+        state.ResumeTiming();
+        try {
+            runToEnd({GLW_GAME_PATH, "--headless", "--autoplay", "--until", std::to_string(kLevels), "--data-dir",
+                      data.string()},
+                     {}, true);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+        state.PauseTiming();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+        state.ResumeTiming();
+    }
+    state.counters["levels_per_s"] = benchmark::Counter(kLevels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartToFirstFrameOffscreenWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ProcessStartAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeGameHeadless)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -354,4 +354,32 @@ TEST(Lifecycle, OverriddenHooksRunInCreationOrderAcrossSubclassesClonesAndRemova
     make(e.scene().createObject("third")->addComponent<UpdateOnly>(), "d");
     e.step(0.01);
     EXPECT_EQ(log, (std::vector<std::string>{"c.update", "d.update", "c.lateUpdate"}));
+
+    // Shown again, it takes its old place; one enabled by another's update joins at lateUpdate,
+    // one disabled by another's update is skipped at once.
+    log.clear();
+    second->setActive(true);
+    e.step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate", "c.lateUpdate"}));
+    struct Switcher : engine::Component {
+        engine::Component* on = nullptr;
+        engine::Component* off = nullptr;
+        void update() override {
+            if (on) on->setEnabled(true);
+            if (off) off->setEnabled(false);
+        }
+    };
+    auto* switcher = e.scene().createObject("switcher")->addComponent<Switcher>();
+    auto* f = e.scene().createObject("f")->addComponent<UpdateAndLate>();
+    make(f, "f");
+    auto* g = e.scene().createObject("g")->addComponent<UpdateOnly>();
+    make(g, "g");
+    e.step(0.01);  // they all start
+    f->setEnabled(false);
+    switcher->on = f;
+    switcher->off = g;
+    log.clear();
+    e.step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate", "c.lateUpdate",
+                                             "f.lateUpdate"}));
 }

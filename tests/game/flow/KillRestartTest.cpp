@@ -49,8 +49,9 @@ struct ChildRun {
 };
 
 // Starts the game on `folder`; reads its lines; kills it once `killAfterClears` levels have been
-// cleared in this run and a further random delay has passed (never when the target is 0).
-ChildRun play(const std::string& folder, int killAfterClears, int extraMillis) {
+// cleared in this run, `levelFraction` of the way into the next level (the time the last level
+// took stands for it, so the kill lands inside a level however fast the game plays).
+ChildRun play(const std::string& folder, int killAfterClears, double levelFraction) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     const pid_t child = fork();
@@ -69,7 +70,7 @@ ChildRun play(const std::string& folder, int killAfterClears, int extraMillis) {
     ChildRun run;
     std::string pending;
     int clears = 0;
-    std::optional<std::chrono::steady_clock::time_point> killAt;
+    std::optional<std::chrono::steady_clock::time_point> killAt, lastClear;
     for (;;) {
         pollfd p{out[0], POLLIN, 0};
         const int ready = poll(&p, 1, 5);
@@ -81,8 +82,13 @@ ChildRun play(const std::string& folder, int killAfterClears, int extraMillis) {
             for (std::size_t at; (at = pending.find('\n')) != std::string::npos;) {
                 run.lines.push_back(pending.substr(0, at));
                 pending.erase(0, at + 1);
-                if (run.lines.back().find(" cleared") != std::string::npos && ++clears == killAfterClears)
-                    killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(extraMillis);
+                if (run.lines.back().find(" cleared") == std::string::npos) continue;
+                const auto now = std::chrono::steady_clock::now();
+                if (++clears == killAfterClears) {
+                    const auto level = lastClear ? now - *lastClear : std::chrono::milliseconds(20);
+                    killAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(level * levelFraction);
+                }
+                lastClear = now;
             }
         }
         if (killAt && !run.killed && std::chrono::steady_clock::now() >= *killAt) {
@@ -121,10 +127,11 @@ TEST(KillRestartTest, LevelsOneTo120SurviveRandomKills) {
     std::int64_t expectedCoins = -1;  // what the last run's start and payments add up to
     std::int64_t runPaid = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        // About every 15 levels, at a random moment inside a level.
+        // About every 15 levels, at a random moment inside a level: each killed run plays at most 21
+        // levels, so the kills are at least kLeastKills.
         const int target = 10 + static_cast<int>(random() % 11);
-        const int delay = static_cast<int>(random() % 40);
-        ChildRun run = play(folder.path().string(), target, delay);
+        const double fraction = std::uniform_real_distribution<double>(0, 1)(random);
+        ChildRun run = play(folder.path().string(), target, fraction);
         bool started = false;
         for (const std::string& line : run.lines) {
             std::smatch m;
