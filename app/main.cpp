@@ -29,6 +29,7 @@
 #include "game/config/GameConfig.h"
 #include "glw/BuildSettings.h"
 #include "platform/analytics/AnalyticsClient.h"
+#include "platform/http/HttpClient.h"
 #include "platform/http/Url.h"
 
 namespace {
@@ -114,16 +115,18 @@ void onSignal(int) {
 }
 
 // Frames of a fixed 1/60 s with the headless backends. Unbounded runs keep real-time pace so the
-// game behaves as it would in a window; a bounded run goes as fast as it can.
+// game behaves as it would in a window; a bounded run goes as fast as it can, except while `keepPace`
+// says so (by default: while a network request is open, so that a reply has the frames it would
+// have in a window instead of the run racing past them).
 void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible,
-                 const std::function<bool()>& keepPace = {}) {
+                 const std::function<bool()>& keepPace = [] { return platform::http::openRequestCount() > 0; }) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     constexpr double kFrame = 1.0 / 60.0;
     for (std::int64_t n = 0; !g_stop && (frames == 0 || n < frames); ++n) {
         engine.step(kFrame);
         if (engine.application().quitRequested()) break;
-        const bool paced = frames == 0 && (!asFastAsPossible || (keepPace && keepPace()));
+        const bool paced = (frames == 0 && !asFastAsPossible) || (keepPace && keepPace());
         if (paced) std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.notifyApplicationPause(true);

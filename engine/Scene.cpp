@@ -103,7 +103,7 @@ void Scene::registerComponent(Component* c) {
     c->skippedHooks_ = skippedHooks(c);
     c->registryIndex_ = components_.size();
     components_.push_back(c);
-    // Not enabled yet: it joins the hook lists when it is (see rebuildCallLists).
+    // Not enabled yet: it joins the hook lists when it is (see rebuildHookLists).
     if (c->kinds_ & kKindLayout) layoutComponents_.push_back(c);
     if (c->kinds_ & kKindHover) ++hoverHandlers_;
 }
