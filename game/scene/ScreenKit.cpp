@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/Utf8.h"
 #include "engine/ui/FillWindow.h"
 #include "game/ui/UIBase.h"
 
@@ -18,21 +19,7 @@ using Property = engine::TweenAnimation::Property;
 
 std::string Icon::Text(std::uint32_t cp) {
     std::string out;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    engine::appendUtf8(out, cp);
     return out;
 }
 

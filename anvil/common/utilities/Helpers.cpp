@@ -10,6 +10,7 @@
 #include "anvil/common/storage/EntryCodec.h"
 #include "anvil/common/timer/TimerManager.h"
 #include "anvil/common/utilities/QuickLz.h"
+#include "engine/Utf8.h"
 #include "platform/native/NativePlugin.h"
 
 namespace Quenlit::Anvil::Common::Utilities {
@@ -23,23 +24,7 @@ std::unique_ptr<SfmtRandom>& sharedRng() {
     return rng;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+using engine::appendUtf8;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
