@@ -96,6 +96,30 @@ class NullRenderer final : public Renderer {
     void popClip() override {}
 };
 
+// Draws nothing but counts the calls, and keeps the frame walk (benchmarks of the draw walk itself).
+class CountingRenderer final : public Renderer {
+  public:
+    std::uint64_t calls() const { return calls_; }
+    void beginFrame(const Canvas&) override {}
+    void endFrame() override {}
+    void fillRoundedRect(const Affine2D&, const Rect&, float, Color) override { ++calls_; }
+    void strokeRoundedRect(const Affine2D&, const Rect&, float, float, Color) override { ++calls_; }
+    void fillEllipse(const Affine2D&, const Rect&, Color) override { ++calls_; }
+    void strokeEllipse(const Affine2D&, const Rect&, float, Color) override { ++calls_; }
+    void drawSprite(const Affine2D&, const Rect&, const Sprite&, Color) override { ++calls_; }
+    void drawImage(const Affine2D&, const Rect&, const std::shared_ptr<const Image>&, std::uint64_t,
+                   const Rect&, Color) override {
+        ++calls_;
+    }
+    void drawText(const Affine2D&, const Rect&, const TextRun&) override { ++calls_; }
+    void drawLine(const Affine2D&, std::span<const Vector2>, float, Color, bool) override { ++calls_; }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+
+  private:
+    std::uint64_t calls_ = 0;
+};
+
 // Keeps the calls of the last frame, with rectangles mapped to canvas space.
 class RecordingRenderer final : public Renderer {
   public:

@@ -1,5 +1,5 @@
 // One frame of a busy scene: 500 active objects (panels, labels, icons, a behaviour each on a
-// fifth of them) with 100 tweens running, drawn through the headless renderer. The goal is under
+// fifth of them) with 100 tweens running, drawn through a renderer that counts the calls. The goal is under
 // 100 microseconds a frame, so the engine stays well under 1% of a 60 Hz frame. The counter
 // "allocs/frame" shows whether the steady state allocates.
 #include <benchmark/benchmark.h>
@@ -75,7 +75,9 @@ void buildScene(engine::Engine& e, int objects, int tweens) {
 }
 
 void BM_EngineFrame(benchmark::State& state) {
+    engine::CountingRenderer renderer;  // the headless renderer would skip the draw walk
     engine::Engine e;
+    e.setRenderer(&renderer);
     buildScene(e, 500, 100);
     for (int i = 0; i < 120; ++i) e.step(1.0 / 60);  // settle: starts run, buffers reach their size
     long before = g_allocs.load();
@@ -84,6 +86,7 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["objects"] = double(e.scene().objectCount());
     state.counters["tweens"] = double(e.tweens().playingCount());
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
+    state.counters["draws/frame"] = benchmark::Counter(double(renderer.calls()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

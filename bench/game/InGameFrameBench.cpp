@@ -1,7 +1,7 @@
 // One frame of the whole in-game screen (the scene builder's screen: background, grid, wheel, line,
 // preview, banner, caption, balance, buttons) while the autoplay bot drags a word across a 7-letter
 // wheel (level 1999: fourteen grid words in three columns): input, the line drawer, tiles' tweens,
-// letters flying in, timers, coroutines and the draw walk through the headless renderer. Goal: under
+// letters flying in, timers, coroutines and the draw walk (through a renderer that counts the calls). Goal: under
 // 100 microseconds a frame. The peer is the same screen standing idle between words.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,8 @@
 #include "anvil/common/core/ProcessState.h"
 #include "engine/Engine.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
 #include "game/controller/LevelSession.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/InGameScene.h"
@@ -23,6 +25,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLevel = 1999;
 
 struct Screen {
+    engine::CountingRenderer renderer;  // keeps the draw walk (the headless renderer skips it)
     engine::Engine engine;
     Scene::InGameSceneObjects objects;
     LevelSession* session = nullptr;
@@ -30,8 +33,11 @@ struct Screen {
 
     // wholeGame: the in-game screen among every other screen of the game (hidden), with the screen
     // controller, as a player has it; otherwise the in-game screen alone.
-    explicit Screen(bool wholeGame = false) {
+    bool wholeGame = false;
+
+    explicit Screen(bool inWholeGame = false) : wholeGame(inWholeGame) {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
+        engine.setRenderer(&renderer);
         // A player with coins for the hints the bot may take.
         auto* accounts = Quenlit::Anvil::Services::Accounts::AccountManager::Instance();
         accounts->LoginOfflineMode(Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
@@ -56,10 +62,19 @@ struct Screen {
         driver->OnLevelShown(kLevel);
         engine.step(kFrame);
     }
-    // Steps until the bot's finger is down (dragging) or up (between words), as asked.
+    // Grid words still to find.
+    int wordsLeft() const {
+        int left = 0;
+        for (const UI::LineWord* line : objects.grid->lines) left += line->IsShown() ? 0 : 1;
+        return left;
+    }
+    // Steps until the bot's finger is down (dragging) or up (between words), as asked. Among the
+    // whole game's screens the level is opened afresh before its last word: a clear there runs the
+    // game's own clear sequence, which goes on to the next level under the bench's feet.
     void stepUntilDragging(bool dragging) {
         for (int guard = 0; driver->Dragging() != dragging; ++guard) {
-            if (session->IsCleared() || driver->Finished() || guard > 100000) reopen();
+            const bool lastWord = wholeGame && !driver->Dragging() && wordsLeft() <= 1;
+            if (lastWord || session->IsCleared() || driver->Finished() || guard > 100000) reopen();
             engine.step(kFrame);
         }
     }

@@ -25,6 +25,7 @@ using namespace Quenlit::Glyphwell;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Game {
+    engine::CountingRenderer renderer;  // keeps the draw walk (the headless renderer skips it)
     engine::Engine engine;
     Scene::GameSceneObjects objects;
     UI::LevelSelectUI* select = nullptr;
@@ -32,6 +33,7 @@ struct Game {
 
     Game() {
         if (!LevelSession::EnsureConfiguration()) throw std::runtime_error("no built-in configuration");
+        engine.setRenderer(&renderer);
         objects = Scene::GameScene::Build(engine, 2000);
         // The player at the last level: every chapter open to play.
         Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->addData("gmdatalvl", "2000");
