@@ -41,6 +41,21 @@ b_login=$(login_time "$work/B") || fail "B: no stored profile"
 
 if grep -q "standin:" "$work/A.txt" "$work/B.txt"; then fail "account show printed a credential"; fi
 
+# A bounded headless run keeps real time while a request is open: 300 frames (5 s of game time) still
+# see the sign-in through when the backend takes 3 s to answer it, however fast the frames are.
+"$tool" backend serve --port 0 --db "$work/slow.db" --fail slow:1 > "$work/slow.log" 2>&1 &
+slow_pid=$!
+for _ in $(seq 100); do grep -q listening "$work/slow.log" && break; sleep 0.05; done
+slow_url=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/slow.log") || fail "the slow stand-in did not start"
+mkdir -p "$work/C"
+"$game" --headless --frames 300 --data-dir "$work/C" --backend-url "$slow_url" --stand-in-sign-in google:p8 \
+  > /dev/null 2>&1 || fail "device C did not run"
+kill "$slow_pid" 2>/dev/null || true
+wait "$slow_pid" 2>/dev/null || true
+"$tool" account show --data-dir "$work/C" > "$work/C.txt" || fail "account show C failed"
+grep -q "googleplay-uid: p8" "$work/C.txt" && grep -q "coins: 200" "$work/C.txt" ||
+  fail "C: the run ended before the slow sign-in answered: $(cat "$work/C.txt")"
+
 # Bad options are refused with a clear line and exit code 2.
 set +e
 "$game" --headless --frames 1 --stand-in-sign-in twitter:x > /dev/null 2> "$work/err.txt"; rc=$?
