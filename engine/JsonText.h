@@ -19,4 +19,20 @@ inline void appendJsonNumber(std::string& out, std::int64_t number) {
     out += std::to_string(number);
 }
 
+// Appends the members of an object (without its braces) from a map of text keys, in the map's
+// order: `first` before the first member, `between` between two, `colon` after each key;
+// `appendValue(out, value)` writes each value.
+template <class Map, class AppendValue>
+void appendJsonMembers(std::string& out, const Map& members, AppendValue appendValue, std::string_view first = "",
+                       std::string_view between = ",", std::string_view colon = ":") {
+    std::string_view separator = first;
+    for (const auto& [key, value] : members) {
+        out += separator;
+        appendJsonString(out, key);
+        out += colon;
+        appendValue(out, value);
+        separator = between;
+    }
+}
+
 }  // namespace engine

@@ -21,14 +21,8 @@ std::string encodePreferences(const std::map<std::string, std::string, std::less
     // rather than failing the whole save.
     if (entries.empty()) return "{}\n";
     std::string out = "{";
-    const char* separator = "\n\t";
-    for (auto& [k, v] : entries) {
-        out += separator;
-        appendJsonString(out, k);
-        out += ": ";
-        appendJsonString(out, v);
-        separator = ",\n\t";
-    }
+    appendJsonMembers(out, entries, [](std::string& o, const std::string& v) { appendJsonString(o, v); }, "\n\t",
+                      ",\n\t", ": ");
     out += "\n}\n";
     return out;
 }

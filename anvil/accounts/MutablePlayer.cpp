@@ -140,25 +140,11 @@ std::string MutablePlayer::toJSON() const {
     out += ",\"_avatarURL\":";
     appendJsonString(out, _avatarURL);
     out += ",\"_data\":{";
-    const char* separator = "";
-    for (const auto& [key, value] : _data) {
-        out += separator;
-        appendJsonString(out, key);
-        out += ':';
-        appendJsonString(out, value);
-        separator = ",";
-    }
+    engine::appendJsonMembers(out, _data, [](std::string& o, const std::string& v) { appendJsonString(o, v); });
     out += "},\"_coins\":";
     appendJsonNumber(out, _coins);
     out += ",\"_stats\":{";
-    separator = "";
-    for (const auto& [key, value] : _stats) {
-        out += separator;
-        appendJsonString(out, key);
-        out += ':';
-        appendJsonNumber(out, value);
-        separator = ",";
-    }
+    engine::appendJsonMembers(out, _stats, [](std::string& o, std::int32_t v) { appendJsonNumber(o, v); });
     out += "}}";
     return out;
 }

@@ -36,22 +36,11 @@ std::string Store::toJSON() const {
     std::string out = "{\"_timestamp\":";
     engine::appendJsonNumber(out, _timestamp);
     out += ",\"_data\":{";
-    const char* sectionSeparator = "";
-    for (const auto& [sectionName, section] : _data) {
-        out += sectionSeparator;
-        engine::appendJsonString(out, sectionName);
-        out += ":{";
-        const char* separator = "";
-        for (const auto& [key, value] : section) {
-            out += separator;
-            engine::appendJsonString(out, key);
-            out += ':';
-            engine::appendJsonString(out, value);
-            separator = ",";
-        }
-        out += '}';
-        sectionSeparator = ",";
-    }
+    engine::appendJsonMembers(out, _data, [](std::string& o, const auto& section) {
+        o += '{';
+        engine::appendJsonMembers(o, section, [](std::string& o2, const std::string& v) { engine::appendJsonString(o2, v); });
+        o += '}';
+    });
     out += "}}";
     return out;
 }
