@@ -118,8 +118,9 @@ void onSignal(int) {
 // game behaves as it would in a window; a bounded run goes as fast as it can, except while `keepPace`
 // says so (by default: while a network request is open, so that a reply has the frames it would
 // have in a window instead of the run racing past them).
-void runHeadless(engine::Engine& engine, std::int64_t frames, bool asFastAsPossible,
-                 const std::function<bool()>& keepPace = [] { return platform::http::openRequestCount() > 0; }) {
+void runHeadless(
+    engine::Engine& engine, std::int64_t frames, bool asFastAsPossible,
+    const std::function<bool()>& keepPace = [] { return platform::http::openRequestCount() > 0; }) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     constexpr double kFrame = 1.0 / 60.0;

@@ -1,7 +1,6 @@
 #include "engine/JsonText.h"
 
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -24,7 +23,8 @@ void appendJsonString(std::string& out, std::string_view text) {
     for (char c : text) {
         const std::uint8_t width = kWidth[static_cast<unsigned char>(c)];
         if (width == 0) {
-            out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += nlohmann::json(std::string(text))
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             return;
         }
         length += width;
@@ -41,7 +41,13 @@ void appendJsonString(std::string& out, std::string_view text) {
                 break;
             case 2:
                 *w++ = '\\';
-                *w++ = c == '"' ? '"' : c == '\\' ? '\\' : c == '\b' ? 'b' : c == '\f' ? 'f' : c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+                *w++ = c == '"'    ? '"'
+                       : c == '\\' ? '\\'
+                       : c == '\b' ? 'b'
+                       : c == '\f' ? 'f'
+                       : c == '\n' ? 'n'
+                       : c == '\r' ? 'r'
+                                   : 't';
                 break;
             default: {
                 static constexpr char kHex[] = "0123456789abcdef";

@@ -23,8 +23,9 @@ inline void appendJsonNumber(std::string& out, std::int64_t number) {
 // order: `first` before the first member, `between` between two, `colon` after each key;
 // `appendValue(out, value)` writes each value.
 template <class Map, class AppendValue>
-void appendJsonMembers(std::string& out, const Map& members, AppendValue appendValue, std::string_view first = "",
-                       std::string_view between = ",", std::string_view colon = ":") {
+void appendJsonMembers(std::string& out, const Map& members, AppendValue appendValue,
+                       std::string_view first = "", std::string_view between = ",",
+                       std::string_view colon = ":") {
     std::string_view separator = first;
     for (const auto& [key, value] : members) {
         out += separator;

@@ -21,8 +21,9 @@ std::string encodePreferences(const std::map<std::string, std::string, std::less
     // rather than failing the whole save.
     if (entries.empty()) return "{}\n";
     std::string out = "{";
-    appendJsonMembers(out, entries, [](std::string& o, const std::string& v) { appendJsonString(o, v); }, "\n\t",
-                      ",\n\t", ": ");
+    appendJsonMembers(
+        out, entries, [](std::string& o, const std::string& v) { appendJsonString(o, v); }, "\n\t", ",\n\t",
+        ": ");
     out += "\n}\n";
     return out;
 }

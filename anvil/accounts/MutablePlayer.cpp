@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "anvil/common/logger/Log.h"
@@ -140,7 +139,8 @@ std::string MutablePlayer::toJSON() const {
     out += ",\"_avatarURL\":";
     appendJsonString(out, _avatarURL);
     out += ",\"_data\":{";
-    engine::appendJsonMembers(out, _data, [](std::string& o, const std::string& v) { appendJsonString(o, v); });
+    engine::appendJsonMembers(out, _data,
+                              [](std::string& o, const std::string& v) { appendJsonString(o, v); });
     out += "},\"_coins\":";
     appendJsonNumber(out, _coins);
     out += ",\"_stats\":{";

@@ -89,8 +89,8 @@ void BM_WholeGameHeadless(benchmark::State& state) {
         const auto data = freshDataFolder();
         state.ResumeTiming();
         try {
-            runToEnd({GLW_GAME_PATH, "--headless", "--autoplay", "--until", std::to_string(kLevels), "--data-dir",
-                      data.string()},
+            runToEnd({GLW_GAME_PATH, "--headless", "--autoplay", "--until", std::to_string(kLevels),
+                      "--data-dir", data.string()},
                      {}, true);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
@@ -100,7 +100,8 @@ void BM_WholeGameHeadless(benchmark::State& state) {
         std::filesystem::remove_all(data, ignored);
         state.ResumeTiming();
     }
-    state.counters["levels_per_s"] = benchmark::Counter(kLevels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["levels_per_s"] =
+        benchmark::Counter(kLevels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -86,7 +86,8 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["objects"] = double(e.scene().objectCount());
     state.counters["tweens"] = double(e.tweens().playingCount());
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
-    state.counters["draws/frame"] = benchmark::Counter(double(renderer.calls()), benchmark::Counter::kAvgIterations);
+    state.counters["draws/frame"] =
+        benchmark::Counter(double(renderer.calls()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

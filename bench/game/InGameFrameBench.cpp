@@ -1,8 +1,8 @@
 // One frame of the whole in-game screen (the scene builder's screen: background, grid, wheel, line,
 // preview, banner, caption, balance, buttons) while the autoplay bot drags a word across a 7-letter
 // wheel (level 1999: fourteen grid words in three columns): input, the line drawer, tiles' tweens,
-// letters flying in, timers, coroutines and the draw walk (through a renderer that counts the calls). Goal: under
-// 100 microseconds a frame. The peer is the same screen standing idle between words.
+// letters flying in, timers, coroutines and the draw walk (through a renderer that counts the calls). Goal:
+// under 100 microseconds a frame. The peer is the same screen standing idle between words.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>

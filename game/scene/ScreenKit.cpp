@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/Utf8.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FillWindow.h"
 #include "game/ui/UIBase.h"
 

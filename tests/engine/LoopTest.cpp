@@ -360,7 +360,8 @@ TEST(Lifecycle, OverriddenHooksRunInCreationOrderAcrossSubclassesClonesAndRemova
     log.clear();
     second->setActive(true);
     e.step(0.01);
-    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate", "c.lateUpdate"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate", "c.lateUpdate"}));
     struct Switcher : engine::Component {
         engine::Component* on = nullptr;
         engine::Component* off = nullptr;
@@ -380,6 +381,6 @@ TEST(Lifecycle, OverriddenHooksRunInCreationOrderAcrossSubclassesClonesAndRemova
     switcher->off = g;
     log.clear();
     e.step(0.01);
-    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate", "c.lateUpdate",
-                                             "f.lateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate",
+                                             "c.lateUpdate", "f.lateUpdate"}));
 }

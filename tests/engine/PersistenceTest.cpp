@@ -365,9 +365,19 @@ TEST(Preferences, SavedTextIsWhatTheJsonLibraryWrites) {
         return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
     std::vector<std::string> texts = {
-        "", "plain", "[\"ACT\",\"CAT\"]", "back\\slash", "tab\tnew\nline\rfeed\fbell\b", std::string("nul\0x", 5),
-        "\x01\x1f\x7f", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "broken \xc3 here", "\xed\xa0\x80 surrogate",
-        "\xc0\xaf overlong", "\xf5\x80\x80\x80 too high", "trailing \xe2\x82",
+        "",
+        "plain",
+        "[\"ACT\",\"CAT\"]",
+        "back\\slash",
+        "tab\tnew\nline\rfeed\fbell\b",
+        std::string("nul\0x", 5),
+        "\x01\x1f\x7f",
+        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+        "broken \xc3 here",
+        "\xed\xa0\x80 surrogate",
+        "\xc0\xaf overlong",
+        "\xf5\x80\x80\x80 too high",
+        "trailing \xe2\x82",
     };
     std::mt19937 random(7);
     for (int i = 0; i < 500; ++i) {
@@ -384,6 +394,7 @@ TEST(Preferences, SavedTextIsWhatTheJsonLibraryWrites) {
     }
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (auto& [k, v] : entries) doc[k] = v;
-    EXPECT_EQ(encodePreferences(entries), doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n");
+    EXPECT_EQ(encodePreferences(entries),
+              doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n");
     EXPECT_EQ(encodePreferences({}), "{}\n");
 }

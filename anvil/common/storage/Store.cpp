@@ -1,8 +1,8 @@
 #include "anvil/common/storage/Store.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
+
 #include "engine/JsonLimits.h"
 #include "engine/JsonText.h"
 
@@ -38,7 +38,8 @@ std::string Store::toJSON() const {
     out += ",\"_data\":{";
     engine::appendJsonMembers(out, _data, [](std::string& o, const auto& section) {
         o += '{';
-        engine::appendJsonMembers(o, section, [](std::string& o2, const std::string& v) { engine::appendJsonString(o2, v); });
+        engine::appendJsonMembers(
+            o, section, [](std::string& o2, const std::string& v) { engine::appendJsonString(o2, v); });
         o += '}';
     });
     out += "}}";

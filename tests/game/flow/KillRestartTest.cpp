@@ -86,7 +86,8 @@ ChildRun play(const std::string& folder, int killAfterClears, double levelFracti
                 const auto now = std::chrono::steady_clock::now();
                 if (++clears == killAfterClears) {
                     const auto level = lastClear ? now - *lastClear : std::chrono::milliseconds(20);
-                    killAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(level * levelFraction);
+                    killAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       level * levelFraction);
                 }
                 lastClear = now;
             }

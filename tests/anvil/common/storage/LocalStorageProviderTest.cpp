@@ -238,7 +238,8 @@ TEST_F(LocalStorageProviderTest, ASaveThatCannotWriteReportsErrorAndKeepsTheValu
     ASSERT_EQ(provider.initialize(), ReturnCode::OK);
     // The change is made in memory, but it did not reach the file: a caller must not hear OK.
     EXPECT_EQ(provider.set("s", "k", "v"), ReturnCode::ERROR);
-    EXPECT_EQ(provider.clearKey("s", "missing"), ReturnCode::KEY_NOT_FOUND) << "the change's own refusal comes first";
+    EXPECT_EQ(provider.clearKey("s", "missing"), ReturnCode::KEY_NOT_FOUND)
+        << "the change's own refusal comes first";
     EXPECT_EQ(provider.save(), ReturnCode::ERROR);
     std::string value;
     EXPECT_EQ(provider.get("s", "k", value), ReturnCode::OK);
