@@ -47,6 +47,7 @@ struct CurlHttpClient::Transfer {
     int priority = 0;
     bool lowLatency = false;
     std::chrono::milliseconds transferTimeout{0};
+    LowSpeedLimit lowSpeed;
     std::size_t maxBodyBytes = 0;
     std::uint64_t sequence = 0;
 
@@ -141,6 +142,7 @@ void CurlHttpClient::startRequest(const std::shared_ptr<Request>& request) {
     transfer->priority = request->priority();
     transfer->lowLatency = request->lowLatency() || settings_.lowLatency;
     transfer->transferTimeout = request->transferTimeout().value_or(settings_.transferTimeout);
+    transfer->lowSpeed = request->lowSpeedLimit().value_or(settings_.lowSpeed);
     transfer->maxBodyBytes = request->maxBodyBytes().value_or(settings_.maxBodyBytes);
     transfer->owner = this;
     {
@@ -177,6 +179,10 @@ bool CurlHttpClient::begin(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_TCP_NODELAY, t.lowLatency ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.transferTimeout.count()));
+    if (t.lowSpeed.bytesPerSecond > 0 && t.lowSpeed.window.count() > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(t.lowSpeed.bytesPerSecond));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t.lowSpeed.window.count()));
+    }
     if (t.method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (t.method == "POST") {
@@ -219,7 +225,8 @@ void CurlHttpClient::finish(Transfer& t, int curlCode) {
     if (t.stoppedBecause != nullptr) {
         outcome.state = RequestState::Error;
         outcome.error = t.stoppedBecause;
-        if (t.stoppedBecause == kBodyTooLong) outcome.error += " (" + std::to_string(t.maxBodyBytes) + " bytes)";
+        if (t.stoppedBecause == kBodyTooLong)
+            outcome.error += " (" + std::to_string(t.maxBodyBytes) + " bytes)";
         t.response = {};  // the part that arrived is given back now, not when the request is dropped
     } else if (code == CURLE_OK) {
         long status = 0;
@@ -236,6 +243,8 @@ void CurlHttpClient::finish(Transfer& t, int curlCode) {
         curl_off_t connected = 0;
         curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
         outcome.state = connected == 0 ? RequestState::ConnectionTimedOut : RequestState::TimedOut;
+        // Which limit it was (the deadline, or too slow for too long) is worth a log line.
+        if (t.errorBuffer[0] != '\0') outcome.error = t.errorBuffer;
     } else {
         outcome.state = RequestState::Error;
         outcome.error = curl_easy_strerror(code);

@@ -3,7 +3,9 @@
 // Requests wait in priority order (larger first, then first come) for one of
 // ClientSettings::maxConcurrentTransfers slots. Certificates and host names are always verified;
 // redirects are followed only to http and https. An "Accept-Encoding" header is handed to curl as its
-// content-decoding list, so a gzip body arrives decoded.
+// content-decoding list, so a gzip body arrives decoded. Every transfer has a deadline and a low-speed
+// limit (the request's, else the settings'), counted from when it gets its slot, so a peer that
+// accepts and then sends nothing, or a byte now and then, still ends it as TimedOut.
 #pragma once
 
 #include <atomic>

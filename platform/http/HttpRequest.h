@@ -46,9 +46,13 @@ class Request : public std::enable_shared_from_this<Request> {
     // Free text for the owner (the download id); never sent.
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
-    // Replaces the client's transfer time-out for this request (0: no limit).
+    // The request's deadline: the whole transfer, connecting included, ends as TimedOut after this
+    // long, however slowly the peer keeps sending. Replaces the client's transfer time-out (0: none).
     std::optional<std::chrono::milliseconds> transferTimeout() const { return transferTimeout_; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { transferTimeout_ = timeout; }
+    // Replaces the client's low-speed limit (ClientSettings::lowSpeed) for this request.
+    std::optional<LowSpeedLimit> lowSpeedLimit() const { return lowSpeedLimit_; }
+    void setLowSpeedLimit(LowSpeedLimit limit) { lowSpeedLimit_ = limit; }
 
     // Replaces the client's body limit (ClientSettings::maxBodyBytes) for this request.
     std::optional<std::size_t> maxBodyBytes() const { return maxBodyBytes_; }
@@ -69,7 +73,8 @@ class Request : public std::enable_shared_from_this<Request> {
     RequestState state() const { return state_.load(std::memory_order_acquire); }
     // The response when the server answered (state Finished), whatever its status.
     const Response* response() const { return response_ ? &*response_ : nullptr; }
-    // The transport failure text when the state is Error.
+    // The transport failure text when the state is Error; for TimedOut and ConnectionTimedOut, which
+    // limit ended it (when the client says).
     const std::string& error() const { return error_; }
 
   private:
@@ -84,6 +89,7 @@ class Request : public std::enable_shared_from_this<Request> {
     bool lowLatency_ = false;
     std::string tag_;
     std::optional<std::chrono::milliseconds> transferTimeout_;
+    std::optional<LowSpeedLimit> lowSpeedLimit_;
     std::optional<std::size_t> maxBodyBytes_;
     ProgressHandler progress_;
     FinishedHandler finished_;

@@ -22,7 +22,7 @@ enum class RequestState {
     Error,               // transport failure; Request::error() holds the reason
     Aborted,             // abort() before the transfer ended
     ConnectionTimedOut,  // no connection within the connect time-out
-    TimedOut,            // connected, but the transfer did not end within the transfer time-out
+    TimedOut,            // connected, but the transfer missed its deadline or fell under its low-speed limit
 };
 
 // "Initial", "Queued", ..., "ConnectionTimedOut": the names used in log lines.
@@ -47,13 +47,26 @@ struct Response {
 // The standard reason phrase of a status code ("Not Found"), or "Unknown".
 std::string_view standardReasonPhrase(int statusCode);
 
-// Process-wide client settings, applied by the library's start-up before the first request.
+// A transfer whose speed stays under `bytesPerSecond` for a whole `window` ends as TimedOut: a peer
+// that accepted the connection and then went quiet is given up long before the deadline. A
+// `bytesPerSecond` of 0 turns the check off.
+struct LowSpeedLimit {
+    std::int64_t bytesPerSecond = 1;
+    std::chrono::seconds window{10};
+    bool operator==(const LowSpeedLimit&) const = default;
+};
+
+// Process-wide client settings, applied by the library's start-up before the first request. A request
+// may set its own deadline, low-speed limit and body limit.
 struct ClientSettings {
-    bool lowLatency = true;                             // TCP_NODELAY on every connection
-    std::chrono::milliseconds connectTimeout{10'000};   // name lookup + TCP + TLS handshake
-    std::chrono::milliseconds transferTimeout{60'000};  // whole request; 0 means no limit
-    int maxConcurrentTransfers = 6;                     // the rest wait in priority order
-    std::string caBundlePath;                           // empty: the system's certificate store
+    bool lowLatency = true;                            // TCP_NODELAY on every connection
+    std::chrono::milliseconds connectTimeout{10'000};  // name lookup + TCP + TLS handshake
+    // The deadline of a request that sets none (sign-in exchanges, Graph calls, statistics): the whole
+    // request, connecting included; 0: none.
+    std::chrono::milliseconds transferTimeout{20'000};
+    LowSpeedLimit lowSpeed;          // under 1 byte a second for 10 s ends it
+    int maxConcurrentTransfers = 6;  // the rest wait in priority order
+    std::string caBundlePath;        // empty: the system's certificate store
     // The largest body a reply may have, counted after decompression (a small gzip reply can inflate
     // to gigabytes); a longer one ends the transfer as an Error. A request may set its own.
     std::size_t maxBodyBytes = 1u << 20;

@@ -232,13 +232,49 @@ TEST_F(CurlHttpClientTest, ServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(CurlHttpClientTest, RequestTimeOutOverridesTheClientOne) {
-    auto client = makeClient();  // 60 s by default
+    auto client = makeClient();  // 20 s by default
     Outcome outcome;
     auto request = makeRequest(server.url("/hang"), outcome);
     request->setTransferTimeout(200ms);
     request->send(client);
     ASSERT_TRUE(deliverUntilFinal(*client, *request, 5s));
     EXPECT_EQ(request->state(), RequestState::TimedOut);
+}
+
+// A peer that accepted the connection and then sends nothing, or a byte now and then, is given up as
+// TimedOut with the limit that ended it: the low-speed limit when the peer is slower than it (the
+// client's, or the request's own), otherwise the deadline.
+TEST(CurlHttpClientLimitsTest, APeerThatStopsSendingEndsAsTimedOutWithTheReason) {
+    EXPECT_EQ(ClientSettings{}.lowSpeed, (LowSpeedLimit{1, 10s})) << "under 1 byte a second for 10 s";
+    EXPECT_EQ(ClientSettings{}.transferTimeout, 20s) << "the deadline of a request that sets none";
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds trickle;  // 0: silent
+        LowSpeedLimit clientLimit;
+        std::optional<LowSpeedLimit> requestLimit;
+        std::chrono::milliseconds deadline;
+        const char* reason;
+    };
+    const LowSpeedLimit off{0, 1s};
+    for (const Case& c : {Case{"silent", 0ms, {1, 1s}, std::nullopt, 60s, "too slow"},
+                          Case{"slower than the limit", 250ms, {8, 1s}, std::nullopt, 60s, "too slow"},
+                          Case{"the request's own limit", 0ms, off, LowSpeedLimit{1, 1s}, 60s, "too slow"},
+                          Case{"faster than the limit", 50ms, {1, 1s}, std::nullopt, 1500ms, "timed out"}}) {
+        glwtest::UnansweringServer peer(c.trickle);
+        ClientSettings settings;
+        settings.lowSpeed = c.clientLimit;
+        settings.transferTimeout = c.deadline;
+        auto client = std::make_shared<CurlHttpClient>(settings);
+        Outcome outcome;
+        auto request = makeRequest(peer.url("/config.json"), outcome);
+        if (c.requestLimit) request->setLowSpeedLimit(*c.requestLimit);
+        request->send(client);
+        ASSERT_TRUE(deliverUntilFinal(*client, *request, 10s)) << c.name;
+        EXPECT_EQ(request->state(), RequestState::TimedOut) << c.name;
+        EXPECT_EQ(request->response(), nullptr) << c.name;
+        EXPECT_NE(request->error().find(c.reason), std::string::npos) << c.name << ": " << request->error();
+        EXPECT_EQ(outcome.finishedCalls, 1) << c.name;
+    }
 }
 
 TEST_F(CurlHttpClientTest, UnacceptedConnectionTimesOutAsAConnectionTimeOut) {

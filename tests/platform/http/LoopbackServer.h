@@ -4,10 +4,12 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -93,6 +95,64 @@ class LoopbackServer {
     int heldCount = 0;
     bool released = false;
     std::vector<std::string> seen;
+};
+
+// A peer that accepts every connection and never finishes an answer: silent (it reads nothing and
+// sends nothing), or, with a `trickle` interval, a 200 reply whose head comes at once and whose body,
+// far longer than anyone waits for, comes one byte per interval (what arrives counts as progress, so
+// only a deadline ends it). Connections stay open until the server goes.
+class UnansweringServer {
+  public:
+    explicit UnansweringServer(std::chrono::milliseconds trickle = std::chrono::milliseconds(0))
+        : trickle_(trickle) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 64);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~UnansweringServer() {
+        stopping_ = true;
+        thread_.join();
+        for (int fd : connections_) ::close(fd);
+        ::close(listener_);
+    }
+    UnansweringServer(const UnansweringServer&) = delete;
+    UnansweringServer& operator=(const UnansweringServer&) = delete;
+
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+    int port = 0;
+
+  private:
+    void run() {
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n";
+        auto nextByte = std::chrono::steady_clock::now() + trickle_;
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) > 0) {
+                const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) connections_.push_back(fd);
+                if (fd >= 0 && trickle_.count() > 0) ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            }
+            if (trickle_.count() == 0 || std::chrono::steady_clock::now() < nextByte) continue;
+            nextByte += trickle_;
+            for (int fd : connections_) ::send(fd, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+
+    std::chrono::milliseconds trickle_;
+    int listener_ = -1;
+    std::vector<int> connections_;  // the server's thread only, until it has ended
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 // A TCP port on 127.0.0.1 that nothing listens on (bound once, then closed).
