@@ -74,7 +74,8 @@ void InviteFriendEntryUI::Avatar(const std::string& url) {
         [this, isCurrent](Download*, const std::string&) {
             if (!isCurrent()) return;
             if (m_Avatar != nullptr) m_Avatar->setOverrideSprite(nullptr);
-        });
+        },
+        Download::Content::Picture);
 }
 
 }  // namespace Quenlit::Glyphwell::UI

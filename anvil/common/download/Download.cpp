@@ -1,7 +1,5 @@
 #include "anvil/common/download/Download.h"
 
-#include "platform/http/Url.h"
-
 #include <sys/utsname.h>
 
 #include <cctype>
@@ -13,6 +11,7 @@
 #include "engine/imaging/Jpeg.h"
 #include "glw/BuildSettings.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/Url.h"
 
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
@@ -106,7 +105,8 @@ Download::Download(std::string url, Priority priority, std::string group)
       _group(group.empty() ? "default" : std::move(group)),
       _priority(priority) {}
 
-std::shared_ptr<Download> Download::create(std::string absoluteUrl, Priority priority, std::string group) {
+std::shared_ptr<Download> Download::create(std::string absoluteUrl, Priority priority, std::string group,
+                                           Content content) {
     auto download =
         std::shared_ptr<Download>(new Download(std::move(absoluteUrl), priority, std::move(group)));
     auto request = platform::http::Request::create(download->_url, "GET");
@@ -115,7 +115,9 @@ std::shared_ptr<Download> Download::create(std::string absoluteUrl, Priority pri
     request->setTag(download->_uid);
     request->setHeader("User-Agent", UserAgent());
     request->setHeader("Accept-Encoding", "gzip");
-    request->setMaxBodyBytes(DOCUMENT_BODY_LIMIT);
+    const bool picture = content == Content::Picture;
+    request->setTransferTimeout(picture ? PICTURE_DEADLINE : DOCUMENT_DEADLINE);
+    request->setMaxBodyBytes(picture ? PICTURE_BODY_LIMIT : DOCUMENT_BODY_LIMIT);
     // The request must not keep its download alive: the queue owns downloads, and a download dropped
     // by its owner simply hears nothing more.
     std::weak_ptr<Download> weak = download;
@@ -210,8 +212,9 @@ void Download::_onFinished() {
     } else if (response) {
         message = "HTTP Error => " + std::to_string(response->statusCode) + " " + response->statusMessage;
     } else {
-        // Aborted or timed out: neither an answer nor a transport error to quote.
+        // Aborted or timed out: no answer to quote, at most the limit that ended it.
         message = "No response => " + std::string(platform::http::stateName(state));
+        if (!Request->error().empty()) message += " (" + Request->error() + ")";
     }
     Log::Error("DOWNLOAD: {0} => {1}", platform::http::loggableUrl(_url), message);
     if (OnError) OnError(this, message);

@@ -28,14 +28,22 @@ class Download : public std::enable_shared_from_this<Download> {
     // Turns file bytes into a picture, or gives nothing when they are not its format.
     using ImageDecoder = std::function<std::optional<engine::Image>(std::span<const std::uint8_t> bytes)>;
 
-    // Body limits, counted after decompression: a document (the configuration, a backend reply) and a
-    // picture. A download starts with the document limit; a picture's owner raises it through
-    // Request->setMaxBodyBytes(PICTURE_BODY_LIMIT). A longer body ends the download as an error.
+    // What the bytes are for, which sets the download's limits: its deadline (the whole transfer,
+    // connecting included) and its body size (counted after decompression). A download that passes
+    // either ends as an error, so a server that accepts and then never answers, or trickles, costs the
+    // caller no more than the deadline. Every download also has the HTTP client's low-speed limit.
+    enum class Content {
+        Document,  // the configuration: 15 s, 1 MB
+        Picture,   // a friend's avatar: 30 s, 8 MB
+    };
+    static constexpr std::chrono::milliseconds DOCUMENT_DEADLINE{15'000};
+    static constexpr std::chrono::milliseconds PICTURE_DEADLINE{30'000};
     static constexpr std::size_t DOCUMENT_BODY_LIMIT = 1u << 20;
     static constexpr std::size_t PICTURE_BODY_LIMIT = 8u << 20;
 
     // `absoluteUrl` must already be checked (DownloadManager::get does it). An empty group is "default".
-    static std::shared_ptr<Download> create(std::string absoluteUrl, Priority priority, std::string group);
+    static std::shared_ptr<Download> create(std::string absoluteUrl, Priority priority, std::string group,
+                                            Content content = Content::Document);
 
     // The lower-case hexadecimal MD5 of the group name followed by the URL: the same in every run.
     static std::string MakeUID(std::string_view group, std::string_view absoluteUrl);

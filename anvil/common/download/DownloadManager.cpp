@@ -13,7 +13,7 @@ using platform::http::RequestState;
 std::optional<std::string> DownloadManager::get(const std::string& url, Download::Priority priority,
                                                 const std::string& group,
                                                 Download::CompleteCallback onComplete,
-                                                Download::ErrorCallback onError) {
+                                                Download::ErrorCallback onError, Download::Content content) {
     std::optional<std::string> absolute;
     std::string message;
     if (url.empty()) {
@@ -28,7 +28,7 @@ std::optional<std::string> DownloadManager::get(const std::string& url, Download
     }
 
     Log::Debug("DOWNLOAD: Valid URL => {0}", platform::http::loggableUrl(*absolute));
-    auto download = Download::create(*absolute, priority, group);
+    auto download = Download::create(*absolute, priority, group, content);
     download->OnComplete = std::move(onComplete);
     download->OnError = std::move(onError);
     {
@@ -67,8 +67,8 @@ void DownloadManager::_processQueue() {
             switch (state) {
                 case RequestState::Initial:
                     if (!_paused) {
-                        Log::Debug("DOWNLOAD: {0}: Starting download at priority {1}", platform::http::loggableUrl(download->URL()),
-                                   download->PriorityInQueue());
+                        Log::Debug("DOWNLOAD: {0}: Starting download at priority {1}",
+                                   platform::http::loggableUrl(download->URL()), download->PriorityInQueue());
                         download->begin();
                     }
                     break;

@@ -19,10 +19,11 @@ class DownloadManager : public Core::SingletonBehaviour<DownloadManager> {
   public:
     // Checks the URL (absolute, http or https), queues the download and returns its id. A refused URL
     // never reaches the queue: onError runs at once with no download and the message, and the result
-    // is empty. Any thread.
+    // is empty. `content` sets the download's deadline and body limit. Any thread.
     std::optional<std::string> get(const std::string& url, Download::Priority priority,
                                    const std::string& group, Download::CompleteCallback onComplete,
-                                   Download::ErrorCallback onError);
+                                   Download::ErrorCallback onError,
+                                   Download::Content content = Download::Content::Document);
 
     // While true, queued downloads are not sent; requests already sent go on.
     bool Paused() const;

@@ -124,6 +124,30 @@ TEST_F(DownloadManagerTest, QueuedDownloadsAreSentLargestPriorityFirstWithTheirH
     (void)normal;
 }
 
+// What a download is for sets the limits its request carries to the HTTP client: a configuration
+// document 15 s and 1 MB, a friend's picture 30 s and 8 MB.
+TEST_F(DownloadManagerTest, EachKindOfContentSendsItsDeadlineAndBodyLimit) {
+    struct Case {
+        std::optional<Download::Content> content;  // none: what get() uses when not told
+        std::chrono::milliseconds deadline;
+        std::size_t bodyLimit;
+    };
+    for (const Case& c : {Case{std::nullopt, std::chrono::seconds(15), 1u << 20},
+                          Case{Download::Content::Document, std::chrono::seconds(15), 1u << 20},
+                          Case{Download::Content::Picture, std::chrono::seconds(30), 8u << 20}}) {
+        const std::string url = "http://example.com/" + std::to_string(fake->sent().size());
+        if (c.content)
+            manager().get(url, Priority::Highest, "config", {}, {}, *c.content);
+        else
+            manager().get(url, Priority::Highest, "config", {}, {});
+        frame();
+        const auto request = fake->lastSentTo(url);
+        ASSERT_NE(request, nullptr) << url;
+        EXPECT_EQ(request->transferTimeout(), c.deadline) << url;
+        EXPECT_EQ(request->maxBodyBytes(), c.bodyLimit) << url;
+    }
+}
+
 TEST_F(DownloadManagerTest, PausedQueueSendsNothingUntilResumed) {
     manager().Paused(true);
     auto id = manager().get("http://example.com/a", Priority::Highest, "g", {}, {});

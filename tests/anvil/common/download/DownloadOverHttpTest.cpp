@@ -25,6 +25,9 @@ class DownloadOverHttpTest : public glwtest::EngineWithDownloads {
             res.set_header("Content-Encoding", "gzip");
             res.set_content(gzipText(body), "application/json");
         });
+        server.server.Get("/avatar.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(picture, "image/jpeg");
+        });
         server.start();
         curl = std::make_shared<platform::http::CurlHttpClient>(platform::http::ClientSettings{},
                                                                 platform::http::engineDispatcher(*engine));
@@ -51,6 +54,7 @@ class DownloadOverHttpTest : public glwtest::EngineWithDownloads {
     std::shared_ptr<platform::http::CurlHttpClient> curl;
     std::string userAgent;
     const std::string body = R"({"GamePlayConfigData":{"HintCoins":60}})" + std::string(5000, ' ');
+    const std::string picture = std::string(3u << 20, '\xFF');  // past a document's limit, within a picture's
 };
 
 TEST_F(DownloadOverHttpTest, GzipDocumentArrivesDecodedInTheFramesPostedWork) {
@@ -71,6 +75,24 @@ TEST_F(DownloadOverHttpTest, GzipDocumentArrivesDecodedInTheFramesPostedWork) {
     EXPECT_EQ(userAgent, Download::UserAgent());
     frame();
     EXPECT_TRUE(DownloadManager::Instance()->Queue().empty());
+}
+
+TEST_F(DownloadOverHttpTest, APictureMayBeLongerThanADocument) {
+    for (const auto content : {Download::Content::Picture, Download::Content::Document}) {
+        std::optional<std::size_t> size;
+        std::string message;
+        DownloadManager::Instance()->get(
+            server.url("/avatar.jpg"), Download::Priority::Highest, "config",
+            [&](Download& download) { size = download.AsBytes()->size(); },
+            [&](Download*, const std::string& m) { message = m; }, content);
+        ASSERT_TRUE(runFramesUntil([&] { return size.has_value() || !message.empty(); }));
+        if (content == Download::Content::Picture) {
+            EXPECT_EQ(size, picture.size()) << message;
+        } else {
+            EXPECT_FALSE(size.has_value());
+            EXPECT_NE(message.find("longer than its limit"), std::string::npos) << message;
+        }
+    }
 }
 
 TEST_F(DownloadOverHttpTest, RefusedConnectionReachesOnErrorAsAnException) {
