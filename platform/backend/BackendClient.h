@@ -5,6 +5,7 @@
 // started it (a reply is delivered at the frame's HTTP delivery point).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ namespace platform::backend {
 struct BackendSettings {
     std::string endpoint;  // scheme, host and optional port: "https://1A2B.playfabapi.com"
     std::string titleId;
+    // A call that has not been answered in full by then fails as a connection error (the HTTP
+    // client's low-speed limit ends a silent one sooner), so a sign-in or a cloud save never waits on
+    // a service that accepted the connection and went quiet.
+    std::chrono::milliseconds callDeadline{20'000};
 
     // The build's settings (GLW_BACKEND_URL, GLW_BACKEND_TITLE_ID).
     static BackendSettings fromBuild();

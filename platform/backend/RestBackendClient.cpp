@@ -82,6 +82,7 @@ void RestBackendClient::post(const std::string& call, const std::string& body, b
     // there, and such a reply could only come from a broken service.
     if (authorised) request->setHeader("X-Authorization", _sessionTicket);
     request->setBody(body);
+    request->setTransferTimeout(_settings.callDeadline);
     std::weak_ptr<bool> alive = _alive;
     request->onFinished([alive, onError = std::move(onError),
                          onReply = std::move(onReply)](http::Request& r) {

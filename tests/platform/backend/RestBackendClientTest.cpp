@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "platform/backend/RestBackendClient.h"
@@ -116,6 +117,27 @@ TEST_F(RestBackendClientTest, RefusedCallsReportAtTheNextFrameWithoutReachingThe
                                                 "ConnectionError: no backend endpoint is configured"}));
     std::lock_guard lock(mutex);
     EXPECT_TRUE(paths.empty());
+}
+
+// A service that accepts the call and then sends its reply a byte now and then (too fast for the HTTP
+// client's low-speed limit) fails the call as a connection error at the call's deadline, and a
+// sign-in that fails so leaves the client signed out.
+TEST_F(RestBackendClientTest, ACallWhoseReplyNeverEndsFailsAtItsDeadline) {
+    EXPECT_EQ(BackendSettings{}.callDeadline, std::chrono::seconds(20));
+    glwtest::UnansweringServer trickling(std::chrono::milliseconds(50));
+    BackendSettings settings{trickling.url(), "T1"};
+    settings.callDeadline = std::chrono::milliseconds(500);
+    RestBackendClient slow(settings, http);
+    std::optional<BackendError> failure;
+    LoginWithGoogleAccountRequest login;
+    login.ServerAuthCode = "code-1";
+    slow.LoginWithGoogleAccount(
+        login, [](const LoginResult&) { FAIL() << "a reply that never ends is no sign-in"; },
+        [&](const BackendError& e) { failure = e; });
+    ASSERT_TRUE(pump([&] { return failure.has_value(); }));
+    EXPECT_EQ(failure->Error, "ConnectionError");
+    EXPECT_NE(failure->ErrorMessage.find("timed out"), std::string::npos) << failure->ErrorMessage;
+    EXPECT_FALSE(slow.IsClientLoggedIn());
 }
 
 TEST_F(RestBackendClientTest, AForgetWhileASignInTravelsKeepsTheClientSignedOut) {
