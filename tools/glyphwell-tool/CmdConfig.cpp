@@ -1,11 +1,14 @@
 // glyphwell-tool config [--content-url URL] [--timeout SECONDS]: runs the game's configuration loader
-// through the engine loop and prints the configuration it settles on, then where it came from.
+// through the engine loop and prints the configuration it settles on, then where it came from. A
+// download still open after SECONDS is given up, and the loader then falls back to the built-in copy
+// as it does for any failed download.
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <thread>
 
 #include "anvil/common/core/ProcessState.h"
+#include "anvil/common/download/DownloadManager.h"
 #include "anvil/common/logger/Log.h"
 #include "engine/Engine.h"
 #include "game/config/GameConfig.h"
@@ -34,18 +37,33 @@ class StderrErrorSink final : public ILoggerSink {
     std::string name_ = "TOOL-STDERR";
 };
 
+using Quenlit::Anvil::Common::Utilities::Storage::Download;
+using Quenlit::Anvil::Common::Utilities::Storage::DownloadManager;
+
+// Runs frames in real time until the load has run its callback or the time is up.
+bool runUntilLoaded(engine::Engine& engine, const bool& loaded, std::chrono::duration<double> limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    constexpr double kFrame = 1.0 / 60.0;
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        engine.step(kFrame);
+        Log::Flush();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    }
+    Log::Flush();
+    return loaded;
+}
+
 int run(const std::vector<std::string>& args) {
-    // Longer than the client's whole transfer (connect plus transfer time-outs), so a stalled server
-    // ends in the game's own fallback to the built-in copy, not in the tool giving up first.
+    // By default a little longer than the configuration download's own deadline, so that the game's
+    // limit, not the tool's, ends a stalled server.
     const platform::http::ClientSettings client{};
-    double timeoutSeconds =
-        std::chrono::duration<double>(client.connectTimeout + client.transferTimeout).count() + 5;
+    double timeoutSeconds = std::chrono::duration<double>(Download::DOCUMENT_DEADLINE).count() + 5;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content-url" && i + 1 < args.size()) {
             if (!GameConfig::SetContentUrl(args[++i])) {
-                return glwtool::fail(
-                    "config", "--content-url needs an absolute http or https address, not '" +
-                                                platform::http::loggableUrl(args[i]) + "'");
+                return glwtool::fail("config",
+                                     "--content-url needs an absolute http or https address, not '" +
+                                         platform::http::loggableUrl(args[i]) + "'");
             }
         } else if (args[i] == "--timeout" && i + 1 < args.size()) {
             try {
@@ -59,8 +77,8 @@ int run(const std::vector<std::string>& args) {
             if (!(timeoutSeconds > 0) || !std::isfinite(timeoutSeconds))
                 return glwtool::fail("config", "--timeout needs a positive number of seconds");
         } else {
-            return glwtool::fail("config",
-                                 "unknown argument '" + args[i] + "' (usage: config [--content-url URL])");
+            return glwtool::fail("config", "unknown argument '" + args[i] +
+                                               "' (usage: config [--content-url URL] [--timeout SECONDS])");
         }
     }
 
@@ -72,14 +90,12 @@ int run(const std::vector<std::string>& args) {
 
     bool loaded = false;
     GameConfig::LoadGameConfig([&loaded] { loaded = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    constexpr double kFrame = 1.0 / 60.0;
-    while (!loaded && std::chrono::steady_clock::now() < deadline) {
-        engine.step(kFrame);
-        Log::Flush();
-        std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    if (!runUntilLoaded(engine, loaded, std::chrono::duration<double>(timeoutSeconds))) {
+        // Out of patience: the download ends as aborted, a failure like any other, and the loader
+        // takes its built-in copy. The abort reaches the loader within a frame or two.
+        for (const auto& download : DownloadManager::Instance()->Queue()) download->abort();
+        runUntilLoaded(engine, loaded, std::chrono::seconds(5));
     }
-    Log::Flush();
     // The client's worker posts into the engine: stop it before the engine goes.
     platform::http::setDefaultClient(nullptr);
 
@@ -94,8 +110,8 @@ int run(const std::vector<std::string>& args) {
 
 const glwtool::ToolCommand command(
     "config", "[--content-url URL] [--timeout SECONDS]",
-    "load the game configuration as the game does (download, else the built-in copy); print it as JSON and "
-    "its source",
+    "load the game configuration as the game does (download, else the built-in copy, also when the "
+    "download is still open after SECONDS); print it as JSON and its source",
     run);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // glyphwell-tool config against a real server on loopback: the served values when the document is
-// good, the built-in copy when it is missing, broken or unreachable.
+// good, the built-in copy when it is missing, broken, unreachable or still not there when the tool
+// stops waiting.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -111,20 +112,34 @@ INSTANTIATE_TEST_SUITE_P(Servers, ConfigCommandTest,
                                            Case{"unreachable", "", "built-in", 120}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A server that keeps the download open past the tool's --timeout: the download is given up and the
+// loader prints its built-in copy, as the game would at the download's own deadline.
+TEST(ConfigCommandWaitTest, ADownloadStillOpenWhenTheToolStopsWaitingGivesTheBuiltInCopy) {
+    glwtest::UnansweringServer trickling(std::chrono::milliseconds(100));
+    const ToolRun run = runTool("--content-url " + trickling.url() + " --timeout 1");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto lastLine = run.out.rfind("source: ");
+    ASSERT_NE(lastLine, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(lastLine), "source: built-in\n");
+    EXPECT_EQ(Json::parse(run.out.substr(0, lastLine)), Json::parse(builtInText()));
+}
+
 TEST(ConfigCommandArgumentsTest, CredentialsInTheAddressNeverReachALogLine) {
     const std::string address =
         "http://player:s3cret@127.0.0.1:" + std::to_string(glwtest::closedLoopbackPort()) + "/?token=T0KEN";
     const ToolRun run = runTool("--content-url '" + address + "' --timeout 20", /*errors=*/true);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("source: built-in"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("127.0.0.1"), std::string::npos) << "the failed address is still named: " << run.out;
+    EXPECT_NE(run.out.find("127.0.0.1"), std::string::npos)
+        << "the failed address is still named: " << run.out;
     EXPECT_EQ(run.out.find("s3cret"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("T0KEN"), std::string::npos) << run.out;
 }
 
 TEST(ConfigCommandArgumentsTest, BadArgumentsFailWithoutLoading) {
-    for (const char* arguments : {"--content-url ftp://example.com", "--content-url", "--frobnicate", "--timeout nan",
-                                  "--timeout inf", "--timeout 0", "--timeout -5", "--timeout 5x", "--content-url http:///x"}) {
+    for (const char* arguments :
+         {"--content-url ftp://example.com", "--content-url", "--frobnicate", "--timeout nan",
+          "--timeout inf", "--timeout 0", "--timeout -5", "--timeout 5x", "--content-url http:///x"}) {
         const ToolRun run = runTool(arguments);
         EXPECT_NE(run.exitCode, 0) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
