@@ -2,7 +2,9 @@
 //
 //   backend serve --port P --db FILE [--fail error|slow|drop[:COUNT]]
 //
-// Listens on 127.0.0.1:P only until interrupted, keeping accounts and user data in the SQLite file.
+// Listens on 127.0.0.1:P only until interrupted, keeping accounts and user data in the SQLite file
+// (created readable by its owner only). With --fail it also takes further failure orders over HTTP
+// (POST /standin/fail).
 // It accepts stand-in credentials only: a Google server auth code "standin:<player id>", a Facebook
 // access token "standin:<user id>" (what `glyphwell --stand-in-sign-in` produces).
 #include <pthread.h>
@@ -81,8 +83,11 @@ int run(const std::vector<std::string>& args) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    StandInBackend backend(db);
-    if (failure.mode != StandInBackend::FailMode::None) backend.setFailure(failure);
+    // Asking for failures also opens the HTTP control that orders more (POST /standin/fail); an
+    // ordinary stand-in takes no orders from whoever reaches its port.
+    const bool failing = failure.mode != StandInBackend::FailMode::None;
+    StandInBackend backend(db, {.failControl = failing});
+    if (failing) backend.setFailure(failure);
     if (backend.start(port) < 0)
         return glwtool::fail(kName, "cannot listen on 127.0.0.1:" + std::to_string(port));
     std::cout << "backend: stand-in listening on " << backend.url() << " (database " << db << ")"

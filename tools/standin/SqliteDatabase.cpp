@@ -1,6 +1,8 @@
 #include "tools/standin/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace glwtool::standin {
 
@@ -54,6 +56,13 @@ bool SqliteStatement::isNull(int column) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
+    // What the file holds (session tickets among it) is for its owner only. SQLite makes a database
+    // 0644 and gives its -wal and -shm files the database's own mode, so the file is made owner-only
+    // first; an existing file keeps the mode it has.
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     if (sqlite3_open_v2(path.c_str(), &_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

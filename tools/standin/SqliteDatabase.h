@@ -44,7 +44,8 @@ class SqliteStatement {
 
 class SqliteDatabase {
   public:
-    // Opens or creates the file (":memory:" for a database in memory).
+    // Opens or creates the file (":memory:" for a database in memory). A new file, and the -wal and
+    // -shm files SQLite keeps beside it, are readable and writable by their owner only.
     explicit SqliteDatabase(const std::string& path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;

@@ -1,11 +1,13 @@
 #include "tools/standin/StandInBackend.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "tools/standin/ConnectionThreadPool.h"
 #include "tools/standin/SqliteDatabase.h"
 
 namespace glwtool::standin {
@@ -15,6 +17,18 @@ namespace {
 using Json = nlohmann::ordered_json;
 constexpr std::string_view kStandInPrefix = "standin:";
 constexpr std::size_t kMaxBody = 1024 * 1024;
+// Each read or write of a connection may wait this long; a keep-alive connection waits as long for
+// its next request.
+constexpr std::time_t kSocketTimeoutSeconds = 5;
+constexpr std::size_t kMaxConnectionThreads = 64;
+
+// cpp-httplib listens with a backlog of 5, fixed when the library was built: a burst of clients past
+// that waits for the kernel to retry the connection, a second or more. Listening again on the bound
+// socket gives the queue room for a burst.
+class RoomyServer final : public httplib::Server {
+  public:
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 std::string nowIso() {
     const auto now = std::chrono::system_clock::now();
@@ -80,8 +94,8 @@ struct StandInBackend::Reply {
     }
 };
 
-StandInBackend::StandInBackend(const std::string& databasePath)
-    : _db(std::make_unique<SqliteDatabase>(databasePath)), _server(std::make_unique<httplib::Server>()) {
+StandInBackend::StandInBackend(const std::string& databasePath, StandInOptions options)
+    : _db(std::make_unique<SqliteDatabase>(databasePath)), _server(std::make_unique<RoomyServer>()) {
     _db->exec("PRAGMA journal_mode=WAL");
     _db->exec(
         "CREATE TABLE IF NOT EXISTS accounts ("
@@ -92,16 +106,19 @@ StandInBackend::StandInBackend(const std::string& databasePath)
         "CREATE TABLE IF NOT EXISTS user_data ("
         " playfab_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, permission TEXT NOT NULL,"
         " last_updated TEXT NOT NULL, PRIMARY KEY(playfab_id, key));");
-    routes();
+    routes(options);
 }
 
 StandInBackend::~StandInBackend() {
     stop();
 }
 
-void StandInBackend::routes() {
+void StandInBackend::routes(const StandInOptions& options) {
     _server->set_payload_max_length(kMaxBody);
-    _server->new_task_queue = [] { return new httplib::ThreadPool(4); };
+    _server->set_read_timeout(kSocketTimeoutSeconds, 0);
+    _server->set_write_timeout(kSocketTimeoutSeconds, 0);
+    _server->set_keep_alive_timeout(kSocketTimeoutSeconds);
+    _server->new_task_queue = [] { return new ConnectionThreadPool(kMaxConnectionThreads); };
     _server->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& request,
                                                    httplib::Response& response) {
         ++_calls;
@@ -132,6 +149,7 @@ void StandInBackend::routes() {
         response.status = reply.status;
         response.set_content(reply.body.dump(), "application/json");
     });
+    if (!options.failControl) return;
     _server->Post("/standin/fail", [this](const httplib::Request& request, httplib::Response& response) {
         const Json body = Json::parse(request.body, nullptr, false);
         Failure failure;
@@ -160,6 +178,7 @@ int StandInBackend::start(int port) {
         _port = -1;
         return -1;
     }
+    static_cast<RoomyServer&>(*_server).widenBacklog();
     _thread = std::thread([this] { _server->listen_after_bind(); });
     while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return _port;

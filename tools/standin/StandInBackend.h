@@ -7,8 +7,14 @@
 // service refuses a bad token.
 //
 // It can be told to fail the next calls: with an error envelope, a slow reply, or a dropped connection
-// (programmatically, with --fail on the command line, or by POST /standin/fail {"mode":"error",
-// "count":1,"delayMs":0}). Thread-safe; the server runs on its own threads.
+// (programmatically, or with --fail on the command line). Only a stand-in made with `failControl` (the
+// command line's --fail) also takes the order over HTTP, from whoever reaches its port: POST
+// /standin/fail {"mode":"error","count":1,"delayMs":0}; without it that path is not found.
+//
+// A connection gets 5 seconds for each read and write and a thread of its own (up to 64 at once), and
+// the listening queue has room for a burst, so a client that trickles its request, or connects and
+// says nothing, never keeps the others waiting. The database file is created readable by its owner only: it
+// holds session tickets. Thread-safe; the server runs on its own threads.
 #pragma once
 
 #include <atomic>
@@ -26,6 +32,10 @@ namespace glwtool::standin {
 
 class SqliteDatabase;
 
+struct StandInOptions {
+    bool failControl = false;  // answer POST /standin/fail
+};
+
 class StandInBackend {
   public:
     enum class FailMode { None, ErrorEnvelope, Slow, Drop };
@@ -36,7 +46,7 @@ class StandInBackend {
     };
 
     // Opens (or creates) the database file; ":memory:" keeps everything in memory.
-    explicit StandInBackend(const std::string& databasePath);
+    explicit StandInBackend(const std::string& databasePath, StandInOptions options = {});
     ~StandInBackend();
     StandInBackend(const StandInBackend&) = delete;
     StandInBackend& operator=(const StandInBackend&) = delete;
@@ -58,7 +68,7 @@ class StandInBackend {
 
   private:
     struct Reply;
-    void routes();
+    void routes(const StandInOptions& options);
     Reply handle(const std::string& call, const std::string& body, const std::string& ticket);
     Reply login(const std::string& kind, const std::string& body);
     Reply updateUserData(const std::string& body, const std::string& ticket);
