@@ -111,26 +111,6 @@ void GoogleSignIn::Authenticate(AuthenticateCallback callback) {
              });
 }
 
-GoogleSignIn::RedirectAnswer GoogleSignIn::readRedirect(const std::string& query, const std::string& state) {
-    RedirectAnswer answer;
-    std::string code, returnedState, error;
-    for (const auto& [name, value] : parseQuery(query)) {
-        if (name == "code") code = value;
-        if (name == "state") returnedState = value;
-        if (name == "error") error = value;
-    }
-    // A redirect that does not carry our own state did not come from our request.
-    if (state.empty() || returnedState != state) return answer;
-    if (code.empty()) {
-        answer.outcome = RedirectAnswer::Outcome::Refused;
-        answer.error = error.empty() ? std::string("no authorisation code") : error;
-        return answer;
-    }
-    answer.outcome = RedirectAnswer::Outcome::Authorised;
-    answer.code = code;
-    return answer;
-}
-
 LoopbackRedirect::Page GoogleSignIn::pageFor(const RedirectAnswer& answer) {
     switch (answer.outcome) {
         case RedirectAnswer::Outcome::Authorised:
@@ -191,7 +171,7 @@ void GoogleSignIn::browserSignIn(AuthenticateCallback callback) {
             if (callback) callback(false, error);
             return;
         }
-        const RedirectAnswer answer = readRedirect(query, state);
+        const RedirectAnswer answer = GoogleRedirectReader::read(query, state);
         if (answer.outcome == RedirectAnswer::Outcome::Mismatch) {
             if (callback) callback(false, "the sign-in answer did not match the request");
             return;
@@ -209,7 +189,9 @@ void GoogleSignIn::browserSignIn(AuthenticateCallback callback) {
                  callback);
     };
     // The page is chosen on the listener's thread from the state alone.
-    auto choosePage = [state](const std::string& query) { return pageFor(readRedirect(query, state)); };
+    auto choosePage = [state](const std::string& query) {
+        return pageFor(GoogleRedirectReader::read(query, state));
+    };
     if (_redirect->start(_settings.browserTimeout, onRedirect, choosePage) < 0) {
         deliverLater([callback] {
             if (callback) callback(false, "no loopback port for the sign-in");

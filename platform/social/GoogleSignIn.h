@@ -25,6 +25,7 @@
 
 #include "platform/common/FormEncoding.h"
 #include "platform/http/HttpClient.h"
+#include "platform/social/GoogleRedirectReader.h"
 #include "platform/social/LoopbackRedirect.h"
 #include "platform/social/SocialPlatform.h"
 
@@ -72,15 +73,7 @@ class GoogleSignIn final : public SocialPlatform {
     // PKCE (RFC 7636): the S256 challenge of a verifier, base64url without padding.
     static std::string codeChallenge(const std::string& verifier);
 
-    // What the browser brought back to the loopback redirect, read against the state we sent.
-    struct RedirectAnswer {
-        enum class Outcome { Authorised, Refused, Mismatch };
-        Outcome outcome = Outcome::Mismatch;
-        std::string code;   // Authorised
-        std::string error;  // Refused: the service's error ("access_denied"), or why there was no code
-    };
-    static RedirectAnswer readRedirect(const std::string& query, const std::string& state);
-    // The loopback page for an answer.
+    // The loopback page for what the browser brought back.
     static LoopbackRedirect::Page pageFor(const RedirectAnswer& answer);
 
   private:
