@@ -104,7 +104,6 @@ TEST(FakeNativePlugin, ShareSheetsStayOpenUntilClosedInOrder) {
 
 }  // namespace
 
-
 namespace {
 
 using namespace platform::native;
