@@ -15,8 +15,10 @@
 #include "game/ui/BonusDialogUI.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
+#include "game/ui/BrowserSignInDialogUI.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/FacebookCodeDialogUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/LevelClearUI.h"
@@ -94,6 +96,8 @@ const std::vector<ScreenScene>& screenScenes() {
         {"bonus-ready", "the in-game screen with the bonus-word prize waiting in its box"},
         {"slot-machine", "the daily bonus's slot machine over the main menu, spinning (it lands after ~5 s)"},
         {"bonus-dialog", "the bonus dialog of a watched video over level 12"},
+        {"facebook-code", "the Facebook sign-in's code dialog over the main menu (the browser did not open)"},
+        {"google-wait", "the dialog of a Google sign-in waiting in the browser, over the splash"},
     };
     return list;
 }
@@ -169,6 +173,14 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
     } else if (name == "bonus-dialog") {
         if (std::string e = inGame(); !e.empty()) return e;
         GameBehaviour::Instance()->SetupAndShowBonusDialog("FREE COINS!", 25);
+    } else if (name == "facebook-code") {
+        ui->m_MainMenu->Show();
+        ui->m_FacebookCodeDialog->SetPrompt("WXYZ-1234", "https://www.facebook.com/device",
+                                            engine.time().unscaledTime() + 420, false);
+        ui->m_FacebookCodeDialog->Show();
+    } else if (name == "google-wait") {
+        ui->m_SplashScreen->Show();
+        ui->m_BrowserSignInDialog->Show();
     } else {
         return "unknown screen " + name;
     }

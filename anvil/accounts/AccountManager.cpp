@@ -227,6 +227,9 @@ void AccountManager::Login(Type type, LoginCallback onComplete, ProfileUpdatedCa
     _loginTypeInProgress = type;
     _sessionToken.clear();
     _sessionTicket.clear();
+    // What an earlier sign-in's backend said about its own account says nothing about this one (a
+    // fetch that fails would otherwise welcome this account as new).
+    _newAccount = false;
     _cloudPlayer.reset();
     Log::Info("ACCOUNTS: Login: {0}: In-Progress", type);
 
@@ -238,11 +241,19 @@ void AccountManager::Login(Type type, LoginCallback onComplete, ProfileUpdatedCa
     });
 }
 
-void AccountManager::_onLoginToken(Type type, ReturnCode, const std::string& token, LoginCallback onComplete,
-                                   ProfileUpdatedCallback onProfileUpdated, NewAccountCallback onNewAccount) {
+void AccountManager::_onLoginToken(Type type, ReturnCode code, const std::string& token,
+                                   LoginCallback onComplete, ProfileUpdatedCallback onProfileUpdated,
+                                   NewAccountCallback onNewAccount) {
     if (token.empty()) {
-        Log::Error("ACCOUNTS: Login: Session token could not be generated => type={0}", type);
         _loginTypeInProgress = Type::UNKNOWN;
+        // A sign-in the player called off is not a failure to report with a dialog: the caller learns
+        // that it was cancelled.
+        if (code == ReturnCode::USER_CANCELLED) {
+            Log::Info("ACCOUNTS: Login: {0}: Cancelled by the player", type);
+            if (onComplete) onComplete(ReturnCode::USER_CANCELLED, type);
+            return;
+        }
+        Log::Error("ACCOUNTS: Login: Session token could not be generated => type={0}", type);
         if (onComplete) onComplete(ReturnCode::SESSION_ERROR, type);
         return;
     }
@@ -264,6 +275,9 @@ void AccountManager::_onLoginToken(Type type, ReturnCode, const std::string& tok
                 break;
         }
     }
+    // The working profile as it was, should the backend refuse this sign-in's token.
+    auto before = std::make_shared<MutablePlayer>();
+    before->copyFrom(&_localPlayer);
     _sessionToken = token;
     _localPlayer.setAccountType(type);
 
@@ -293,11 +307,15 @@ void AccountManager::_onLoginToken(Type type, ReturnCode, const std::string& tok
 
     Log::Info("ACCOUNTS: Login: calling _getCloudProfile :{0}", type);
     std::weak_ptr<bool> alive = _alive;
-    _getCloudProfile(type, [this, alive, type, uid, newLocally, onComplete, onProfileUpdated, onNewAccount](
-                               bool success, const std::string& cloudJson) {
+    _getCloudProfile(type, [this, alive, type, uid, newLocally, before, onComplete, onProfileUpdated,
+                            onNewAccount](CloudFetch outcome, const std::string& cloudJson) {
         if (alive.expired()) return;
-        _onCloudProfile(type, uid, newLocally, success, cloudJson, onComplete, onProfileUpdated,
-                        onNewAccount);
+        if (outcome == CloudFetch::TokenRefused) {
+            _onTokenRefused(type, newLocally, *before, onComplete);
+            return;
+        }
+        _onCloudProfile(type, uid, newLocally, outcome == CloudFetch::Fetched, cloudJson, onComplete,
+                        onProfileUpdated, onNewAccount);
     });
 }
 
@@ -372,6 +390,22 @@ void AccountManager::_onCloudProfile(Type type, const std::string& uid, bool new
     _startCloudSaveTimer();
 }
 
+void AccountManager::_onTokenRefused(Type type, bool newLocally, const MutablePlayer& before,
+                                     LoginCallback onComplete) {
+    _loginTypeInProgress = Type::UNKNOWN;
+    Log::Error("ACCOUNTS: Login: {0}: The backend refused the session => signed out of it", type);
+    // A kept session the service no longer takes would be refused again at every start: it is
+    // forgotten, so the next sign-in asks the player afresh.
+    if (type == Type::FACEBOOK) FacebookManager::Instance()->logout();
+    _localPlayer.copyFrom(&before);
+    if (newLocally) StorageManager::Local().clearKey(STORAGE_SECTION, storageKeyFor(type));
+    _sessionToken.clear();
+    _sessionTicket.clear();
+    _cloudPlayer.reset();
+    if (onComplete) onComplete(ReturnCode::SESSION_ERROR, type);
+    _startCloudSaveTimer();
+}
+
 void AccountManager::_reconcile() {
     const bool cloudAhead =
         _level(_cloudPlayer) > _level(_localPlayer) && _cloudPlayer.AccountType() != Type::FACEBOOK;
@@ -387,10 +421,13 @@ void AccountManager::_reconcile() {
 void AccountManager::_getCloudProfile(Type type, CloudCallback callback) {
     Log::Debug("ACCOUNTS: LOGIN: _getCloudProfile: for AccountType: {0}", type);
     std::weak_ptr<bool> alive = _alive;
-    auto onError = [this, alive, callback](const backend::BackendError& error) {
+    auto onError = [this, alive, type, callback](const backend::BackendError& error) {
         if (alive.expired()) return;
         Log::Error("ACCOUNTS: LOGIN: {0}\n{1}", _loginTypeInProgress, error.toJSON());
-        callback(false, {});
+        // The service's own verdict on the Facebook token, as opposed to no answer or an outage.
+        const bool refused =
+            type == Type::FACEBOOK && (error.Error == "InvalidFacebookToken" || error.ErrorCode == 1013);
+        callback(refused ? CloudFetch::TokenRefused : CloudFetch::Failed, {});
     };
     auto onSuccess = [this, alive, callback](const backend::LoginResult& result) {
         if (alive.expired()) return;
@@ -398,7 +435,7 @@ void AccountManager::_getCloudProfile(Type type, CloudCallback callback) {
     };
     if (type == Type::DEVICE) {
         Log::Debug("ACCOUNTS: LOGIN: _getCloudProfile: for AccountType.DEVICE");
-        callback(false, {});
+        callback(CloudFetch::Failed, {});
         return;
     }
     if (type == Type::FACEBOOK) {
@@ -413,24 +450,38 @@ void AccountManager::_getCloudProfile(Type type, CloudCallback callback) {
         return;
     }
     if (type == Type::GOOGLEPLAY) {
+        backend::InfoRequestParameters info;
+        info.GetUserAccountInfo = true;
+        info.GetPlayerProfile = true;
+        backend::ProfileConstraints shown;
+        shown.ShowDisplayName = true;
+        shown.ShowAvatarUrl = true;
+        shown.ShowLastLogin = true;
+        shown.ShowStatistics = true;
+        info.ProfileConstraints = shown;
+        info.GetUserData = true;
+        info.GetUserVirtualCurrency = true;
+        // The desktop's Google sign-in hands an ID token, which the backend takes through the title's
+        // OpenID Connect connection; a platform with server auth codes hands one of those.
+        if (socialPlatformFor(type).ServerCredential() ==
+            platform::social::SocialPlatform::Credential::IdToken) {
+            Log::Debug("ACCOUNTS: LOGIN: _getCloudProfile: calling LoginWithOpenIdConnect ");
+            backend::LoginWithOpenIdConnectRequest request;
+            request.IdToken = _sessionToken;
+            request.CreateAccount = true;
+            request.InfoRequestParameters = info;
+            backend::backendClient().LoginWithOpenIdConnect(request, onSuccess, onError);
+            return;
+        }
         backend::LoginWithGoogleAccountRequest request;
-        // The desktop's Google sign-in hands an access token; the backend takes it in its own member.
-        if (socialPlatformFor(type).AuthCodeIsAccessToken())
-            request.AccessToken = _sessionToken;
-        else
-            request.ServerAuthCode = _sessionToken;
+        request.ServerAuthCode = _sessionToken;
         request.CreateAccount = true;
-        request.InfoRequestParameters.GetUserAccountInfo = true;
-        request.InfoRequestParameters.GetPlayerProfile = true;
-        request.InfoRequestParameters.ProfileConstraints = backend::ProfileConstraints{
-            .ShowDisplayName = true, .ShowAvatarUrl = true, .ShowLastLogin = true, .ShowStatistics = true};
-        request.InfoRequestParameters.GetUserData = true;
-        request.InfoRequestParameters.GetUserVirtualCurrency = true;
+        request.InfoRequestParameters = info;
         backend::backendClient().LoginWithGoogleAccount(request, onSuccess, onError);
         return;
     }
     Log::Error("ACCOUNTS: LOGIN: _getCloudProfile Unsupported account type => {0}", type);
-    callback(false, {});
+    callback(CloudFetch::Failed, {});
 }
 
 void AccountManager::_onBackendLogin(const backend::LoginResult& result, const CloudCallback& callback) {
@@ -447,7 +498,7 @@ void AccountManager::_onBackendLogin(const backend::LoginResult& result, const C
         if (text.empty() && !profile->Value.empty())
             Log::Error("ACCOUNTS: LOGIN: Cloud profile does not decompress => kept local");
     }
-    callback(true, text);
+    callback(CloudFetch::Fetched, text);
 }
 
 void AccountManager::_setCloudProfile(std::function<void(bool)> callback) {

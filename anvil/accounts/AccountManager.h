@@ -121,7 +121,10 @@ class AccountManager : public Common::Core::SingletonBehaviour<AccountManager> {
 
   private:
     using TokenCallback = std::function<void(ReturnCode, const std::string& token)>;
-    using CloudCallback = std::function<void(bool success, const std::string& profileJson)>;
+    // How the cloud fetch ended: the profile text (Fetched; empty when the account has none), no
+    // answer or an error (Failed), or the backend refused the session token itself (TokenRefused).
+    enum class CloudFetch { Fetched, Failed, TokenRefused };
+    using CloudCallback = std::function<void(CloudFetch outcome, const std::string& profileJson)>;
 
     void _getSessionToken(::Quenlit::Anvil::Services::Accounts::AccountType type, TokenCallback callback);
     void _getSocialSessionToken(::Quenlit::Anvil::Services::Accounts::AccountType type,
@@ -133,6 +136,10 @@ class AccountManager : public Common::Core::SingletonBehaviour<AccountManager> {
                          bool newLocally, bool success, const std::string& cloudJson,
                          LoginCallback onComplete, ProfileUpdatedCallback onProfileUpdated,
                          NewAccountCallback onNewAccount);
+    // The backend refused the session: the sign-in is undone (the working profile as it was before,
+    // a uid stored by this sign-in removed, the session forgotten) and reported as failed.
+    void _onTokenRefused(::Quenlit::Anvil::Services::Accounts::AccountType type, bool newLocally,
+                         const MutablePlayer& before, LoginCallback onComplete);
     void _getCloudProfile(::Quenlit::Anvil::Services::Accounts::AccountType type, CloudCallback callback);
     void _onBackendLogin(const platform::backend::LoginResult& result, const CloudCallback& callback);
     void _setCloudProfile(std::function<void(bool)> callback);

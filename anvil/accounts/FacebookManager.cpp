@@ -180,6 +180,18 @@ void FacebookManager::logout() {
     fb::facebookSdk().LogOut();
 }
 
+void FacebookManager::SetLoginPromptPresenter(fb::FacebookSdk::LoginPromptPresenter presenter) {
+    fb::facebookSdk().SetLoginPromptPresenter(std::move(presenter));
+}
+
+void FacebookManager::CancelLogin() {
+    fb::facebookSdk().CancelLogin();
+}
+
+bool FacebookManager::OpenLoginPage() {
+    return fb::facebookSdk().OpenLoginPage();
+}
+
 void FacebookManager::getProfile(CallbackProfile onComplete, CallbackError onError) {
     std::weak_ptr<bool> alive = _alive;
     fb::facebookSdk().GraphGet(

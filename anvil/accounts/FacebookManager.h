@@ -65,6 +65,12 @@ class FacebookManager : public Common::Core::SingletonBehaviour<FacebookManager>
     void login(const std::vector<std::string>& additionalPermissions, CallbackLogin onComplete,
                CallbackError onError);
     void logout();
+    // A sign-in that waits for the player elsewhere (the desktop's device login) shows its prompt
+    // through the presenter; CancelLogin ends that wait (the sign-in then fails with USER_CANCELLED)
+    // and OpenLoginPage opens its page again (false when the browser could not be opened).
+    void SetLoginPromptPresenter(platform::facebook::FacebookSdk::LoginPromptPresenter presenter);
+    void CancelLogin();
+    bool OpenLoginPage();
     void getProfile(CallbackProfile onComplete, CallbackError onError);
     void getFriends(CallbackFriends onComplete, CallbackError onError);
     void geInvitableFriends(CallbackInvitableFriends onComplete, CallbackInvitableFriendsFetched onFetched,

@@ -1,5 +1,6 @@
-// Whatever Facebook's Graph service, its device login flow or Google's token endpoint (or something
-// pretending to be them) sends back: no reader may crash, and a success must hold what callers use.
+// Whatever Facebook's Graph service, its device login flow, Google's token endpoint or the browser at
+// the loopback redirect (or something pretending to be them) sends back: no reader may crash, and a
+// success must hold what callers use.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "platform/common/FormEncoding.h"
 #include "platform/facebook/GraphReplyReader.h"
+#include "platform/social/GoogleRedirectReader.h"
 #include "platform/social/GoogleTokenReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)social::GoogleTokenReader::jwtPayload(body);
     // The loopback redirect's query comes from the browser.
     (void)parseQuery(body);
+    const auto redirect = social::GoogleRedirectReader::read(body, "expected-state");
+    if (redirect.outcome == social::RedirectAnswer::Outcome::Authorised && redirect.code.empty())
+        std::abort();
     return 0;
 }

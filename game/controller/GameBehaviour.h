@@ -144,6 +144,13 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     static bool IsGoogleSignInAvailable();
     // The parameters of the "login" usage event, in order: type, uid, level.
     std::vector<std::pair<std::string, std::string>> LoginEventParameters() const;
+    // The sign-in dialogs' buttons: the Facebook code to the clipboard (with a toast), its page in
+    // the browser again, and the end of a sign-in that waits for the player (Facebook's code, or
+    // Google's consent page in the browser).
+    void CopyFacebookLoginCode();
+    void OpenFacebookLoginPage();
+    void CancelFacebookLogin();
+    void CancelBrowserSignIn();
 
     void OnNetworkConnectivityChanged(bool aIsConnected);
 
@@ -289,8 +296,10 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // The main menu's Facebook icon, bonus text and badge for the local player.
     void _setMainMenuFacebookButton(UI::MainMenuUI& menu) const;
     // Signs in with Google Play, or (where Google sign-in is not available) offline with the Google
-    // Play kind as an automatic sign-in.
+    // Play kind.
     void _loginWithGooglePlay();
+    // Connects the sign-ins that wait for the player to their dialogs.
+    void _presentSignInWaits();
     // Links to the level flow and the rewards (GameBehaviourSignIn.cpp).
     void _reportLoginEvent();
     void _migrateStoredKeys();

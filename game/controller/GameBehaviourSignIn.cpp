@@ -1,6 +1,7 @@
 // The game controller's sign-in: which account kind it signs in with, what it does with each outcome
 // (the "OOPS" dialogs with Retry and Play Offline), the last login type in the local store, what the
-// menus show once the profile is loaded, Facebook log-in and log-out, and the welcome coins.
+// menus show once the profile is loaded, Facebook log-in and log-out, the welcome coins, and the
+// dialogs of sign-ins that wait for the player (Facebook's code, Google's consent page).
 #include <string>
 
 #include "anvil/accounts/AccountManager.h"
@@ -12,11 +13,14 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
+#include "game/ui/BrowserSignInDialogUI.h"
+#include "game/ui/FacebookCodeDialogUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/UIController.h"
+#include "platform/native/NativePlugin.h"
 #include "platform/social/SocialPlatform.h"
 
 namespace Quenlit::Glyphwell {
@@ -109,9 +113,8 @@ void GameBehaviour::DoAutoLogin() {
 void GameBehaviour::_loginWithGooglePlay() {
     if (!IsGoogleSignInAvailable()) {
         // Without Google sign-in the Google Play kind would only ever answer "install Google Play
-        // Games", advice a desktop player cannot follow: play on this device's profile at once, as
-        // an automatic sign-in.
-        m_bAutoLogin = true;
+        // Games", advice a desktop player cannot follow: play on this device's profile at once. It
+        // stays what it was asked as: automatic from DoAutoLogin, the player's own after a log-out.
         PerformOfflineLogin(AccountType::GOOGLEPLAY);
         return;
     }
@@ -124,7 +127,57 @@ void GameBehaviour::LoginToFacebook() {
 }
 
 void GameBehaviour::PerformLogin(AccountType a_eType) {
+    _presentSignInWaits();
     AccountManager::Instance()->Login(a_eType, onLoginComplete(), onProfileUpdated(), onNewlyCreated());
+}
+
+void GameBehaviour::_presentSignInWaits() {
+    // Set before every sign-in, so whichever Facebook client and Google sign-in are in place (tests
+    // and the stand-ins replace them) show their waits. The presenters look the dialogs up each time:
+    // a wait that ends after the scene has gone finds none.
+    FacebookManager::Instance()->SetLoginPromptPresenter([](const platform::facebook::LoginPrompt* prompt) {
+        UIController* ui = screens();
+        UI::FacebookCodeDialogUI* dialog = ui != nullptr ? ui->FacebookCodeDialog() : nullptr;
+        if (dialog == nullptr) return;
+        if (prompt == nullptr) {
+            dialog->Hide();
+            return;
+        }
+        dialog->SetPrompt(prompt->UserCode, prompt->Address, prompt->ExpiresAt, prompt->BrowserOpened);
+        dialog->Show();
+    });
+    platform::social::googlePlayGames().SetBrowserWaitPresenter([](bool waiting) {
+        UIController* ui = screens();
+        UI::BrowserSignInDialogUI* dialog = ui != nullptr ? ui->BrowserSignInDialog() : nullptr;
+        if (dialog == nullptr) return;
+        if (waiting)
+            dialog->Show();
+        else
+            dialog->Hide();
+    });
+}
+
+void GameBehaviour::CopyFacebookLoginCode() {
+    UIController* ui = screens();
+    UI::FacebookCodeDialogUI* dialog = ui != nullptr ? ui->FacebookCodeDialog() : nullptr;
+    if (dialog == nullptr || dialog->UserCode().empty()) return;
+    const bool copied = engine::Engine::instance().application().setClipboardText(dialog->UserCode());
+    platform::native::nativePlugin().showToast(copied ? dialog->codeCopiedToast : dialog->codeNotCopiedToast);
+}
+
+void GameBehaviour::OpenFacebookLoginPage() {
+    const bool opened = FacebookManager::Instance()->OpenLoginPage();
+    UIController* ui = screens();
+    if (UI::FacebookCodeDialogUI* dialog = ui != nullptr ? ui->FacebookCodeDialog() : nullptr)
+        dialog->BrowserOpened(opened);
+}
+
+void GameBehaviour::CancelFacebookLogin() {
+    FacebookManager::Instance()->CancelLogin();
+}
+
+void GameBehaviour::CancelBrowserSignIn() {
+    platform::social::googlePlayGames().CancelSignIn();
 }
 
 void GameBehaviour::PerformOfflineLogin(AccountType a_eType) {
@@ -157,6 +210,9 @@ void GameBehaviour::LoginCompleteCallback(ReturnCode a_eCode, AccountType a_eTyp
         showOops("Attempt already in progress", "OK", nullptr, "", nullptr);
         return;
     }
+    // The player ended the Facebook sign-in from its code dialog: no failure to tell them about, and
+    // the screen stays as it was.
+    if (a_eCode == ReturnCode::USER_CANCELLED && a_eType == AccountType::FACEBOOK) return;
     auto retry = [] {
         if (HasInstance()) Instance()->DoAutoLogin();
     };

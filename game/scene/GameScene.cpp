@@ -50,6 +50,8 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
     controller->m_FriendsScreen = SocialScene::BuildFriendsScreen(engine, screens, look.social);
     controller->m_InviteScreen = SocialScene::BuildInviteScreen(engine, screens, look.social);
+    controller->m_FacebookCodeDialog = SignInScene::BuildFacebookCodeDialog(engine, screens, look.signIn);
+    controller->m_BrowserSignInDialog = SignInScene::BuildBrowserSignInDialog(engine, screens, look.signIn);
     controller->m_MessageDialog = DialogScenes::BuildMessageDialog(engine, screens, look.dialogs);
     controller->m_ShareToast = shareToast;
     overlay->setAsLastSibling();

@@ -12,15 +12,16 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "game/scene/BonusWordsScene.h"
 #include "game/scene/BonusDialogScene.h"
+#include "game/scene/BonusWordsScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/LevelSelectScene.h"
 #include "game/scene/MenuScenes.h"
 #include "game/scene/PresentationScene.h"
-#include "game/scene/SocialScene.h"
+#include "game/scene/SignInScene.h"
 #include "game/scene/SlotMachineScene.h"
+#include "game/scene/SocialScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -43,6 +44,7 @@ struct GameLook {
     BonusWordsLook bonusWords;
     SlotMachineLook slotMachine;
     BonusDialogLook bonusDialog;
+    SignInLook signIn;
 };
 
 struct GameSceneObjects {

@@ -69,7 +69,8 @@ inline constexpr std::uint32_t Settings = 0xE8B8, Home = 0xE88A, Close = 0xE5CD,
                                Previous = 0xE5CB, Star = 0xE838, Games = 0xEA28, Shield = 0xF0DC,
                                Download = 0xF090, Lightbulb = 0xE0F0, Shuffle = 0xE043, Gesture = 0xE155,
                                Trophy = 0xEA23, Chapters = 0xE9B0, Add = 0xE145, Book = 0xEA19,
-                               Pause = 0xE034, Collapse = 0xE5CE;
+                               Pause = 0xE034, Collapse = 0xE5CE, Copy = 0xE14D, OpenInNew = 0xE89E,
+                               Globe = 0xE894, Timer = 0xE425;
 // The code point as UTF-8.
 std::string Text(std::uint32_t codePoint);
 }  // namespace Icon

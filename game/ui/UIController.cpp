@@ -11,9 +11,11 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/BonusDialogUI.h"
-#include "game/ui/FriendsScreenUI.h"
 #include "game/ui/BonusWordsUI.h"
+#include "game/ui/BrowserSignInDialogUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/FacebookCodeDialogUI.h"
+#include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/InviteScreenUI.h"
@@ -213,6 +215,14 @@ void UIController::WireScreens() {
         };
         bonus->OnCollectButtonClickedCallback = [] { game().CollectedBonusWord(); };
     }
+
+    if (UI::FacebookCodeDialogUI* code = m_FacebookCodeDialog) {
+        code->OnCopyCodeButtonClickedCallback = [] { game().CopyFacebookLoginCode(); };
+        code->OnOpenBrowserButtonClickedCallback = [] { game().OpenFacebookLoginPage(); };
+        code->OnCancelButtonClickedCallback = [] { game().CancelFacebookLogin(); };
+    }
+    if (UI::BrowserSignInDialogUI* browser = m_BrowserSignInDialog)
+        browser->OnCancelButtonClickedCallback = [] { game().CancelBrowserSignIn(); };
 
     if (UI::OtherGamesUI* other = m_OtherGamesScreen) {
         other->OnDownloadMarlowButtonClickedCallback = [] {

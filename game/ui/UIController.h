@@ -14,9 +14,11 @@
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
+class BrowserSignInDialogUI;
 class CollectedWordsUI;
 class BonusDialogUI;
 class ComplimentUI;
+class FacebookCodeDialogUI;
 class FriendsScreenUI;
 class InviteScreenUI;
 class InGameOptionsUI;
@@ -64,6 +66,9 @@ class UIController : public engine::Component {
     UI::MessageText* m_ShareToast = nullptr;
     UI::BonusWordsUI* m_BonusWords = nullptr;
     UI::CollectedWordsUI* m_CollectedWords = nullptr;
+    // The dialogs of sign-ins that wait for the player: Facebook's code, Google's consent page.
+    UI::FacebookCodeDialogUI* m_FacebookCodeDialog = nullptr;
+    UI::BrowserSignInDialogUI* m_BrowserSignInDialog = nullptr;
 
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
@@ -90,6 +95,8 @@ class UIController : public engine::Component {
     UI::TransitionEffect* TransitionEffect() const { return m_TransitionEffect; }
     UI::BonusWordsUI* BonusWordsScreen() const { return m_BonusWords; }
     UI::CollectedWordsUI* CollectedWordsDialog() const { return m_CollectedWords; }
+    UI::FacebookCodeDialogUI* FacebookCodeDialog() const { return m_FacebookCodeDialog; }
+    UI::BrowserSignInDialogUI* BrowserSignInDialog() const { return m_BrowserSignInDialog; }
 
     // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
     // the level-clear banner is shown.

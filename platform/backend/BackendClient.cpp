@@ -6,13 +6,15 @@
 namespace platform::backend {
 
 BackendSettings BackendSettings::fromBuild() {
-    return {glw::build::kBackendUrl, glw::build::kBackendTitleId};
+    return {glw::build::kBackendUrl, glw::build::kBackendTitleId, glw::build::kBackendGoogleConnectionId};
 }
 
 BackendSettings BackendSettings::forStandIn(std::string endpoint) {
     std::string title = glw::build::kBackendTitleId;
     if (title.empty()) title = STANDIN_TITLE_ID;
-    return {std::move(endpoint), std::move(title)};
+    std::string connection = glw::build::kBackendGoogleConnectionId;
+    if (connection.empty()) connection = STANDIN_GOOGLE_CONNECTION_ID;
+    return {std::move(endpoint), std::move(title), std::move(connection)};
 }
 
 namespace {

@@ -22,13 +22,17 @@ struct BackendSettings {
     // client's low-speed limit ends a silent one sooner), so a sign-in or a cloud save never waits on
     // a service that accepted the connection and went quiet.
     std::chrono::milliseconds callDeadline{20'000};
+    // The title's OpenID Connect connection for Google ID tokens; without one a Google sign-in by ID
+    // token fails without reaching the service.
+    std::string googleConnectionId = {};
 
-    // The build's settings (GLW_BACKEND_URL, GLW_BACKEND_TITLE_ID).
+    // The build's settings (GLW_BACKEND_URL, GLW_BACKEND_TITLE_ID, GLW_BACKEND_GOOGLE_CONNECTION_ID).
     static BackendSettings fromBuild();
-    // Points at a stand-in: the given address, and the build's title id or, when the build has
-    // none, STANDIN_TITLE_ID.
+    // Points at a stand-in: the given address, and the build's title id and connection or, when the
+    // build has none, STANDIN_TITLE_ID and STANDIN_GOOGLE_CONNECTION_ID.
     static BackendSettings forStandIn(std::string endpoint);
     static constexpr const char* STANDIN_TITLE_ID = "GLWSTANDIN";
+    static constexpr const char* STANDIN_GOOGLE_CONNECTION_ID = "google";
 };
 
 class BackendClient {
@@ -43,6 +47,8 @@ class BackendClient {
                                    SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
     virtual void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
                                         SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
+    virtual void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request,
+                                        SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
     // Needs a session: without one it fails with "NotAuthenticated".
     virtual void UpdateUserData(const UpdateUserDataRequest& request,
                                 SuccessCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) = 0;
@@ -50,6 +56,8 @@ class BackendClient {
     virtual bool IsClientLoggedIn() const = 0;
     // Drops the session ticket; replies still on their way are then ignored.
     virtual void ForgetAllCredentials() = 0;
+    // Where the calls go (scheme, host, port); empty when unknown or not configured.
+    virtual std::string Endpoint() const { return {}; }
 };
 
 // The process-wide client: a RestBackendClient with the build's settings until another is set

@@ -1,6 +1,6 @@
 // Requests and results of the game backend's client calls (a hosted player-account and player-data
 // service), in the terms of its published Client API: sign-in with a Facebook access token or a
-// Google server auth code, the player's user data returned in the same reply, and user-data updates.
+// Google credential, the player's user data returned in the same reply, and user-data updates.
 // Plain values; main thread.
 #pragma once
 
@@ -12,12 +12,26 @@
 
 namespace platform::backend {
 
-// Which parts of the player's record a sign-in reply carries besides the session.
+// Which parts of the player's record a sign-in reply carries besides the session. The published
+// schema requires every member, so every one is sent.
 struct ProfileConstraints {
-    bool ShowDisplayName = false;
     bool ShowAvatarUrl = false;
+    bool ShowBannedUntil = false;
+    bool ShowCampaignAttributions = false;
+    bool ShowContactEmailAddresses = false;
+    bool ShowCreated = false;
+    bool ShowDisplayName = false;
+    bool ShowExperimentVariants = false;
     bool ShowLastLogin = false;
+    bool ShowLinkedAccounts = false;
+    bool ShowLocations = false;
+    bool ShowMemberships = false;
+    bool ShowOrigination = false;
+    bool ShowPushNotificationRegistrations = false;
     bool ShowStatistics = false;
+    bool ShowTags = false;
+    bool ShowTotalValueToDateInUsd = false;
+    bool ShowValuesToDate = false;
 };
 
 struct InfoRequestParameters {
@@ -38,10 +52,20 @@ struct LoginWithFacebookRequest {
     ::platform::backend::InfoRequestParameters InfoRequestParameters;
 };
 
-// The published request takes either a server auth code or an OAuth access token.
+// Google sign-in with a server auth code the backend redeems (the phone's way). The OAuth access
+// token the published request also takes is marked obsolete there and is not offered.
 struct LoginWithGoogleAccountRequest {
     std::string ServerAuthCode;
-    std::string AccessToken;
+    bool CreateAccount = false;
+    ::platform::backend::InfoRequestParameters InfoRequestParameters;
+};
+
+// Sign-in with an OpenID Connect ID token (a JWT) through one of the title's configured provider
+// connections; the desktop's Google sign-in uses it. An empty ConnectionId takes the client's own
+// setting (BackendSettings::googleConnectionId).
+struct LoginWithOpenIdConnectRequest {
+    std::string ConnectionId;
+    std::string IdToken;
     bool CreateAccount = false;
     ::platform::backend::InfoRequestParameters InfoRequestParameters;
 };

@@ -37,6 +37,13 @@ void FakeBackendClient::LoginWithGoogleAccount(const LoginWithGoogleAccountReque
     answer(loginAnswers, defaultLogin, std::move(onSuccess), std::move(onError), true);
 }
 
+void FakeBackendClient::LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request,
+                                               SuccessCallback<LoginResult> onSuccess,
+                                               ErrorCallback onError) {
+    openIdLogins.push_back(request);
+    answer(loginAnswers, defaultLogin, std::move(onSuccess), std::move(onError), true);
+}
+
 void FakeBackendClient::UpdateUserData(const UpdateUserDataRequest& request,
                                        SuccessCallback<UpdateUserDataResult> onSuccess,
                                        ErrorCallback onError) {

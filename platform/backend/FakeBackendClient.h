@@ -24,6 +24,8 @@ class FakeBackendClient final : public BackendClient {
                            ErrorCallback onError) override;
     void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
                                 SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) override;
+    void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request,
+                                SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) override;
     void UpdateUserData(const UpdateUserDataRequest& request, SuccessCallback<UpdateUserDataResult> onSuccess,
                         ErrorCallback onError) override;
     bool IsClientLoggedIn() const override { return _loggedIn; }
@@ -38,6 +40,7 @@ class FakeBackendClient final : public BackendClient {
     // What was asked.
     std::vector<LoginWithFacebookRequest> facebookLogins;
     std::vector<LoginWithGoogleAccountRequest> googleLogins;
+    std::vector<LoginWithOpenIdConnectRequest> openIdLogins;
     std::vector<UpdateUserDataRequest> updates;
 
   private:

@@ -26,10 +26,24 @@ Json infoJson(const InfoRequestParameters& info) {
     json["GetUserVirtualCurrency"] = info.GetUserVirtualCurrency;
     if (info.ProfileConstraints) {
         const auto& c = *info.ProfileConstraints;
-        json["ProfileConstraints"] = {{"ShowAvatarUrl", c.ShowAvatarUrl},
-                                      {"ShowDisplayName", c.ShowDisplayName},
-                                      {"ShowLastLogin", c.ShowLastLogin},
-                                      {"ShowStatistics", c.ShowStatistics}};
+        json["ProfileConstraints"] = {
+            {"ShowAvatarUrl", c.ShowAvatarUrl},
+            {"ShowBannedUntil", c.ShowBannedUntil},
+            {"ShowCampaignAttributions", c.ShowCampaignAttributions},
+            {"ShowContactEmailAddresses", c.ShowContactEmailAddresses},
+            {"ShowCreated", c.ShowCreated},
+            {"ShowDisplayName", c.ShowDisplayName},
+            {"ShowExperimentVariants", c.ShowExperimentVariants},
+            {"ShowLastLogin", c.ShowLastLogin},
+            {"ShowLinkedAccounts", c.ShowLinkedAccounts},
+            {"ShowLocations", c.ShowLocations},
+            {"ShowMemberships", c.ShowMemberships},
+            {"ShowOrigination", c.ShowOrigination},
+            {"ShowPushNotificationRegistrations", c.ShowPushNotificationRegistrations},
+            {"ShowStatistics", c.ShowStatistics},
+            {"ShowTags", c.ShowTags},
+            {"ShowTotalValueToDateInUsd", c.ShowTotalValueToDateInUsd},
+            {"ShowValuesToDate", c.ShowValuesToDate}};
     }
     return json;
 }
@@ -137,11 +151,30 @@ void RestBackendClient::LoginWithGoogleAccount(const LoginWithGoogleAccountReque
                                                ErrorCallback onError) {
     Json body;
     body["TitleId"] = _settings.titleId;
-    if (!request.ServerAuthCode.empty()) body["ServerAuthCode"] = request.ServerAuthCode;
-    if (!request.AccessToken.empty()) body["AccessToken"] = request.AccessToken;
+    body["ServerAuthCode"] = request.ServerAuthCode;
     body["CreateAccount"] = request.CreateAccount;
     body["InfoRequestParameters"] = infoJson(request.InfoRequestParameters);
     login("LoginWithGoogleAccount", dump(body), std::move(onSuccess), std::move(onError));
+}
+
+void RestBackendClient::LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request,
+                                               SuccessCallback<LoginResult> onSuccess,
+                                               ErrorCallback onError) {
+    const std::string connection =
+        request.ConnectionId.empty() ? _settings.googleConnectionId : request.ConnectionId;
+    if (connection.empty() && !_settings.endpoint.empty()) {
+        // The service requires the connection; a request without one could only be refused.
+        failLater(std::move(onError),
+                  BackendError::connection("no OpenID Connect connection is configured for this sign-in"));
+        return;
+    }
+    Json body;
+    body["TitleId"] = _settings.titleId;
+    body["ConnectionId"] = connection;
+    body["IdToken"] = request.IdToken;
+    body["CreateAccount"] = request.CreateAccount;
+    body["InfoRequestParameters"] = infoJson(request.InfoRequestParameters);
+    login("LoginWithOpenIdConnect", dump(body), std::move(onSuccess), std::move(onError));
 }
 
 void RestBackendClient::UpdateUserData(const UpdateUserDataRequest& request,

@@ -20,10 +20,13 @@ class RestBackendClient final : public BackendClient {
                            ErrorCallback onError) override;
     void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
                                 SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) override;
+    void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request,
+                                SuccessCallback<LoginResult> onSuccess, ErrorCallback onError) override;
     void UpdateUserData(const UpdateUserDataRequest& request, SuccessCallback<UpdateUserDataResult> onSuccess,
                         ErrorCallback onError) override;
     bool IsClientLoggedIn() const override { return !_sessionTicket.empty(); }
     void ForgetAllCredentials() override;
+    std::string Endpoint() const override { return _settings.endpoint; }
 
     const BackendSettings& settings() const { return _settings; }
 

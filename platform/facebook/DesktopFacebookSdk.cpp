@@ -1,5 +1,8 @@
 #include "platform/facebook/DesktopFacebookSdk.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/Engine.h"
 #include "glw/BuildSettings.h"
 #include "platform/common/FormEncoding.h"
@@ -26,15 +29,23 @@ std::string trimmedBase(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
+
+double unscaledNow() {
+    engine::Engine* running = engine::Engine::current();
+    return running ? running->time().unscaledTime() : 0;
+}
 }  // namespace
 
 struct DesktopFacebookSdk::Login {
+    std::uint64_t attempt = 0;
     std::vector<std::string> permissions;
     LoginCallback callback;
     std::string code;
     double interval = 5;
     double expiresAt = 0;  // engine unscaled time
-    bool cancelled = false;
+    std::string page;      // the verification page with the code filled in
+    LoginPrompt prompt;
+    bool presented = false;
 };
 
 DesktopFacebookSettings DesktopFacebookSettings::fromBuild() {
@@ -65,18 +76,37 @@ std::string DesktopFacebookSdk::graphBase() const {
 void DesktopFacebookSdk::Init(std::function<void()> onInitComplete) {
     if (!_settings.configured() || _initialized) return;
     _initialized = true;
-    // The session of an earlier run: {"token":..,"user":..} in the game's encrypted store.
+    // The session of an earlier run: {"token":..,"user":..,"expires":..} in the game's encrypted store
+    // (sessions kept before the expiry was kept have none, and last until the service refuses them).
     if (_store.load) {
         const Json stored = Json::parse(_store.load(), nullptr, false);
         if (stored.is_object() && stored.contains("token") && stored["token"].is_string() &&
             stored.contains("user") && stored["user"].is_string() &&
-            !stored["token"].get<std::string>().empty())
+            !stored["token"].get<std::string>().empty()) {
             _session = AccessToken{stored["token"].get<std::string>(), stored["user"].get<std::string>()};
+            const auto expires = stored.find("expires");
+            _sessionExpires =
+                expires != stored.end() && expires->is_number_integer() ? expires->get<std::int64_t>() : 0;
+            // An expired session is forgotten, so the next sign-in asks again.
+            if (!CurrentAccessToken()) LogOut();
+        }
     }
     std::weak_ptr<bool> alive = _alive;
     deliverLater([alive, onInitComplete] {
         if (!alive.expired() && onInitComplete) onInitComplete();
     });
+}
+
+std::int64_t DesktopFacebookSdk::now() const {
+    if (_clock) return _clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<AccessToken> DesktopFacebookSdk::CurrentAccessToken() const {
+    if (!_session || (_sessionExpires > 0 && now() >= _sessionExpires)) return std::nullopt;
+    return _session;
 }
 
 void DesktopFacebookSdk::saveSession() {
@@ -88,7 +118,14 @@ void DesktopFacebookSdk::saveSession() {
     Json json;
     json["token"] = _session->TokenString;
     json["user"] = _session->UserId;
+    if (_sessionExpires > 0) json["expires"] = _sessionExpires;
     _store.save(json.dump());
+}
+
+bool DesktopFacebookSdk::open(const std::string& url) {
+    if (_opener) return _opener(url);
+    if (engine::Engine* e = engine::Engine::current()) return e->application().openURL(url);
+    return false;
 }
 
 void DesktopFacebookSdk::post(const std::string& url, const std::string& form,
@@ -120,13 +157,15 @@ void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>
         return;
     }
     _login = std::make_unique<Login>();
+    _login->attempt = ++_attempts;
     _login->permissions = permissions;
     _login->callback = std::move(callback);
     const std::string appToken = _settings.appId + "|" + _settings.clientToken;
+    const std::uint64_t attempt = _login->attempt;
     post(graphBase() + "/device/login",
          formEncode({{"access_token", appToken}, {"scope", joined(permissions)}}),
-         [this](int status, const std::string& body, const std::string& error) {
-             if (!_login) return;
+         [this, attempt](int status, const std::string& body, const std::string& error) {
+             if (!_login || _login->attempt != attempt) return;
              if (!error.empty()) {
                  LoginResult result;
                  result.Error = error;
@@ -141,10 +180,6 @@ void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>
                  return;
              }
              const DeviceCode& code = std::get<DeviceCode>(read);
-             _login->code = code.Code;
-             _login->interval = code.Interval;
-             engine::Engine* running = engine::Engine::current();
-             _login->expiresAt = (running ? running->time().unscaledTime() : 0) + code.ExpiresIn;
              // Only a web address is opened: a verification address that is not http(s) is refused.
              const auto address = http::absoluteHttpUrl(code.VerificationUri);
              if (!address) {
@@ -153,31 +188,34 @@ void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>
                  finishLogin(result);
                  return;
              }
-             const std::string page = *address + (address->find('?') == std::string::npos ? "?" : "&") +
-                                      formEncode({{"user_code", code.UserCode}});
-             if (_presenter) _presenter(code.UserCode, *address);
-             if (_opener)
-                 _opener(page);
-             else if (engine::Engine* e = engine::Engine::current())
-                 e->application().openURL(page);
-             std::weak_ptr<bool> alive = _alive;
-             deliverAfterSeconds(_login->interval, [this, alive] {
-                 if (!alive.expired()) poll();
-             });
+             _login->code = code.Code;
+             _login->interval = code.Interval;
+             _login->expiresAt = unscaledNow() + code.ExpiresIn;
+             _login->page = *address + (address->find('?') == std::string::npos ? "?" : "&") +
+                            formEncode({{"user_code", code.UserCode}});
+             _login->prompt = LoginPrompt{code.UserCode, *address, _login->expiresAt, open(_login->page)};
+             // The player needs the code whether or not the browser opened: it is shown for the whole
+             // wait (a browser that did not fill it in, or another device).
+             _login->presented = true;
+             if (_presenter) _presenter(&_login->prompt);
+             pollLater(attempt);
          });
 }
 
-void DesktopFacebookSdk::poll() {
+void DesktopFacebookSdk::pollLater(std::uint64_t attempt) {
     if (!_login) return;
-    if (_login->cancelled) {
-        LoginResult result;
-        result.Cancelled = true;
-        result.RawResult = R"({"cancelled":true})";
-        finishLogin(result);
-        return;
-    }
-    engine::Engine* running = engine::Engine::current();
-    if (running && running->time().unscaledTime() > _login->expiresAt) {
+    // No later than the code's expiry, so an expired code ends the wait when it runs out.
+    const double left = _login->expiresAt - unscaledNow();
+    const double delay = std::max(0.0, std::min(_login->interval, left + 0.05));
+    std::weak_ptr<bool> alive = _alive;
+    deliverAfterSeconds(delay, [this, alive, attempt] {
+        if (!alive.expired()) poll(attempt);
+    });
+}
+
+void DesktopFacebookSdk::poll(std::uint64_t attempt) {
+    if (!_login || _login->attempt != attempt) return;
+    if (unscaledNow() >= _login->expiresAt) {
         LoginResult result;
         result.Error = "the sign-in code expired before it was used";
         finishLogin(result);
@@ -186,26 +224,20 @@ void DesktopFacebookSdk::poll() {
     const std::string appToken = _settings.appId + "|" + _settings.clientToken;
     post(graphBase() + "/device/login_status",
          formEncode({{"access_token", appToken}, {"code", _login->code}}),
-         [this](int status, const std::string& body, const std::string& error) {
-             if (!_login) return;
-             std::weak_ptr<bool> alive = _alive;
-             auto again = [this, alive] {
-                 deliverAfterSeconds(_login->interval, [this, alive] {
-                     if (!alive.expired()) poll();
-                 });
-             };
+         [this, attempt](int status, const std::string& body, const std::string& error) {
+             if (!_login || _login->attempt != attempt) return;
              if (!error.empty()) {
-                 again();  // the network may come back before the code expires
+                 pollLater(attempt);  // the network may come back before the code expires
                  return;
              }
              const DeviceStatus read = GraphReplyReader::readDeviceStatus(status, body);
              switch (read.state) {
                  case DeviceStatus::State::Pending:
-                     again();
+                     pollLater(attempt);
                      return;
                  case DeviceStatus::State::SlowDown:
                      _login->interval += 5;
-                     again();
+                     pollLater(attempt);
                      return;
                  case DeviceStatus::State::Expired:
                  case DeviceStatus::State::Failed: {
@@ -219,10 +251,12 @@ void DesktopFacebookSdk::poll() {
              }
              // Who signed in: the token's own user.
              const std::string token = read.AccessToken;
+             const std::int64_t expiresIn = read.ExpiresIn;
+             std::weak_ptr<bool> alive = _alive;
              auto request = http::Request::create(graphBase() + "/me?fields=id", "GET");
              request->setHeader("Authorization", "Bearer " + token);
-             request->onFinished([this, alive, token](http::Request& r) {
-                 if (alive.expired() || !_login) return;
+             request->onFinished([this, alive, attempt, token, expiresIn](http::Request& r) {
+                 if (alive.expired() || !_login || _login->attempt != attempt) return;
                  const http::Response* response = r.response();
                  GraphResult me =
                      response ? GraphReplyReader::readGraph(response->statusCode, response->bodyText())
@@ -240,6 +274,7 @@ void DesktopFacebookSdk::poll() {
                      return;
                  }
                  _session = AccessToken{token, id};
+                 _sessionExpires = expiresIn > 0 ? now() + expiresIn : 0;
                  saveSession();
                  Json raw;
                  raw["user_id"] = id;
@@ -253,15 +288,35 @@ void DesktopFacebookSdk::poll() {
 
 void DesktopFacebookSdk::finishLogin(std::optional<LoginResult> result) {
     auto login = std::move(_login);
+    if (login && login->presented && _presenter) _presenter(nullptr);
     if (login && login->callback) login->callback(result ? &*result : nullptr);
 }
 
 void DesktopFacebookSdk::CancelLogin() {
-    if (_login) _login->cancelled = true;
+    if (!_login) return;
+    // The wait ends now (replies still on their way are ignored); the result comes at the next frame,
+    // never inside the player's own button press.
+    auto login = std::move(_login);
+    if (login->presented && _presenter) _presenter(nullptr);
+    std::weak_ptr<bool> alive = _alive;
+    deliverLater([alive, callback = std::move(login->callback)] {
+        if (alive.expired() || !callback) return;
+        LoginResult result;
+        result.Cancelled = true;
+        result.RawResult = R"({"cancelled":true})";
+        callback(&result);
+    });
+}
+
+bool DesktopFacebookSdk::OpenLoginPage() {
+    if (!_login || _login->page.empty()) return false;
+    _login->prompt.BrowserOpened = open(_login->page);
+    return _login->prompt.BrowserOpened;
 }
 
 void DesktopFacebookSdk::LogOut() {
     _session.reset();
+    _sessionExpires = 0;
     saveSession();
 }
 
@@ -283,7 +338,8 @@ void DesktopFacebookSdk::GraphGet(const std::string& query, GraphCallback callba
     }
     auto request = http::Request::create(url, "GET");
     request->setHeader("Accept-Encoding", "gzip");
-    if (_session) request->setHeader("Authorization", "Bearer " + _session->TokenString);
+    if (const auto session = CurrentAccessToken())
+        request->setHeader("Authorization", "Bearer " + session->TokenString);
     std::weak_ptr<bool> alive = _alive;
     request->onFinished([alive, callback](http::Request& r) {
         if (alive.expired()) return;
@@ -305,11 +361,7 @@ void DesktopFacebookSdk::openDialog(const std::string& path,
     for (const auto& field : fields)
         if (!field.second.empty()) all.push_back(field);
     const std::string url = trimmedBase(_settings.dialogUrl) + path + "?" + formEncode(all);
-    bool opened = false;
-    if (_opener)
-        opened = _opener(url);
-    else if (engine::Engine* e = engine::Engine::current())
-        opened = e->application().openURL(url);
+    const bool opened = open(url);
     deliverLater([callback, opened] {
         DialogResult result;
         // The browser shows the dialog; the desktop never learns whether the player sent, shared or

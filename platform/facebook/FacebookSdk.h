@@ -65,9 +65,21 @@ struct FeedShareArgs {
     std::string MediaSource;
 };
 
+// A sign-in that waits for the player somewhere else (the desktop's device login: a code to enter
+// on Facebook's page): what the game shows while it waits.
+struct LoginPrompt {
+    std::string UserCode;  // as the service gives it ("WXYZ-1234")
+    std::string Address;   // where to enter it ("https://www.facebook.com/device")
+    double ExpiresAt = 0;  // when the code runs out, in the engine's unscaled time
+    bool BrowserOpened = false;
+};
+
 class FacebookSdk {
   public:
     using LoginCallback = std::function<void(const LoginResult*)>;
+    // Called with the prompt when a sign-in starts waiting for the player, and with nullptr when that
+    // wait ends (before the sign-in's own result).
+    using LoginPromptPresenter = std::function<void(const LoginPrompt* prompt)>;
     using GraphCallback = std::function<void(const GraphResult*)>;
     using DialogCallback = std::function<void(const DialogResult*)>;
 
@@ -81,7 +93,16 @@ class FacebookSdk {
     virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                           LoginCallback callback) = 0;
     virtual void LogOut() = 0;
+    // The session's token while the session lasts; an expired session counts as none.
     virtual std::optional<AccessToken> CurrentAccessToken() const = 0;
+    // For sign-ins that wait for the player (none by default).
+    virtual void SetLoginPromptPresenter(LoginPromptPresenter) {}
+    // Ends a sign-in that waits for the player: the wait ends at once and the sign-in reports
+    // cancelled at the next frame. Nothing happens when none waits.
+    virtual void CancelLogin() {}
+    // Opens the waiting sign-in's page in the browser again; false when it could not be opened or
+    // nothing waits.
+    virtual bool OpenLoginPage() { return false; }
     // `query` is a Graph path with its query ("/me?fields=id") or a whole address (a paging "next").
     virtual void GraphGet(const std::string& query, GraphCallback callback) = 0;
     virtual void AppRequest(const AppRequestArgs& args, DialogCallback callback) = 0;

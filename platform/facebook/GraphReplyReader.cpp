@@ -29,6 +29,14 @@ int seconds(const Json& object, const char* name, int fallback) {
     return v < 0 || v > 86400 ? fallback : static_cast<int>(v);
 }
 
+// A token's lifetime in seconds (up to ten years), or 0 when absent or out of range.
+std::int64_t lifetime(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_number_integer()) return 0;
+    const auto v = it->get<std::int64_t>();
+    return v < 0 || v > 10LL * 366 * 86400 ? 0 : v;
+}
+
 // The service's error subcode, 0 when absent or out of range.
 int subcodeOf(const Json& object) {
     const auto it = object.find("error_subcode");
@@ -122,6 +130,7 @@ DeviceStatus GraphReplyReader::readDeviceStatus(int httpStatus, std::string_view
         status.Error = "status reply without a token";
         return status;
     }
+    status.ExpiresIn = lifetime(json, "expires_in");
     status.state = DeviceStatus::State::Authorised;
     return status;
 }

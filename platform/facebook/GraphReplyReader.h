@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +25,7 @@ struct DeviceStatus {
     enum class State { Pending, SlowDown, Expired, Authorised, Failed };
     State state = State::Failed;
     std::string AccessToken;
+    std::int64_t ExpiresIn = 0;  // seconds the token lives; 0 when the reply does not say
     std::string Error;
 };
 

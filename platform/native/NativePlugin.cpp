@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/Engine.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/social/SocialPlatform.h"
 
 namespace platform::native {
@@ -79,19 +80,66 @@ bool DesktopNativePlugin::hasLaunchIntent(std::string_view packageId) {
     return _apps.find(packageId) != _apps.end();
 }
 
-bool DesktopNativePlugin::isConnected() {
+namespace {
+std::optional<std::vector<DesktopNativePlugin::NetworkInterface>> systemInterfaces() {
     ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0) return true;  // cannot tell: let the requests find out
-    bool connected = false;
-    for (ifaddrs* i = interfaces; i != nullptr && !connected; i = i->ifa_next) {
+    if (::getifaddrs(&interfaces) != 0) return std::nullopt;
+    std::vector<DesktopNativePlugin::NetworkInterface> list;
+    for (ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
         if (i->ifa_addr == nullptr) continue;
         const int family = i->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
         const unsigned flags = i->ifa_flags;
-        connected = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-                    !(flags & IFF_LOOPBACK);
+        list.push_back({(flags & IFF_UP) != 0, (flags & IFF_RUNNING) != 0, (flags & IFF_LOOPBACK) != 0});
     }
     ::freeifaddrs(interfaces);
-    return connected;
+    return list;
+}
+}  // namespace
+
+bool DesktopNativePlugin::IsLoopbackAddress(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return false;
+    std::string_view host = url.substr(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    if (!host.empty() && host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        return host.substr(1, close - 1) == "::1";
+    }
+    host = host.substr(0, host.find(':'));
+    std::string lower;
+    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "localhost") return true;
+    // 127.a.b.c: four decimal parts of at most three digits, the first 127.
+    if (lower.rfind("127.", 0) != 0) return false;
+    int parts = 2, digits = 0;  // "127" and the part being read
+    for (std::size_t i = 4; i < lower.size(); ++i) {
+        if (lower[i] == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(lower[i])) && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digits > 0;
+}
+
+bool DesktopNativePlugin::isConnected() {
+    const auto interfaces = _interfaces ? _interfaces() : systemInterfaces();
+    if (!interfaces) return true;  // cannot tell: let the requests find out
+    bool loopbackUp = false;
+    for (const NetworkInterface& i : *interfaces) {
+        if (!i.up || !i.running) continue;
+        if (!i.loopback) return true;
+        loopbackUp = true;
+    }
+    // A machine without a network still reaches a backend on itself.
+    return loopbackUp && IsLoopbackAddress(backend::backendClient().Endpoint());
 }
 
 void DesktopNativePlugin::launchApp(std::string_view packageId) {

@@ -116,8 +116,21 @@ class DesktopNativePlugin : public NativePlugin {
     bool hasLaunchIntent(std::string_view packageId) override;
     void launchApp(std::string_view packageId) override;
     // The desktop's own view: some network interface other than loopback is up, running and has an
-    // address. (Whether the internet behind it answers is for the requests to find out.)
+    // address; or, when the game backend is on this machine (a stand-in on 127.0.0.1), the loopback
+    // interface is. (Whether the internet behind it answers is for the requests to find out.)
     bool isConnected() override;
+    // An interface with an address, as the check above sees it.
+    struct NetworkInterface {
+        bool up = false;
+        bool running = false;
+        bool loopback = false;
+    };
+    // Lists the interfaces that have an IPv4 or IPv6 address; nullopt when they cannot be listed (the
+    // check then answers connected). Tests give their own; the default asks the system.
+    using InterfaceLister = std::function<std::optional<std::vector<NetworkInterface>>()>;
+    void setInterfaceLister(InterfaceLister lister) { _interfaces = std::move(lister); }
+    // Whether the absolute address names this machine (localhost, 127.0.0.0/8, ::1).
+    static bool IsLoopbackAddress(std::string_view url);
 
     void registerApp(std::string packageId, Launcher launcher);
 
@@ -147,6 +160,7 @@ class DesktopNativePlugin : public NativePlugin {
 
   private:
     std::string _deviceId;
+    InterfaceLister _interfaces;
     DesktopNotifications _notifications;
     std::int32_t _notificationTypes = 0;
     std::map<std::string, Launcher, std::less<>> _apps;

@@ -32,6 +32,11 @@ class FakeSocialPlatform final : public SocialPlatform {
     std::string UserName() const override { return authenticated ? userName : std::string(); }
     void GetServerAuthCode(bool reauthenticate, AuthCodeCallback callback) override;
     void SignOut() override { authenticated = false; }
+    Credential ServerCredential() const override { return credential; }
+    void SetBrowserWaitPresenter(BrowserWaitPresenter presenter) override {
+        waitPresenter = std::move(presenter);
+    }
+    void CancelSignIn() override { ++cancels; }
 
     bool available = true;
     bool authenticated = false;
@@ -42,6 +47,9 @@ class FakeSocialPlatform final : public SocialPlatform {
     std::deque<CodeAnswer> codeAnswers;
     // The default code: "standin:" + the user id, the stand-in backend's form.
     bool defaultCodeFromUserId = true;
+    Credential credential = Credential::ServerAuthCode;
+    BrowserWaitPresenter waitPresenter;
+    int cancels = 0;
 
     int authenticateCalls = 0;
     std::vector<bool> codeRequests;  // the reauthenticate flag of each request

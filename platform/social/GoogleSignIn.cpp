@@ -76,7 +76,7 @@ GoogleSignIn::~GoogleSignIn() {
 }
 
 void GoogleSignIn::SignOut() {
-    _accessToken.clear();
+    _idToken.clear();
     _userId.clear();
     _userName.clear();
     if (_store.save) _store.save("");
@@ -111,42 +111,88 @@ void GoogleSignIn::Authenticate(AuthenticateCallback callback) {
              });
 }
 
+LoopbackRedirect::Page GoogleSignIn::pageFor(const RedirectAnswer& answer) {
+    switch (answer.outcome) {
+        case RedirectAnswer::Outcome::Authorised:
+            return {"Signed in",
+                    "You are signed in with Google. You may close this tab and return to Glyphwell."};
+        case RedirectAnswer::Outcome::Refused:
+            if (answer.error == "access_denied")
+                return {"Sign-in cancelled",
+                        "You did not let Glyphwell sign you in. You may close this tab; the game offers to "
+                        "try again or to play offline."};
+            return {"Sign-in failed",
+                    "Google did not sign you in. You may close this tab; the game offers to try again or "
+                    "to play offline."};
+        case RedirectAnswer::Outcome::Mismatch:
+            break;
+    }
+    return {"Sign-in did not match",
+            "This answer does not belong to the sign-in Glyphwell is waiting for, so nothing was signed in. "
+            "You may close this tab."};
+}
+
+GoogleSignIn::AuthenticateCallback GoogleSignIn::endBrowserWait() {
+    AuthenticateCallback callback = std::move(_browserCallback);
+    _browserCallback = nullptr;
+    ++_browserAttempt;
+    if (_presenter) _presenter(false);
+    return callback;
+}
+
+void GoogleSignIn::CancelSignIn() {
+    if (!_browserCallback) return;
+    if (_redirect) _redirect->stop();
+    AuthenticateCallback callback = endBrowserWait();
+    std::weak_ptr<bool> alive = _alive;
+    deliverLater([alive, callback] {
+        if (!alive.expired() && callback) callback(false, "the player cancelled the sign-in");
+    });
+}
+
 void GoogleSignIn::browserSignIn(AuthenticateCallback callback) {
     const std::string verifier = randomToken();
     const std::string state = randomToken();
+    if (_browserCallback) {
+        // One browser sign-in at a time: the one already waiting goes on.
+        deliverLater([callback] {
+            if (callback) callback(false, "a sign-in is already waiting in the browser");
+        });
+        return;
+    }
     _redirect = std::make_unique<LoopbackRedirect>();
     std::weak_ptr<bool> alive = _alive;
-    auto onRedirect = [this, alive, verifier, state, callback](const std::string& query,
-                                                               const std::string& error) {
-        if (alive.expired()) return;
+    const std::uint64_t attempt = ++_browserAttempt;
+    auto onRedirect = [this, alive, attempt, verifier, state](const std::string& query,
+                                                              const std::string& error) {
+        if (alive.expired() || attempt != _browserAttempt || !_browserCallback) return;
+        AuthenticateCallback callback = endBrowserWait();
         if (!error.empty()) {
             if (callback) callback(false, error);
             return;
         }
-        std::string code, returnedState, denied;
-        for (const auto& [name, value] : parseQuery(query)) {
-            if (name == "code") code = value;
-            if (name == "state") returnedState = value;
-            if (name == "error") denied = value;
-        }
-        // A redirect that does not carry our own state did not come from our request.
-        if (returnedState != state) {
+        const RedirectAnswer answer = GoogleRedirectReader::read(query, state);
+        if (answer.outcome == RedirectAnswer::Outcome::Mismatch) {
             if (callback) callback(false, "the sign-in answer did not match the request");
             return;
         }
-        if (code.empty()) {
-            if (callback) callback(false, denied.empty() ? std::string("no authorisation code") : denied);
+        if (answer.outcome == RedirectAnswer::Outcome::Refused) {
+            if (callback) callback(false, answer.error);
             return;
         }
         exchange({{"client_id", _settings.clientId},
                   {"client_secret", _settings.clientSecret},
-                  {"code", code},
+                  {"code", answer.code},
                   {"code_verifier", verifier},
                   {"grant_type", "authorization_code"},
                   {"redirect_uri", _redirect ? _redirect->redirectUri() : std::string()}},
                  callback);
     };
-    if (_redirect->start(_settings.browserTimeout, onRedirect) < 0) {
+    // The page is chosen on the listener's thread from the state alone.
+    auto choosePage = [state](const std::string& query) {
+        return pageFor(GoogleRedirectReader::read(query, state));
+    };
+    if (_redirect->start(_settings.browserTimeout, onRedirect, choosePage) < 0) {
         deliverLater([callback] {
             if (callback) callback(false, "no loopback port for the sign-in");
         });
@@ -172,7 +218,10 @@ void GoogleSignIn::browserSignIn(AuthenticateCallback callback) {
         deliverLater([callback] {
             if (callback) callback(false, "the browser could not be opened");
         });
+        return;
     }
+    _browserCallback = std::move(callback);
+    if (_presenter) _presenter(true);
 }
 
 void GoogleSignIn::exchange(const FormFields& fields, AuthenticateCallback callback) {
@@ -194,7 +243,7 @@ void GoogleSignIn::exchange(const FormFields& fields, AuthenticateCallback callb
             return;
         }
         auto& tokens = std::get<GoogleTokens>(read);
-        _accessToken = tokens.AccessToken;
+        _idToken = tokens.IdToken;
         _userId = tokens.Subject;
         _userName = tokens.Name;
         if (!tokens.RefreshToken.empty() && _store.save) _store.save(tokens.RefreshToken);
@@ -204,19 +253,20 @@ void GoogleSignIn::exchange(const FormFields& fields, AuthenticateCallback callb
 }
 
 void GoogleSignIn::GetServerAuthCode(bool reauthenticate, AuthCodeCallback callback) {
-    if (!reauthenticate || _accessToken.empty()) {
-        const std::string token = _accessToken;
+    if (!reauthenticate || _idToken.empty()) {
+        const std::string token = _idToken;
         deliverLater([callback, token] {
             if (callback) callback(token);
         });
         return;
     }
-    // A fresh credential for a later sign-in: refresh (or, without a kept session, sign in again).
-    _accessToken.clear();
+    // A fresh credential for a later sign-in (an ID token lives an hour): refresh, or, without a kept
+    // session, sign in again.
+    _idToken.clear();
     std::weak_ptr<bool> alive = _alive;
     Authenticate([this, alive, callback](bool success, const std::string&) {
         if (alive.expired()) return;
-        if (callback) callback(success ? _accessToken : std::string());
+        if (callback) callback(success ? _idToken : std::string());
     });
 }
 

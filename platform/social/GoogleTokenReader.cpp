@@ -62,7 +62,8 @@ std::variant<GoogleTokens, std::string> GoogleTokenReader::read(int httpStatus, 
     tokens.AccessToken = text(json, "access_token");
     tokens.RefreshToken = text(json, "refresh_token");
     if (tokens.AccessToken.empty()) return std::string("reply without an access token");
-    const Json claims = Json::parse(jwtPayload(text(json, "id_token")), nullptr, false);
+    tokens.IdToken = text(json, "id_token");
+    const Json claims = Json::parse(jwtPayload(tokens.IdToken), nullptr, false);
     if (!claims.is_object()) return std::string("reply without a readable ID token");
     tokens.Subject = text(claims, "sub");
     tokens.Name = text(claims, "name");

@@ -1,7 +1,8 @@
 // Reads the Google token endpoint's replies: the access token, the refresh token when one is given,
-// and the player's id ("sub") and name from the ID token's payload. The ID token's signature is not
-// checked here: it comes straight from the token endpoint over TLS, in answer to our own request, and
-// the backend checks the access token itself. Bad replies become a short reason; nothing throws.
+// the ID token, and the player's id ("sub") and name from the ID token's payload. The ID token's
+// signature is not checked here: it comes straight from the token endpoint over TLS, in answer to our
+// own request, and the backend checks it when the game signs in there with it. Bad replies become a
+// short reason; nothing throws.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@ namespace platform::social {
 struct GoogleTokens {
     std::string AccessToken;
     std::string RefreshToken;  // empty when the reply has none (a refresh keeps the old one)
+    std::string IdToken;       // the JWT as it came
     std::string Subject;
     std::string Name;
 };

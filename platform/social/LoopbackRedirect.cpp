@@ -12,10 +12,29 @@ namespace platform::social {
 
 namespace {
 constexpr std::size_t kMaxRequest = 8 * 1024;
-constexpr const char* kPage =
-    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
-    "<!doctype html><html><head><title>Glyphwell</title></head><body style=\"font-family:sans-serif\">"
-    "<h1>Signed in</h1><p>You can close this window and return to Glyphwell.</p></body></html>";
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
 constexpr const char* kNotFound = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 
 void deliver(const LoopbackRedirect::Callback& callback, std::string query, std::string error) {
@@ -24,11 +43,25 @@ void deliver(const LoopbackRedirect::Callback& callback, std::string query, std:
 }
 }  // namespace
 
+std::string LoopbackRedirect::answer(const Page& page) {
+    // The game's colours: the dusk sky behind a paper card with ink text.
+    const std::string body =
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Glyphwell</title></head>"
+        "<body style=\"margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;"
+        "background:linear-gradient(#1D2B53,#4B3F72);font-family:Quicksand,sans-serif\">"
+        "<div style=\"background:#FFF8EE;color:#2E2A4F;border-radius:20px;padding:32px 40px;max-width:32em\">"
+        "<h1>" +
+        escaped(page.heading) + "</h1><p>" + escaped(page.text) + "</p></div></body></html>";
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: "
+           "close\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 LoopbackRedirect::~LoopbackRedirect() {
     stop();
 }
 
-int LoopbackRedirect::start(std::chrono::seconds timeout, Callback callback) {
+int LoopbackRedirect::start(std::chrono::seconds timeout, Callback callback, PageChooser chooser) {
     stop();
     _stopping = false;
     _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -46,7 +79,9 @@ int LoopbackRedirect::start(std::chrono::seconds timeout, Callback callback) {
         return -1;
     }
     _port = ntohs(address.sin_port);
-    _thread = std::thread([this, timeout, callback = std::move(callback)] { run(timeout, callback); });
+    _thread = std::thread([this, timeout, callback = std::move(callback), chooser = std::move(chooser)] {
+        run(timeout, callback, chooser);
+    });
     return _port;
 }
 
@@ -57,7 +92,7 @@ void LoopbackRedirect::stop() {
     _listener = -1;
 }
 
-void LoopbackRedirect::run(std::chrono::seconds timeout, Callback callback) {
+void LoopbackRedirect::run(std::chrono::seconds timeout, Callback callback, PageChooser chooser) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!_stopping) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -82,12 +117,18 @@ void LoopbackRedirect::run(std::chrono::seconds timeout, Callback callback) {
         const auto lineEnd = request.find("\r\n");
         const std::string line = request.substr(0, lineEnd);
         const bool isRedirect = line.rfind("GET /?", 0) == 0 && line.find(' ', 4) != std::string::npos;
-        const char* reply = isRedirect ? kPage : kNotFound;
-        ::send(connection, reply, std::char_traits<char>::length(reply), MSG_NOSIGNAL);
-        ::close(connection);
-        if (!isRedirect) continue;
+        if (!isRedirect) {
+            ::send(connection, kNotFound, std::char_traits<char>::length(kNotFound), MSG_NOSIGNAL);
+            ::close(connection);
+            continue;
+        }
         const auto end = line.find(' ', 4);
-        deliver(callback, line.substr(6, end - 6), {});
+        const std::string query = line.substr(6, end - 6);
+        const std::string reply = answer(
+            chooser ? chooser(query) : Page{"Glyphwell", "You may close this tab and return to Glyphwell."});
+        ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(connection);
+        deliver(callback, query, {});
         return;
     }
 }

@@ -36,9 +36,17 @@ class SocialPlatform {
     // A server auth code for the signed-in user; empty when none could be made. `reauthenticate`
     // asks for a fresh code rather than the one the sign-in produced.
     virtual void GetServerAuthCode(bool reauthenticate, AuthCodeCallback callback) = 0;
-    // Whether the "server auth code" above is in fact an OAuth access token (desktop Google sign-in,
-    // where the code is spent by the app's own exchange); the backend takes either.
-    virtual bool AuthCodeIsAccessToken() const { return false; }
+    // What GetServerAuthCode hands out: a server auth code the backend redeems, or an OpenID Connect
+    // ID token (desktop Google sign-in, whose own exchange spends the code) the backend checks.
+    enum class Credential { ServerAuthCode, IdToken };
+    virtual Credential ServerCredential() const { return Credential::ServerAuthCode; }
+    // A sign-in that sends the player to the browser reports the wait: true when it starts waiting
+    // there, false when the wait ends (before the sign-in's own result). Empty: nobody is told.
+    using BrowserWaitPresenter = std::function<void(bool waiting)>;
+    virtual void SetBrowserWaitPresenter(BrowserWaitPresenter) {}
+    // Ends a sign-in that waits for the player in the browser: it fails at the next frame. Nothing
+    // happens when none waits.
+    virtual void CancelSignIn() {}
     // Ends the local session (the next Authenticate signs in afresh).
     virtual void SignOut() = 0;
 };

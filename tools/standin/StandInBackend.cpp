@@ -65,6 +65,46 @@ std::string standInId(const std::string& credential) {
     return id;
 }
 
+// The payload of a JWT ("header.payload.signature") decoded from base64url, or empty.
+std::string jwtPayload(const std::string& token) {
+    const auto first = token.find('.');
+    const auto second = first == std::string::npos ? first : token.find('.', first + 1);
+    if (second == std::string::npos) return {};
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (std::size_t i = first + 1; i < second; ++i) {
+        const char c = token[i];
+        int v = -1;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        if (c >= '0' && c <= '9') v = c - '0' + 52;
+        if (c == '-') v = 62;
+        if (c == '_') v = 63;
+        if (c == '=') break;
+        if (v < 0) return {};
+        bits = (bits << 6) | static_cast<unsigned>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// The player id of a stand-in ID token: "standin:<id>", or a JWT issued by "standin".
+std::string standInSubject(const std::string& idToken) {
+    if (std::string id = standInId(idToken); !id.empty()) return id;
+    const Json claims = Json::parse(jwtPayload(idToken), nullptr, false);
+    if (!claims.is_object()) return {};
+    const auto iss = claims.find("iss");
+    const auto sub = claims.find("sub");
+    if (iss == claims.end() || !iss->is_string() || *iss != "standin") return {};
+    if (sub == claims.end() || !sub->is_string()) return {};
+    return standInId(std::string(kStandInPrefix) + sub->get<std::string>());
+}
+
 bool flag(const Json& object, const char* name) {
     const auto it = object.find(name);
     return it != object.end() && it->is_boolean() && it->get<bool>();
@@ -213,6 +253,7 @@ StandInBackend::Reply StandInBackend::handle(const std::string& call, const std:
     try {
         if (call == "LoginWithFacebook") return login("facebook", body);
         if (call == "LoginWithGoogleAccount") return login("google", body);
+        if (call == "LoginWithOpenIdConnect") return login("openid", body);
         if (call == "UpdateUserData") return updateUserData(body, ticket);
         return Reply::error(404, "NotFound", "APINotFound", 1133, "The stand-in does not answer " + call);
     } catch (const std::exception& e) {
@@ -227,7 +268,15 @@ StandInBackend::Reply StandInBackend::login(const std::string& kind, const std::
     if (text(request, "TitleId").empty())
         return Reply::error(400, "BadRequest", "InvalidParams", 1000, "TitleId is required");
     std::string externalId;
-    if (kind == "facebook") {
+    if (kind == "openid") {
+        if (text(request, "ConnectionId").empty())
+            return Reply::error(400, "BadRequest", "InvalidParams", 1000, "ConnectionId is required");
+        externalId = standInSubject(text(request, "IdToken"));
+        if (externalId.empty())
+            return Reply::error(
+                400, "BadRequest", "InvalidSignature", 1273,
+                "Only stand-in ID tokens (standin:<player id>, or issued by standin) are accepted");
+    } else if (kind == "facebook") {
         externalId = standInId(text(request, "AccessToken"));
         if (externalId.empty())
             return Reply::error(400, "BadRequest", "InvalidFacebookToken", 1013,
@@ -239,6 +288,8 @@ StandInBackend::Reply StandInBackend::login(const std::string& kind, const std::
             return Reply::error(400, "BadRequest", "InvalidGoogleToken", 1026,
                                 "Only stand-in codes (standin:<player id>) are accepted");
     }
+    // The stand-in's one OpenID Connect connection is Google's: the same accounts as the Google call.
+    const std::string accountKind = kind == "openid" ? std::string("google") : kind;
     const bool create = flag(request, "CreateAccount");
     const Json info =
         request.contains("InfoRequestParameters") && request["InfoRequestParameters"].is_object()
@@ -254,7 +305,7 @@ StandInBackend::Reply StandInBackend::login(const std::string& kind, const std::
     _db->transaction([&] {
         auto find = _db->prepare(
             "SELECT playfab_id, data_version FROM accounts WHERE kind = ?1 AND external_id = ?2");
-        find.bind(1, kind).bind(2, externalId);
+        find.bind(1, accountKind).bind(2, externalId);
         if (find.step()) {
             playFabId = find.text(0);
             dataVersion = find.integer(1);
@@ -265,7 +316,7 @@ StandInBackend::Reply StandInBackend::login(const std::string& kind, const std::
                    "INSERT INTO accounts (playfab_id, kind, external_id, created, last_login) VALUES (?1, "
                    "?2, ?3, ?4, ?4)")
                 .bind(1, playFabId)
-                .bind(2, kind)
+                .bind(2, accountKind)
                 .bind(3, externalId)
                 .bind(4, now)
                 .run();

@@ -1,10 +1,14 @@
 // A stand-in for the game backend, for tests and for trying cloud save on one machine. It answers the
-// Client REST calls the game makes (LoginWithFacebook, LoginWithGoogleAccount, UpdateUserData) on
-// 127.0.0.1 only, in the service's envelopes, and keeps accounts, sessions and user data in SQLite.
+// Client REST calls the game makes (LoginWithFacebook, LoginWithGoogleAccount, LoginWithOpenIdConnect,
+// UpdateUserData) on 127.0.0.1 only, in the service's envelopes, and keeps accounts, sessions and user
+// data in SQLite.
 //
 // Credentials of the stand-in form only: a Google server auth code (or access token)
-// "standin:<player id>", a Facebook access token "standin:<user id>". Anything else is refused as the
-// service refuses a bad token.
+// "standin:<player id>", a Facebook access token "standin:<user id>", and for LoginWithOpenIdConnect
+// (any ConnectionId; the stand-in's one connection is Google's, so both Google calls reach the same
+// accounts) an ID token "standin:<player id>" or a JWT whose payload has "iss": "standin" and the
+// player id as "sub" (its signature is not checked). Anything else is refused as the service refuses
+// a bad token.
 //
 // It can be told to fail the next calls: with an error envelope, a slow reply, or a dropped connection
 // (programmatically, or with --fail on the command line). Only a stand-in made with `failControl` (the

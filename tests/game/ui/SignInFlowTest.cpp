@@ -440,9 +440,10 @@ TEST_P(LogOutTest, LoggingOutInALevelReturnsToTheMenuForgetsFacebookAndSignsInWi
     EXPECT_TRUE(badgeShown());
     EXPECT_FALSE(controller().m_bAutoLogin);
     // The menu's showing and the Facebook sign-in checked the daily bonus; the Google Play sign-in
-    // after the log-out checks it too, but its offline form is an automatic sign-in.
+    // after the log-out is the player's own, online or (without Google sign-in) offline, so it
+    // checks it too.
     Quenlit::Anvil::Common::Utilities::Logger::Log::Flush();
-    EXPECT_EQ(startup.dailyBonusChecks, googleConfigured ? 3 : 2);
+    EXPECT_EQ(startup.dailyBonusChecks, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Google, LogOutTest, ::testing::Values(true, false),

@@ -33,7 +33,8 @@ class RestBackendClientTest : public ::testing::Test {
                                                                     std::lock_guard lock(mutex);
                                                                     inbox.push_back(std::move(work));
                                                                 });
-        client = std::make_unique<RestBackendClient>(BackendSettings{server.url(""), "T1"}, http);
+        client =
+            std::make_unique<RestBackendClient>(BackendSettings{server.url(""), "T1", "google-oidc"}, http);
     }
     // Runs delivered work until `done` holds (a few seconds at most).
     template <typename Done>
@@ -66,7 +67,9 @@ TEST_F(RestBackendClientTest, SignInPostsTheRequestAndLaterCallsCarryTheTicket) 
     login.ServerAuthCode = "code-1";
     login.CreateAccount = true;
     login.InfoRequestParameters.GetUserData = true;
-    login.InfoRequestParameters.ProfileConstraints = ProfileConstraints{true, true, true, true};
+    ProfileConstraints shown;
+    shown.ShowLastLogin = true;
+    login.InfoRequestParameters.ProfileConstraints = shown;
     bool signedIn = false;
     EXPECT_FALSE(client->IsClientLoggedIn());
     client->LoginWithGoogleAccount(
@@ -101,6 +104,59 @@ TEST_F(RestBackendClientTest, SignInPostsTheRequestAndLaterCallsCarryTheTicket) 
     EXPECT_EQ(tickets[1], "TICKET-9");
 }
 
+TEST_F(RestBackendClientTest, AnIdTokenSignInGoesThroughTheTitlesConnectionWithEveryRequiredMember) {
+    LoginWithOpenIdConnectRequest login;
+    login.IdToken = "header.payload.signature";
+    login.CreateAccount = true;
+    login.InfoRequestParameters.GetPlayerProfile = true;
+    ProfileConstraints shown;
+    shown.ShowDisplayName = true;
+    login.InfoRequestParameters.ProfileConstraints = shown;
+    bool signedIn = false;
+    client->LoginWithOpenIdConnect(
+        login, [&](const LoginResult& r) { signedIn = r.SessionTicket == "TICKET-9"; },
+        [](const BackendError& e) { FAIL() << e.toJSON(); });
+    ASSERT_TRUE(pump([&] { return signedIn; }));
+    EXPECT_TRUE(client->IsClientLoggedIn());
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(paths, std::vector<std::string>{"/Client/LoginWithOpenIdConnect"});
+    const Json& body = bodies[0];
+    EXPECT_EQ(body["TitleId"], "T1");
+    EXPECT_EQ(body["ConnectionId"], "google-oidc") << "the client's setting";
+    EXPECT_EQ(body["IdToken"], "header.payload.signature");
+    EXPECT_EQ(body["CreateAccount"], true);
+    // The published schema requires every one of these members when the object is sent.
+    const Json& info = body["InfoRequestParameters"];
+    for (const char* member : {"GetCharacterInventories", "GetCharacterList", "GetPlayerProfile",
+                               "GetPlayerStatistics", "GetTitleData", "GetUserAccountInfo", "GetUserData",
+                               "GetUserInventory", "GetUserReadOnlyData", "GetUserVirtualCurrency"})
+        EXPECT_TRUE(info.contains(member) && info[member].is_boolean()) << member;
+    const Json& constraints = info["ProfileConstraints"];
+    const char* required[] = {"ShowAvatarUrl",
+                              "ShowBannedUntil",
+                              "ShowCampaignAttributions",
+                              "ShowContactEmailAddresses",
+                              "ShowCreated",
+                              "ShowDisplayName",
+                              "ShowExperimentVariants",
+                              "ShowLastLogin",
+                              "ShowLinkedAccounts",
+                              "ShowLocations",
+                              "ShowMemberships",
+                              "ShowOrigination",
+                              "ShowPushNotificationRegistrations",
+                              "ShowStatistics",
+                              "ShowTags",
+                              "ShowTotalValueToDateInUsd",
+                              "ShowValuesToDate"};
+    EXPECT_EQ(constraints.size(), std::size(required));
+    for (const char* member : required) {
+        ASSERT_TRUE(constraints.contains(member) && constraints[member].is_boolean()) << member;
+        EXPECT_EQ(constraints[member], std::string(member) == "ShowDisplayName") << member;
+    }
+}
+
 TEST_F(RestBackendClientTest, RefusedCallsReportAtTheNextFrameWithoutReachingTheService) {
     engine::Engine game;
     std::vector<std::string> errors;
@@ -111,10 +167,16 @@ TEST_F(RestBackendClientTest, RefusedCallsReportAtTheNextFrameWithoutReachingThe
     unconfigured.LoginWithFacebook(
         {}, [](const LoginResult&) { FAIL(); },
         [&](const BackendError& e) { errors.push_back(e.Error + ": " + e.ErrorMessage); });
+    // A title without an OpenID Connect connection cannot take an ID token.
+    RestBackendClient noConnection(BackendSettings{server.url(""), "T1"}, http);
+    noConnection.LoginWithOpenIdConnect(
+        {}, [](const LoginResult&) { FAIL(); },
+        [&](const BackendError& e) { errors.push_back(e.Error + ": " + e.ErrorMessage); });
     EXPECT_TRUE(errors.empty()) << "reported later, never inside the call";
     game.step(1.0 / 60.0);
-    EXPECT_EQ(errors, (std::vector<std::string>{"NotAuthenticated",
-                                                "ConnectionError: no backend endpoint is configured"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "NotAuthenticated", "ConnectionError: no backend endpoint is configured",
+                          "ConnectionError: no OpenID Connect connection is configured for this sign-in"}));
     std::lock_guard lock(mutex);
     EXPECT_TRUE(paths.empty());
 }

@@ -1,7 +1,7 @@
 // The desktop Facebook SDK against a loopback stand-in of the Graph service: the device login flow
-// (code shown, browser opened, polling until authorised, expired or cancelled), the session kept
-// through the game's store, Graph requests with the token in a header, and the web dialogs. No
-// browser opens: the opener is the test's.
+// (the prompt shown for the whole wait, browser opened, polling until authorised, expired or
+// cancelled), the session and its expiry kept through the game's store, Graph requests with the
+// token in a header, and the web dialogs. No browser opens: the opener is the test's.
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -18,10 +18,8 @@ class DesktopFacebookSdkTest : public ::testing::Test {
     void SetUp() override {
         server.server.Post("/v2.10/device/login", [this](const httplib::Request& r, httplib::Response& res) {
             record("login " + r.body);
-            res.set_content(
-                R"({"code":"DEV","user_code":"ABCD-EFGH","verification_uri":"https://www.facebook.com/device",)"
-                R"("expires_in":600,"interval":5})",
-                "application/json");
+            std::lock_guard lock(mutex);
+            res.set_content(deviceReply, "application/json");
         });
         server.server.Post(
             "/v2.10/device/login_status", [this](const httplib::Request& r, httplib::Response& res) {
@@ -65,8 +63,16 @@ class DesktopFacebookSdkTest : public ::testing::Test {
             return openSucceeds;
         });
         s->setSessionStore({[this] { return stored; }, [this](const std::string& text) { stored = text; }});
-        s->setCodePresenter(
-            [this](const std::string& code, const std::string& address) { shown = code + " at " + address; });
+        s->setClock([this] { return clock; });
+        s->SetLoginPromptPresenter([this](const LoginPrompt* prompt) {
+            if (prompt == nullptr) {
+                prompts.push_back("ended");
+                return;
+            }
+            shown = prompt->UserCode + " at " + prompt->Address;
+            prompts.push_back(shown + (prompt->BrowserOpened ? "" : " (no browser)"));
+            expiresAt = prompt->ExpiresAt;
+        });
         return s;
     }
     void record(const std::string& what) {
@@ -101,6 +107,12 @@ class DesktopFacebookSdkTest : public ::testing::Test {
     bool openSucceeds = true;
     std::string stored;
     std::string shown;
+    std::vector<std::string> prompts;  // each prompt shown, "ended" when its wait was over
+    double expiresAt = 0;
+    std::int64_t clock = 1'000'000;  // the wall clock the session's expiry is read against
+    std::string deviceReply =
+        R"({"code":"DEV","user_code":"ABCD-EFGH","verification_uri":"https://www.facebook.com/device",)"
+        R"("expires_in":600,"interval":5})";
 };
 
 TEST_F(DesktopFacebookSdkTest, TheDeviceFlowShowsTheCodePollsAndKeepsTheSession) {
@@ -108,8 +120,10 @@ TEST_F(DesktopFacebookSdkTest, TheDeviceFlowShowsTheCodePollsAndKeepsTheSession)
     statusAnswers = {pending, pending, R"({"access_token":"TOK","expires_in":5183944})"};
     std::optional<LoginResult> result;
     bool called = false;
+    std::vector<std::string> promptsWhenDone;
     sdk->LogInWithReadPermissions({"public_profile", "user_friends"}, [&](const LoginResult* r) {
         called = true;
+        promptsWhenDone = prompts;
         if (r) result = *r;
     });
     ASSERT_TRUE(run([&] { return called; }));
@@ -120,7 +134,9 @@ TEST_F(DesktopFacebookSdkTest, TheDeviceFlowShowsTheCodePollsAndKeepsTheSession)
     ASSERT_TRUE(sdk->IsLoggedIn());
     EXPECT_EQ(sdk->CurrentAccessToken()->TokenString, "TOK");
     EXPECT_EQ(sdk->CurrentAccessToken()->UserId, "99");
-    EXPECT_EQ(shown, "ABCD-EFGH at https://www.facebook.com/device");
+    EXPECT_EQ(promptsWhenDone,
+              (std::vector<std::string>{"ABCD-EFGH at https://www.facebook.com/device", "ended"}))
+        << "one prompt for the whole wait, over before the result";
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://www.facebook.com/device?user_code=ABCD-EFGH");
     {
@@ -131,7 +147,7 @@ TEST_F(DesktopFacebookSdkTest, TheDeviceFlowShowsTheCodePollsAndKeepsTheSession)
         EXPECT_EQ(seen[1], "status access_token=1234567890123456%7Cclient-token&code=DEV");
         EXPECT_EQ(seen[4], "me Bearer TOK /v2.10/me?fields=id");
     }
-    EXPECT_EQ(stored, R"({"token":"TOK","user":"99"})");
+    EXPECT_EQ(stored, R"({"token":"TOK","user":"99","expires":6183944})") << "kept with its expiry";
 
     // The next run finds the session.
     sdk = make();
@@ -142,8 +158,35 @@ TEST_F(DesktopFacebookSdkTest, TheDeviceFlowShowsTheCodePollsAndKeepsTheSession)
     EXPECT_EQ(stored, "");
 }
 
-TEST_F(DesktopFacebookSdkTest, AnExpiredCodeAndACancelEndTheWait) {
+TEST_F(DesktopFacebookSdkTest, AnExpiredSessionCountsAsSignedOutSoTheNextSignInAsksAgain) {
+    // Kept by a run long ago: forgotten at the start.
+    stored = R"({"token":"OLD","user":"99","expires":999999})";
     init();
+    EXPECT_FALSE(sdk->IsLoggedIn());
+    EXPECT_FALSE(sdk->CurrentAccessToken());
+    EXPECT_EQ(stored, "") << "an expired session is not kept";
+
+    // Still valid at the start, it runs out while the game runs.
+    stored = R"({"token":"TOK","user":"99","expires":1000060})";
+    sdk = make();
+    init();
+    ASSERT_TRUE(sdk->IsLoggedIn());
+    clock += 60;
+    EXPECT_FALSE(sdk->IsLoggedIn());
+    sdk->LogInWithReadPermissions({}, [&](const LoginResult*) {});
+    EXPECT_TRUE(run([&] { return !prompts.empty(); })) << "the sign-in shows a code again";
+    sdk->CancelLogin();
+
+    // A session kept before expiries were kept lasts until the service refuses it.
+    stored = R"({"token":"TOK","user":"99"})";
+    sdk = make();
+    init();
+    EXPECT_TRUE(sdk->IsLoggedIn());
+}
+
+TEST_F(DesktopFacebookSdkTest, TheWaitEndsWhenTheCodeRunsOutOrThePlayerCancels) {
+    init();
+    // The service says the code expired.
     statusAnswers = {
         R"({"error":{"message":"This request requires the user to take a pending action","code":31,)"
         R"("error_subcode":1349152}})"};
@@ -154,13 +197,51 @@ TEST_F(DesktopFacebookSdkTest, AnExpiredCodeAndACancelEndTheWait) {
     sdk->LogInWithReadPermissions({}, record);
     ASSERT_TRUE(run([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes[0], "This request requires the user to take a pending action");
+    EXPECT_EQ(prompts.back(), "ended");
 
+    // The code's own lifetime runs out while the service still answers "pending": the wait ends then,
+    // not a poll interval later.
+    {
+        std::lock_guard lock(mutex);
+        deviceReply =
+            R"({"code":"DEV","user_code":"SHORT-1","verification_uri":"https://www.facebook.com/device",)"
+            R"("expires_in":12,"interval":5})";
+    }
     sdk->LogInWithReadPermissions({}, record);
-    ASSERT_TRUE(run([&] { return sdk->LoginWaiting() && !shown.empty(); }));
+    ASSERT_TRUE(run([&] { return outcomes.size() == 2; }, 0.05, 20000));
+    EXPECT_EQ(outcomes[1], "the sign-in code expired before it was used");
+    EXPECT_LE(game->time().unscaledTime() - expiresAt, 0.2);
+
+    // The player cancels: the prompt goes at once, the result comes at the next frame, and a poll
+    // reply still on its way changes nothing.
+    sdk->LogInWithReadPermissions({}, record);
+    ASSERT_TRUE(run([&] { return sdk->LoginWaiting() && prompts.back() != "ended"; }));
     sdk->CancelLogin();
-    ASSERT_TRUE(run([&] { return outcomes.size() == 2; }));
-    EXPECT_EQ(outcomes[1], "cancelled");
+    EXPECT_EQ(prompts.back(), "ended");
+    EXPECT_FALSE(sdk->LoginWaiting());
+    EXPECT_EQ(outcomes.size(), 2u) << "never inside the call";
+    game->step(0.25);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[2], "cancelled");
+    statusAnswers = {R"({"access_token":"LATE","expires_in":100})"};
+    run([] { return false; }, 0.25, 40);
     EXPECT_FALSE(sdk->IsLoggedIn());
+    EXPECT_EQ(outcomes.size(), 3u);
+}
+
+TEST_F(DesktopFacebookSdkTest, APromptWhoseBrowserDidNotOpenSaysSoAndThePageCanBeOpenedAgain) {
+    init();
+    openSucceeds = false;
+    sdk->LogInWithReadPermissions({}, [](const LoginResult*) {});
+    ASSERT_TRUE(run([&] { return !prompts.empty(); }));
+    EXPECT_EQ(prompts[0], "ABCD-EFGH at https://www.facebook.com/device (no browser)");
+    EXPECT_FALSE(sdk->OpenLoginPage());
+    openSucceeds = true;
+    EXPECT_TRUE(sdk->OpenLoginPage());
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2], "https://www.facebook.com/device?user_code=ABCD-EFGH");
+    sdk->CancelLogin();
+    EXPECT_FALSE(sdk->OpenLoginPage()) << "nothing waits any more";
 }
 
 TEST_F(DesktopFacebookSdkTest, GraphRequestsCarryTheTokenInAHeaderAndStayWithTheService) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/backend/RestBackendClient.h"
 #include "platform/native/NativePlugin.h"
 
 namespace {
@@ -99,6 +100,76 @@ TEST(FakeNativePlugin, ShareSheetsStayOpenUntilClosedInOrder) {
     EXPECT_TRUE(plugin.closeShareSheet(ShareResult::Shared));
     EXPECT_FALSE(plugin.closeShareSheet(ShareResult::Shared));
     EXPECT_EQ(closed, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform::native;
+using Interfaces = std::optional<std::vector<DesktopNativePlugin::NetworkInterface>>;
+
+// The desktop's connectivity: a network interface other than loopback, or loopback alone when the
+// game backend is on this machine (a stand-in on a machine without a network).
+struct ConnectivityCase {
+    const char* name;
+    Interfaces interfaces;
+    const char* backend;
+    bool connected;
+};
+
+class DesktopConnectivityTest : public ::testing::TestWithParam<ConnectivityCase> {
+  protected:
+    void TearDown() override { platform::backend::setBackendClient(nullptr); }
+};
+
+TEST_P(DesktopConnectivityTest, CountsLoopbackOnlyForABackendOnThisMachine) {
+    const ConnectivityCase& c = GetParam();
+    platform::backend::setBackendClient(std::make_shared<platform::backend::RestBackendClient>(
+        platform::backend::BackendSettings{c.backend, "T"}));
+    DesktopNativePlugin plugin;
+    plugin.setInterfaceLister([&c] { return c.interfaces; });
+    EXPECT_EQ(plugin.isConnected(), c.connected);
+}
+
+const DesktopNativePlugin::NetworkInterface kLoopback{true, true, true};
+const DesktopNativePlugin::NetworkInterface kEthernet{true, true, false};
+const DesktopNativePlugin::NetworkInterface kCableOut{true, false, false};  // up, not running
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopConnectivityTest,
+    ::testing::Values(ConnectivityCase{"ANetworkReachesAnyBackend", Interfaces{{kLoopback, kEthernet}},
+                                       "https://t.example", true},
+                      ConnectivityCase{"LoopbackAloneReachesAStandIn", Interfaces{{kLoopback, kCableOut}},
+                                       "http://127.0.0.1:8090", true},
+                      ConnectivityCase{"LoopbackAloneReachesLocalhost", Interfaces{{kLoopback}},
+                                       "http://localhost:8090", true},
+                      ConnectivityCase{"LoopbackAloneDoesNotReachTheInternet",
+                                       Interfaces{{kLoopback, kCableOut}}, "https://t.example", false},
+                      ConnectivityCase{"LoopbackAloneWithoutABackend", Interfaces{{kLoopback}}, "", false},
+                      ConnectivityCase{"NoInterfaceUp", Interfaces{{{false, false, true}}},
+                                       "http://127.0.0.1:8090", false},
+                      ConnectivityCase{"InterfacesUnknown", std::nullopt, "https://t.example", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesktopNativePlugin, TellsAddressesOnThisMachineFromOthers) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8090", true},
+        {"http://127.5.6.7/x", true},
+        {"http://[::1]:8090/", true},
+        {"http://LOCALHOST", true},
+        {"http://player@127.0.0.1:1", true},
+        {"https://127.0.0.1.example", false},
+        {"http://127.0.0.1@example.com", false},
+        {"http://1270.0.0.1", false},
+        {"http://127.0.0.1234", false},
+        {"http://127.0.0", false},
+        {"http://[::2]", false},
+        {"127.0.0.1", false},
+        {"", false},
+    };
+    for (const auto& [url, loopback] : cases)
+        EXPECT_EQ(DesktopNativePlugin::IsLoopbackAddress(url), loopback) << url;
 }
 
 }  // namespace

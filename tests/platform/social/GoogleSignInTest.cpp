@@ -1,6 +1,7 @@
 // Desktop Google sign-in against a loopback stand-in of the token endpoint: the browser step (played
-// by the test, which follows the consent address to the loopback redirect), PKCE, the state check,
-// the kept refresh token that makes later sign-ins silent, and the token reply reader.
+// by the test, which follows the consent address to the loopback redirect and reads the page it gets
+// there), the wait it reports and its cancel, PKCE, the state check, the ID token handed to the
+// backend, the kept refresh token that makes later sign-ins silent, and the token reply reader.
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -36,6 +37,11 @@ std::string idToken(const std::string& sub, const std::string& name) {
            base64Url(R"({"sub":")" + sub + R"(","name":")" + name + R"("})") + ".c2ln";
 }
 
+// What a browser brings back when the player grants the sign-in.
+std::string grant(const std::string& state) {
+    return platform::formEncode({{"state", state}, {"code", "AUTH"}, {"scope", "openid"}});
+}
+
 class GoogleSignInTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,7 +59,7 @@ class GoogleSignInTest : public ::testing::Test {
                     "application/json");
             } else if (form["grant_type"] == "refresh_token" && form["refresh_token"] == "RT") {
                 res.set_content(R"({"access_token":"AT2","expires_in":3599,"id_token":")" +
-                                    idToken("g-1", "Ann") + R"("})",
+                                    idToken("g-1", "Ann B") + R"("})",
                                 "application/json");
             } else {
                 res.status = 400;
@@ -80,31 +86,37 @@ class GoogleSignInTest : public ::testing::Test {
         game.reset();
     }
     // The player's browser: reads the consent address, then is sent back to the loopback redirect
-    // with a code and the state it was given (or another state, when asked).
-    std::unique_ptr<GoogleSignIn> make(const std::string& answerState = "") {
-        auto s = std::make_unique<GoogleSignIn>(settings, http, [this, answerState](const std::string& url) {
-            ++browserOpens;
-            std::map<std::string, std::string> query;
-            for (auto& [k, v] : platform::parseQuery(url.substr(url.find('?') + 1))) query[k] = v;
-            {
-                std::lock_guard lock(mutex);
-                challenge = query["code_challenge"];
-                redirect = query["redirect_uri"];
-                consent = query;
-            }
-            const std::string state = answerState.empty() ? query["state"] : answerState;
-            if (browser.joinable()) browser.join();
-            browser = std::thread([redirect = query["redirect_uri"], state] {
-                httplib::Client client(redirect);
-                client.Get("/favicon.ico");
-                client.Get("/?" +
-                           platform::formEncode({{"state", state}, {"code", "AUTH"}, {"scope", "openid"}}));
+    // with what `answer` makes of the state it was given (by default a code and that state), and
+    // keeps the page it is shown there.
+    using BrowserAnswer = std::function<std::string(const std::string& state)>;
+    std::unique_ptr<GoogleSignIn> make(BrowserAnswer answer = grant, bool answers = true) {
+        auto s =
+            std::make_unique<GoogleSignIn>(settings, http, [this, answer, answers](const std::string& url) {
+                ++browserOpens;
+                std::map<std::string, std::string> query;
+                for (auto& [k, v] : platform::parseQuery(url.substr(url.find('?') + 1))) query[k] = v;
+                {
+                    std::lock_guard lock(mutex);
+                    challenge = query["code_challenge"];
+                    redirect = query["redirect_uri"];
+                    consent = query;
+                }
+                if (!answers) return true;  // the player is still at the consent page
+                if (browser.joinable()) browser.join();
+                browser =
+                    std::thread([this, redirect = query["redirect_uri"], reply = answer(query["state"])] {
+                        httplib::Client client(redirect);
+                        client.Get("/favicon.ico");
+                        auto page = client.Get("/?" + reply);
+                        std::lock_guard lock(mutex);
+                        shownPage = page ? page->body : "(no page)";
+                    });
+                return true;
             });
-            return true;
-        });
         s->setRefreshTokenStore(
             {[this] { return refreshToken; }, [this](const std::string& t) { refreshToken = t; }});
         s->Configure({{"profile"}, true, false, false});
+        s->SetBrowserWaitPresenter([this](bool waiting) { waits.push_back(waiting); });
         return s;
     }
     bool authenticate(GoogleSignIn& s, std::string& error) {
@@ -130,7 +142,8 @@ class GoogleSignInTest : public ::testing::Test {
     std::mutex mutex;
     std::vector<std::map<std::string, std::string>> requests;
     std::map<std::string, std::string> consent;
-    std::string challenge, redirect, refreshToken;
+    std::string challenge, redirect, refreshToken, shownPage;
+    std::vector<bool> waits;  // what the wait presenter was told
     int browserOpens = 0;
 };
 
@@ -149,7 +162,8 @@ TEST_F(GoogleSignInTest, TheFirstSignInGoesThroughTheBrowserAndLaterOnesRefreshS
     EXPECT_EQ(signIn->UserId(), "g-1");
     EXPECT_EQ(signIn->UserName(), "Ann");
     EXPECT_EQ(refreshToken, "RT") << "kept for the next run";
-    EXPECT_TRUE(signIn->AuthCodeIsAccessToken());
+    EXPECT_EQ(signIn->ServerCredential(), SocialPlatform::Credential::IdToken);
+    EXPECT_EQ(waits, (std::vector<bool>{true, false})) << "the browser wait, over before the result";
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(consent["code_challenge_method"], "S256");
@@ -163,25 +177,98 @@ TEST_F(GoogleSignInTest, TheFirstSignInGoesThroughTheBrowserAndLaterOnesRefreshS
     std::string code;
     signIn->GetServerAuthCode(false, [&](const std::string& c) { code = c; });
     game->step(1.0 / 60.0);
-    EXPECT_EQ(code, "AT");
+    EXPECT_EQ(code, idToken("g-1", "Ann")) << "the exchange's ID token, for the backend";
 
-    // The next run: no browser.
+    // The next run: no browser, and a fresh ID token from the refresh.
+    waits.clear();
     signIn = make();
     ASSERT_TRUE(authenticate(*signIn, error)) << error;
     EXPECT_EQ(browserOpens, 1);
     EXPECT_EQ(signIn->UserId(), "g-1");
     signIn->GetServerAuthCode(false, [&](const std::string& c) { code = c; });
     game->step(1.0 / 60.0);
-    EXPECT_EQ(code, "AT2");
+    EXPECT_EQ(code, idToken("g-1", "Ann B"));
+    EXPECT_TRUE(waits.empty()) << "no browser, no wait";
 }
 
-TEST_F(GoogleSignInTest, ARedirectWithAnotherStateIsRefused) {
-    signIn = make("forged-state");
+// What the browser brings back to the loopback redirect: the page it is shown there and what the
+// sign-in reports.
+struct RedirectCase {
+    const char* name;
+    std::function<std::string(const std::string& state)> answer;
+    const char* heading;  // on the page the browser shows
+    const char* error;    // the sign-in's failure ("" = signed in)
+};
+
+class GoogleRedirectTest : public GoogleSignInTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(GoogleRedirectTest, ThePageSaysWhatHappenedAndTheSignInAgrees) {
+    const RedirectCase& c = GetParam();
+    signIn = make(c.answer);
     std::string error;
-    EXPECT_FALSE(authenticate(*signIn, error));
-    EXPECT_EQ(error, "the sign-in answer did not match the request");
+    const bool signedIn = authenticate(*signIn, error);
+    EXPECT_EQ(signedIn, std::string(c.error).empty());
+    EXPECT_EQ(error, c.error);
+    if (browser.joinable()) browser.join();
     std::lock_guard lock(mutex);
-    EXPECT_TRUE(requests.empty()) << "no code is exchanged";
+    EXPECT_NE(shownPage.find(std::string("<h1>") + c.heading + "</h1>"), std::string::npos) << shownPage;
+    EXPECT_NE(shownPage.find("close this tab"), std::string::npos) << shownPage;
+    if (!signedIn) {
+        EXPECT_TRUE(requests.empty()) << "no code is exchanged";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GoogleRedirectTest,
+    ::testing::Values(
+        RedirectCase{"Granted", grant, "Signed in", ""},
+        RedirectCase{"Refused",
+                     [](const std::string& state) {
+                         return platform::formEncode({{"error", "access_denied"}, {"state", state}});
+                     },
+                     "Sign-in cancelled", "access_denied"},
+        RedirectCase{"AnotherState",
+                     [](const std::string&) {
+                         return platform::formEncode({{"state", "forged-state"}, {"code", "AUTH"}});
+                     },
+                     "Sign-in did not match", "the sign-in answer did not match the request"},
+        RedirectCase{"NoState", [](const std::string&) { return std::string("code=AUTH"); },
+                     "Sign-in did not match", "the sign-in answer did not match the request"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GoogleSignInTest, CancellingTheBrowserWaitFailsTheSignInAndIgnoresALateAnswer) {
+    signIn = make(grant, /*answers=*/false);
+    bool done = false, success = true;
+    std::string error;
+    signIn->Authenticate([&](bool ok, const std::string& e) {
+        done = true;
+        success = ok;
+        error = e;
+    });
+    ASSERT_EQ(waits, std::vector<bool>{true});
+    EXPECT_TRUE(signIn->BrowserWaiting());
+    signIn->CancelSignIn();
+    EXPECT_EQ(waits, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(done) << "reported at the next frame, never inside the call";
+    game->step(1.0 / 60.0);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(success);
+    EXPECT_EQ(error, "the player cancelled the sign-in");
+
+    // The browser comes back afterwards: nobody listens any more, and nothing is signed in.
+    std::string late;
+    {
+        std::lock_guard lock(mutex);
+        late = redirect;
+    }
+    httplib::Client client(late);
+    client.set_connection_timeout(1);
+    auto reply = client.Get("/?" + grant(consent["state"]));
+    EXPECT_FALSE(reply) << "the listener is gone";
+    for (int i = 0; i < 10; ++i) game->step(1.0 / 60.0);
+    EXPECT_FALSE(signIn->IsAuthenticated());
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(GoogleSignInTest, ARefusedRefreshTokenIsForgottenAndTheBrowserOpens) {
@@ -207,6 +294,7 @@ TEST(GoogleTokenReader, ReadsTokensAndRefusesBadReplies) {
         GoogleTokenReader::read(200, R"({"access_token":"A","id_token":")" + idToken("s", "N") + R"("})");
     ASSERT_TRUE(std::holds_alternative<GoogleTokens>(good));
     EXPECT_EQ(std::get<GoogleTokens>(good).Subject, "s");
+    EXPECT_EQ(std::get<GoogleTokens>(good).IdToken, idToken("s", "N")) << "kept whole, for the backend";
     EXPECT_EQ(std::get<GoogleTokens>(good).RefreshToken, "");
     const std::pair<const char*, std::string> bad[] = {
         {"invalid_grant: gone", R"({"error":"invalid_grant","error_description":"gone"})"},

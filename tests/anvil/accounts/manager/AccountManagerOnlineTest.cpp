@@ -272,22 +272,115 @@ TEST_F(AccountManagerOnlineTest, SessionFailuresLeaveTheProfileAndStopTheTimer) 
     EXPECT_EQ(gc.calls, (std::vector<std::string>{"complete SESSION_ERROR GAMECENTER"}));
 }
 
-TEST_F(AccountManagerOnlineTest, AFacebookSignInThatGivesNoTokenIsASessionError) {
+TEST_F(AccountManagerOnlineTest, AFacebookSignInThatGivesNoTokenFailsAndACancelSaysSo) {
     manager().LoginOfflineMode(AccountType::DEVICE);
     manager().addCoins(12);
-    // Not started, then cancelled by the player: neither gives a token.
+    // Not started, then cancelled by the player: neither gives a token; the cancel is told apart, so
+    // the game need not report a failure the player chose.
     for (bool started : {false, true}) {
         facebook->initialized = started;
         Outcome o;
         manager().Login(AccountType::FACEBOOK, completion(o), profileUpdated(o), newAccount(o));
         ASSERT_TRUE(waitForLogin());
-        EXPECT_EQ(o.calls, (std::vector<std::string>{"complete SESSION_ERROR FACEBOOK"})) << started;
+        EXPECT_EQ(o.calls, (std::vector<std::string>{started ? "complete USER_CANCELLED FACEBOOK"
+                                                             : "complete SESSION_ERROR FACEBOOK"}))
+            << started;
         EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 12);
+        EXPECT_EQ(AccountManager::LocalPlayer().AccountType(), AccountType::DEVICE);
         EXPECT_EQ(stored("facebook-uid"), "");
     }
     EXPECT_TRUE(logged("ACCOUNTS: ERROR: Facebook login failed => User cancelled! (USER_CANCELLED)"));
     EXPECT_EQ(standIn->callCount(), 0);
 }
+
+// base64url without padding, for the JWTs below.
+std::string base64Url(const std::string& text) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (unsigned char c : text) {
+        bits = (bits << 8) | c;
+        count += 8;
+        while (count >= 6) {
+            count -= 6;
+            out += alphabet[(bits >> count) & 63];
+        }
+    }
+    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
+    return out;
+}
+
+TEST_F(AccountManagerOnlineTest, AGoogleIdTokenSignsInThroughOpenIdConnectOnTheSameAccount) {
+    // The account exists from a sign-in by server auth code (another device, an older build).
+    seedCloudProfile(false, "gp-player-1", profileJson(AccountType::GOOGLEPLAY, "gp-player-1", 9000, 7, 480));
+    // This platform hands an ID token, in the form only the stand-in's OpenID Connect call takes.
+    google->credential = platform::social::SocialPlatform::Credential::IdToken;
+    google->codeAnswers.push_back(
+        {base64Url(R"({"alg":"none"})") + "." + base64Url(R"({"iss":"standin","sub":"gp-player-1"})") + ".x",
+         0});
+    Outcome o;
+    manager().Login(AccountType::GOOGLEPLAY, completion(o), profileUpdated(o), newAccount(o));
+    ASSERT_TRUE(waitForLogin());
+    EXPECT_EQ(o.calls, (std::vector<std::string>{"complete OK GOOGLEPLAY", "profile OK"})) << "not new";
+    EXPECT_EQ(AccountManager::LocalPlayer().AccountType(), AccountType::GOOGLEPLAY);
+    EXPECT_EQ(AccountManager::LocalPlayer().Id(), "gp-player-1");
+    EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 480) << "the cloud copy of the same account";
+    EXPECT_FALSE(manager().SessionTicket().empty());
+    EXPECT_EQ(stored("googleplay-uid"), "gp-player-1");
+}
+
+// What a Facebook sign-in does with each answer of the backend: a refused token is forgotten and the
+// sign-in fails (the game shows its failure dialog); no answer at all falls back on the local profile,
+// and is not taken for a new account because the Google sign-in before it made one.
+struct FacebookBackendCase {
+    const char* name;
+    const char* token;
+    StandInBackend::FailMode failure;
+    std::vector<std::string> calls;
+};
+
+class FacebookBackendTest : public AccountManagerOnlineTest,
+                            public ::testing::WithParamInterface<FacebookBackendCase> {};
+
+TEST_P(FacebookBackendTest, ARefusedTokenIsForgottenWhileAnUnreachableBackendPlaysOnLocally) {
+    const FacebookBackendCase& c = GetParam();
+    manager().Login(AccountType::GOOGLEPLAY);
+    ASSERT_TRUE(waitForLogin());
+    manager().addCoins(40);
+    facebook->initialized = true;
+    auto answer = platform::facebook::FakeFacebookSdk::success("fb-5");
+    answer.session->TokenString = c.token;
+    facebook->loginAnswers.push_back(answer);
+    standIn->setFailure({c.failure, 1, 0});
+
+    Outcome o;
+    manager().Login(AccountType::FACEBOOK, completion(o), profileUpdated(o), newAccount(o));
+    ASSERT_TRUE(waitForLogin());
+    EXPECT_EQ(o.calls, c.calls);
+    const bool refused = c.calls.size() == 1;
+    EXPECT_EQ(facebook->IsLoggedIn(), !refused);
+    EXPECT_EQ(stored("facebook-uid"), refused ? "" : "fb-5");
+    const Player& player = AccountManager::LocalPlayer();
+    EXPECT_EQ(player.AccountType(), refused ? AccountType::GOOGLEPLAY : AccountType::FACEBOOK);
+    EXPECT_EQ(player.Id(), refused ? "gp-player-1" : "fb-5");
+    EXPECT_EQ(player.Coins(), 40) << "the Google profile's coins either way";
+    if (refused) {
+        EXPECT_TRUE(manager().SessionToken().empty());
+        EXPECT_TRUE(logged("ACCOUNTS: Login: FACEBOOK: The backend refused the session => signed out of it"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FacebookBackendTest,
+                         ::testing::Values(FacebookBackendCase{"TokenRefused",
+                                                               "expired-token",
+                                                               StandInBackend::FailMode::None,
+                                                               {"complete SESSION_ERROR FACEBOOK"}},
+                                           FacebookBackendCase{"NoAnswer",
+                                                               "standin:fb-5",
+                                                               StandInBackend::FailMode::Drop,
+                                                               {"complete OK FACEBOOK", "profile OK"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadReplyCase {
     const char* name;
