@@ -18,13 +18,13 @@ namespace platform::backend {
 struct BackendSettings {
     std::string endpoint;  // scheme, host and optional port: "https://1A2B.playfabapi.com"
     std::string titleId;
+    // The title's OpenID Connect connection for Google ID tokens; without one a Google sign-in by ID
+    // token fails without reaching the service.
+    std::string googleConnectionId = {};
     // A call that has not been answered in full by then fails as a connection error (the HTTP
     // client's low-speed limit ends a silent one sooner), so a sign-in or a cloud save never waits on
     // a service that accepted the connection and went quiet.
     std::chrono::milliseconds callDeadline{20'000};
-    // The title's OpenID Connect connection for Google ID tokens; without one a Google sign-in by ID
-    // token fails without reaching the service.
-    std::string googleConnectionId = {};
 
     // The build's settings (GLW_BACKEND_URL, GLW_BACKEND_TITLE_ID, GLW_BACKEND_GOOGLE_CONNECTION_ID).
     static BackendSettings fromBuild();
