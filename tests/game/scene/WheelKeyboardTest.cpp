@@ -153,6 +153,7 @@ TEST_F(WheelKeyboardTest, KeysAreIgnoredUnderTheComplimentBanner) {
 
 TEST_F(WheelKeyboardTest, SpaceShufflesAndTheHintKeyPressesTheHintButton) {
     open(120);
+    screen.wheel->SeedShuffle(7);  // a run repeats (S W E L L: the shuffle reads differently anyway)
     const std::string before = screen.wheel->panWord;
     type("SE ");
     EXPECT_NE(screen.wheel->panWord, before);
