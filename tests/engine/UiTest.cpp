@@ -139,6 +139,56 @@ TEST(PointerInput, DisabledButtonSwallowsThePressWithoutClicking) {
     EXPECT_FALSE(b->getComponent<ui::Button>()->click());
 }
 
+// A button with a repeat guard of 0.3 s: taps at the given times (seconds from the first, in frames
+// of 0.05 s) and the clicks they make.
+struct RepeatCase {
+    const char* name;
+    std::vector<double> tapsAt;
+    int clicks;
+};
+
+class RepeatGuardTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatGuardTest, PressesWithinTheGuardOfTheOneBeforeCountOnce) {
+    Harness::Options o;
+    o.frameLength = 0.05;
+    Harness h(o);
+    int clicks = 0;
+    GameObject* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks);
+    b->getComponent<ui::Button>()->setRepeatGuardSeconds(0.3);
+    const double start = h.engine().time().unscaledTime();
+    for (double t : GetParam().tapsAt) {
+        const double wait = start + t - h.engine().time().unscaledTime();
+        if (wait > 1e-9) h.advance(wait);
+        h.tap({540, 960});  // press and release, a frame each
+    }
+    EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, RepeatGuardTest,
+    ::testing::Values(RepeatCase{"Single", {0}, 1}, RepeatCase{"DoubleClick", {0, 0.15}, 1},
+                      RepeatCase{"TwoApart", {0, 0.5}, 2},
+                      // Each tap comes within the guard of the one before it: the burst is one press.
+                      RepeatCase{"Burst", {0, 0.2, 0.4, 0.6}, 1},
+                      RepeatCase{"BurstThenPause", {0, 0.2, 0.8}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PointerInput, AButtonWithoutAGuardTakesEveryPressAndCodeClicksAreGuardedToo) {
+    Harness h;
+    int clicks = 0;
+    auto* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks)->getComponent<ui::Button>();
+    h.tap({540, 960});
+    h.tap({540, 960});
+    EXPECT_EQ(clicks, 2);
+    b->setRepeatGuardSeconds(0.3);
+    EXPECT_TRUE(b->click());
+    EXPECT_FALSE(b->click()) << "a keyboard shortcut's second press at once";
+    h.advance(0.35);
+    EXPECT_TRUE(b->click());
+    EXPECT_EQ(clicks, 4);
+}
+
 TEST(PointerInput, ReleasingElsewhereOrDraggingCancelsTheClick) {
     Harness h;
     int clicks = 0;
