@@ -97,9 +97,9 @@ void printUsage() {
               << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
               << "  --stand-in-sign-in google:ID|facebook:ID\n"
               << "                     sign in as that player without a browser (stand-in backend only)\n"
-              << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
-              << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
-              << "                     the failing line; headless it runs in simulated time\n"
+              << "  --script FILE      play the steps of FILE (press, key, type, drag, scroll, wait,\n"
+              << "                     settle, shot, expect, absent, tree; one a line) and exit 0 when\n"
+              << "                     all pass, 1 naming the failing line; headless in simulated time\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";

@@ -7,6 +7,7 @@ const std::vector<Input::Event>& Input::beginFrame() {
     queue_.clear();
     wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
+    scroll_ = {};
     Vector2 start = position_;
     for (const Event& e : frameEvents_) {
         switch (e.kind) {
@@ -29,6 +30,9 @@ const std::vector<Input::Event>& Input::beginFrame() {
             case EventKind::Key:
                 keys_.push_back(e.key);
                 break;
+            case EventKind::Scroll:
+                scroll_ += e.scroll;
+                break;
         }
     }
     delta_ = position_ - start;
@@ -40,7 +44,7 @@ void Input::clear() {
     frameEvents_.clear();
     held_ = wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
-    delta_ = {};
+    delta_ = scroll_ = {};
 }
 
 }  // namespace engine

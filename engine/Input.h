@@ -1,4 +1,4 @@
-// Pointer and back-key input. A backend (the desktop window, or the test harness) queues events
+// Pointer, mouse-wheel and back-key input. A backend (the desktop window, or the test harness) queues events
 // between frames; the loop applies them at the start of the frame (the input phase), so for the
 // whole frame the polled state below is stable, and sends UI pointer events (ui/PointerEvents.h)
 // to the widgets under the pointer. One primary pointer (mouse button or first finger).
@@ -14,21 +14,33 @@ namespace engine {
 
 class Input {
   public:
-    enum class EventKind { Down, Move, Up, Back, Key };
+    enum class EventKind { Down, Move, Up, Back, Key, Scroll };
     struct Event {
         EventKind kind;
         Vector2 position;
         char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace, '?' hint
+        Vector2
+            scroll;  // Scroll events: wheel clicks (fractions from a touchpad), y > 0 away from the player
     };
 
     // Backend side: queue events for the next frame.
-    void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
-    void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
-    void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
-    void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
+    void queuePointerDown(Vector2 canvasPosition) {
+        queue_.push_back({EventKind::Down, canvasPosition, 0, {}});
+    }
+    void queuePointerMove(Vector2 canvasPosition) {
+        queue_.push_back({EventKind::Move, canvasPosition, 0, {}});
+    }
+    void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition, 0, {}}); }
+    void queueBackKey() { queue_.push_back({EventKind::Back, {}, 0, {}}); }
+    // The mouse wheel or a touchpad's two-finger scroll over a canvas point: `clicks` in wheel
+    // notches (a touchpad gives fractions), x > 0 to the right, y > 0 away from the player (up the
+    // page). It goes to the scroll view under the point (ui/PointerEvents.h).
+    void queueScroll(Vector2 canvasPosition, Vector2 clicks) {
+        queue_.push_back({EventKind::Scroll, canvasPosition, 0, clicks});
+    }
     // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (the
     // hint: Tab, F1 or the question-mark key).
-    void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key}); }
+    void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key, {}}); }
 
     // Polled state of this frame.
     bool pointerDown() const { return wentDown_; }  // went down during this frame
@@ -37,6 +49,8 @@ class Input {
     Vector2 pointerPosition() const { return position_; }
     Vector2 pointerDelta() const { return delta_; }
     bool backPressed() const { return backPressed_; }
+    // The wheel clicks of this frame, summed.
+    Vector2 scrollDelta() const { return scroll_; }
     // The keys that went down during this frame, in order.
     const std::vector<char>& keysDown() const { return keys_; }
     // Marks the back key of this frame as handled; later readers see backPressed() false.
@@ -50,7 +64,7 @@ class Input {
     std::vector<Event> queue_;
     std::vector<Event> frameEvents_;
     std::vector<char> keys_;
-    Vector2 position_, delta_;
+    Vector2 position_, delta_, scroll_;
     bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };
 

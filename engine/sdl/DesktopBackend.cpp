@@ -100,9 +100,27 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             m_mouseDown = false;
             input.queuePointerUp(toCanvas(e.button.x * ratio, e.button.y * ratio));
             break;
+        case SDL_MOUSEWHEEL: {
+            // A wheel's notches, or a touchpad's two-finger scroll in fractions of one. The wheel
+            // acts where the mouse is (SDL gives its place with the event).
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Vector2 clicks{e.wheel.preciseX, e.wheel.preciseY};
+            if (clicks == Vector2{}) clicks = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+            // "Natural" scrolling reports the fingers' way; the page moves the same way either way.
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = clicks * -1.0f;
+            input.queueScroll(toCanvas(static_cast<float>(e.wheel.mouseX) * ratio,
+                                       static_cast<float>(e.wheel.mouseY) * ratio),
+                              clicks);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A touchpad's fingers lie on the pad, not on the window: the pad moves the mouse and
+            // scrolls through the wheel events above, so its finger events are not touches.
+            const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(e.tfinger.touchId);
+            if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+                break;
             // One primary pointer: the first finger down drives it until it lifts.
             if (e.type == SDL_FINGERDOWN && m_finger < 0 && !m_mouseDown) m_finger = e.tfinger.fingerId;
             if (e.tfinger.fingerId != m_finger) break;

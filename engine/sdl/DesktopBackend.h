@@ -50,8 +50,9 @@ class DesktopBackend final : public imaging::FrameReader {
     // screenshot could not be written (its reason on the console).
     int run(const RunOptions& options);
 
-    // Applies one SDL event: pointer and back key to the engine's input, window changes. Returns
-    // false for a request to quit. Public so tests can feed synthetic events.
+    // Applies one SDL event: pointer (mouse, touch screen), mouse wheel and touchpad scrolling,
+    // keys and the back key to the engine's input, window changes. Returns false for a request to
+    // quit. Public so tests can feed synthetic events.
     bool handleEvent(const SDL_Event& event);
 
     // The last frame as drawn (before it is shown): RGB at the window's pixel size.

@@ -15,10 +15,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/board/ComplimentUI.h"
 #include "game/board/InputBoardUI.h"
+#include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/ui/InGameScreen.h"
+#include "game/ui/LevelClearUI.h"
+#include "game/ui/TransitionEffect.h"
 #include "game/ui/UIController.h"
 #include "platform/http/HttpClient.h"
 
@@ -76,6 +80,25 @@ bool uncovered(engine::Scene& scene, const engine::GameObject& o,
     return a == order.end() || b == order.end() || b->second < a->second;
 }
 
+// A press at the button's centre reaches it: the centre is inside every mask above it, and the
+// graphic the engine's own hit test finds there hands its click to this button (it is the button,
+// or a part of it without a click of its own). This is the press the window's mouse would make, so
+// a script and a player agree on what can be pressed.
+bool reachedByPress(engine::Scene& scene, const engine::GameObject& o) {
+    const engine::Vector2 centre = o.transform().worldRect().center();
+    for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        if (p->getComponent<engine::ui::RectMask>() != nullptr && !p->transform().containsWorldPoint(centre))
+            return false;
+    engine::ui::Graphic* top = scene.engine().eventSystem().raycast(centre);
+    if (top == nullptr) return false;
+    for (const engine::GameObject* h = &top->gameObject(); h != nullptr; h = h->parent())
+        for (const auto& c : h->components())
+            if (c->isActiveAndEnabled() &&
+                dynamic_cast<const engine::ui::PointerClickHandler*>(c.get()) != nullptr)
+                return h == &o;
+    return false;
+}
+
 bool labelled(const engine::GameObject& o, const std::string& wanted) {
     if (upper(o.name()) == wanted) return true;
     for (engine::ui::Text* t : o.getComponentsInChildren<engine::ui::Text>())
@@ -88,8 +111,43 @@ UI::InGameScreen* inGame() {
     return ui != nullptr ? ui->InGameScreen() : nullptr;
 }
 
-const char* const kVerbs[] = {"press",  "key",  "type",   "drag",   "wait",
+const char* const kVerbs[] = {"press",  "key",  "type",   "drag",   "scroll", "wait",
                               "settle", "shot", "expect", "absent", "tree"};
+
+constexpr double kWheelWait = 5;
+
+// The in-game screen's wheel, when a level is on screen.
+UI::LineDrawer* wheelOnScreen() {
+    UI::InGameScreen* screen = inGame();
+    if (screen == nullptr || !screen->IsShown() || screen->m_InputBoard == nullptr) return nullptr;
+    return screen->m_InputBoard->lineDrawer != nullptr ? screen->m_InputBoard->lineDrawer
+                                                       : UI::LineDrawer::instance;
+}
+
+// The wheel is held up by something that goes by itself: the compliment banner (and those queued
+// behind it), the level-clear banner, the curtain between levels. A dialog waits for the player.
+bool wheelBusyForAMoment() {
+    UI::LineDrawer* wheel = wheelOnScreen();
+    if (wheel == nullptr || wheel->AcceptsInput()) return false;
+    const UIController* ui = UIController::Instance();
+    if (ui == nullptr) return false;
+    if (const UI::ComplimentUI* banner = ui->ComplimentPanel();
+        banner != nullptr && (banner->IsShown() || banner->QueuedCount() > 0))
+        return true;
+    if (ui->LevelClearPanel() != nullptr && ui->LevelClearPanel()->IsShown()) return true;
+    return ui->TransitionEffect() != nullptr && ui->TransitionEffect()->IsPlaying();
+}
+
+// "scroll TEXT N": the widget's text and the clicks (the last word).
+bool splitScroll(const std::string& argument, std::string& text, int& clicks) {
+    const auto space = argument.find_last_of(" \t");
+    if (space == std::string::npos) return false;
+    text = trim(argument.substr(0, space));
+    const std::string n = argument.substr(space + 1);
+    const auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), clicks);
+    return !text.empty() && ec == std::errc() && ptr == n.data() + n.size() && clicks != 0 &&
+           clicks >= -1000 && clicks <= 1000;
+}
 
 }  // namespace
 
@@ -131,8 +189,21 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
         if (step.verb == "key") {
             const std::string k = upper(step.argument);
             const bool letter = k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z';
-            if (!letter && k != "ESCAPE" && k != "ENTER" && k != "SPACE" && k != "BACKSPACE") {
-                error = std::to_string(line) + ": key must be escape, enter, space, backspace or A-Z";
+            const bool hint = k == "TAB" || k == "F1" || k == "?" || k == "HINT";
+            if (!letter && !hint && k != "ESCAPE" && k != "ENTER" && k != "SPACE" && k != "BACKSPACE") {
+                error =
+                    std::to_string(line) + ": key must be escape, enter, space, backspace, tab, f1, ? or A-Z";
+                return std::nullopt;
+            }
+        }
+        if (step.verb == "scroll") {
+            std::string text;
+            int clicks = 0;
+            if (!splitScroll(step.argument, text, clicks)) {
+                error =
+                    std::to_string(line) +
+                    ": scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not \"" +
+                    step.argument + "\"";
                 return std::nullopt;
             }
         }
@@ -150,7 +221,6 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
 
 engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::string_view text) {
     const std::string wanted = upper(trim(text));
-    const auto order = drawOrder(scene);
     engine::GameObject* found = nullptr;
     scene.forEachObject([&](engine::GameObject& o) {
         if (found != nullptr || !o.activeInHierarchy()) return;
@@ -158,8 +228,24 @@ engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::strin
         engine::ui::Selectable* button = o.getComponent<engine::ui::Button>();
         if (button == nullptr) button = o.getComponent<engine::ui::Toggle>();
         if (button == nullptr || !button->isInteractable() || groupAlpha(o) < 0.05f) return;
-        if (!labelled(o, wanted) || !uncovered(scene, o, order)) return;
+        if (!labelled(o, wanted) || !reachedByPress(scene, o)) return;
         found = &o;
+    });
+    return found;
+}
+
+engine::GameObject* ScriptRunner::FindVisible(engine::Scene& scene, std::string_view text) {
+    const std::string wanted = upper(trim(text));
+    const auto order = drawOrder(scene);
+    engine::GameObject* found = nullptr;
+    scene.forEachObject([&](engine::GameObject& o) {
+        if (found != nullptr || !o.activeInHierarchy() || groupAlpha(o) < 0.05f) return;
+        bool match = upper(o.name()) == wanted;
+        if (!match)
+            if (auto* t = o.getComponent<engine::ui::Text>();
+                t != nullptr && t->enabled() && t->color().a > 0.05f)
+                match = upper(t->text()).find(wanted) != std::string::npos;
+        if (match && uncovered(scene, o, order)) found = &o;
     });
     return found;
 }
@@ -267,7 +353,7 @@ void ScriptRunner::update() {
         ++_index;
         _started = false;
         // Input a step queued must reach the widgets before the next step looks at them.
-        if (!_pointer.empty() || step.verb == "key" || step.verb == "type") return;
+        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "scroll") return;
     }
     finish();
 }
@@ -305,22 +391,42 @@ bool ScriptRunner::runStep(const Step& step) {
             input.queueKey(' ');
         else if (k == "BACKSPACE")
             input.queueKey('\b');
-        else if (k == "TAB" || k == "F1" || k == "HINT")
+        else if (k == "TAB" || k == "F1" || k == "?" || k == "HINT")
             input.queueKey('?');
         else
             input.queueKey(k[0]);
         return true;
     }
+    if (step.verb == "type" || step.verb == "drag") {
+        // As a player would, wait while the wheel takes no input (a banner, the curtain, a dialog).
+        UI::LineDrawer* wheel = wheelOnScreen();
+        if (wheel == nullptr || !wheel->AcceptsInput()) {
+            if (elapsed >= kWheelWait)
+                fail(wheel == nullptr ? "the in-game screen is not shown within 5 s"
+                                      : "the wheel takes no input within 5 s (something covers it)");
+            return false;
+        }
+    }
     if (step.verb == "type") {
         for (char c : upper(a)) engine().input().queueKey(c);
         return true;
     }
-    if (step.verb == "drag") {
-        UI::InGameScreen* screen = inGame();
-        if (screen == nullptr || !screen->IsShown() || screen->m_InputBoard == nullptr) {
-            fail("the in-game screen is not shown");
+    if (step.verb == "scroll") {
+        std::string text;
+        int clicks = 0;
+        splitScroll(a, text, clicks);
+        engine::GameObject* widget = FindVisible(s, text);
+        if (widget == nullptr) {
+            if (elapsed >= kExpectWait) fail("no visible, uncovered widget \"" + text + "\" within 5 s");
             return false;
         }
+        // Positive clicks turn the wheel towards the player: down the list.
+        engine().input().queueScroll(widget->transform().worldRect().center(),
+                                     {0, -static_cast<float>(clicks)});
+        return true;
+    }
+    if (step.verb == "drag") {
+        UI::InGameScreen* screen = inGame();
         const UI::InputBoardUI& wheel = *screen->m_InputBoard;
         std::vector<int> used;
         std::vector<engine::Vector2> points;
@@ -346,7 +452,9 @@ bool ScriptRunner::runStep(const Step& step) {
         return elapsed >= std::stod(a) - 1e-9;
     }
     if (step.verb == "settle") {
-        const bool quiet = platform::http::openRequestCount() == 0 && engine().tweens().playingCount() == 0;
+        // A compliment holds the wheel a moment with no animation playing (it waits on a timer).
+        const bool quiet = platform::http::openRequestCount() == 0 && engine().tweens().playingCount() == 0 &&
+                           !wheelBusyForAMoment();
         if (quiet) return true;
         const double real =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - _startedReal).count();

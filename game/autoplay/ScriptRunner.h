@@ -2,11 +2,17 @@
 //
 //   press TEXT     the visible, uncovered button whose label or object name is TEXT (waits up to 15 s
 //                  for one to become pressable), pressed and released through the pointer
-//   key K          escape (the back key), enter, space, backspace, tab (the hint) or a letter A-Z
-//   type WORD      the word's letters as key presses
+//   key K          escape (the back key), enter, space, backspace, tab, f1 or ? (the hint), or a
+//                  letter A-Z: one key, pressed whatever is on screen
+//   type WORD      the word's letters as key presses on the wheel
 //   drag WORD      across the wheel's letters through the real pointer path
+//                  (type and drag wait up to 5 s while the wheel takes no input, then fail)
+//   scroll TEXT N  N clicks of the mouse wheel over the visible widget TEXT (its object name, or a
+//                  text it shows): N > 0 turns it towards the player, down the list; N < 0 up
 //   wait SECONDS   that much game time
-//   settle         until no network request is open and no animation plays (at most 30 s of real time)
+//   settle         until no network request is open, no animation plays and nothing holds the
+//                  wheel for a moment (a compliment, the level-clear banner, the curtain); at most
+//                  30 s of real time
 //   shot FILE      a picture of the frame (needs a window; the offscreen driver serves)
 //   expect TEXT    within 5 s, some visible, uncovered text contains TEXT, or a filled word line of the
 //                  grid spells it
@@ -68,6 +74,8 @@ class ScriptRunner : public engine::Component {
     // What the steps see, for tests too: the visible, uncovered button named or labelled `text`.
     static engine::GameObject* FindPressable(engine::Scene& scene, std::string_view text);
     static bool TextVisible(engine::Scene& scene, std::string_view text);
+    // The first visible, uncovered object named TEXT or showing a text that contains it.
+    static engine::GameObject* FindVisible(engine::Scene& scene, std::string_view text);
     static std::string Tree(engine::Scene& scene);
 
     std::string_view typeName() const override { return "ScriptRunner"; }

@@ -41,6 +41,10 @@ bool LineDrawer::AcceptsInput() const {
     return !BoardSeams::Get().IsInGameInputBlocked();
 }
 
+bool LineDrawer::BlockedOnlyByCompliment() const {
+    return complimentUI != nullptr && complimentUI->IsShown() && !BoardSeams::Get().IsInGameInputBlocked();
+}
+
 std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::Vector3>& corners) {
     std::vector<engine::Vector2> out;
     if (corners.empty()) return out;

@@ -45,6 +45,9 @@ class LineDrawer : public engine::Component {
     // in progress ends without a word, and a pointer that is down when input is taken again starts
     // nothing until it is pressed anew.
     bool AcceptsInput() const;
+    // Input waits only for the compliment banner, which goes by itself within a second (the
+    // keyboard keeps what is typed meanwhile); false when anything else blocks it too.
+    bool BlockedOnlyByCompliment() const;
     // Drops the selection in progress without submitting it (a new level replaces the slots under
     // the finger); a finger still held goes on selecting from the new slots.
     void CancelDrag();

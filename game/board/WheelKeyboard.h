@@ -9,9 +9,18 @@
 //              with no word it is left to the screens as the back key
 //   Space      the shuffle button                 Tab, ?, F1   the hint button
 //
+// Keys typed while only the compliment banner holds the wheel up are kept, in order, a word's worth
+// (up to the first Enter, at most kMaxHeldKeys), and played in as soon as the banner has gone, so a
+// fast typist loses nothing to the banner that follows every good word of a streak. Escape drops
+// them. Under anything else (a dialog, the in-game menus, the level-clear banner, the curtain) keys
+// are dropped, as the finger's touches are.
+//
 // It must update before the screen controller so that Escape can be taken from it; the in-game
 // scene builds it with the wheel, ahead of the screens. Main thread only.
 #pragma once
+
+#include <cstddef>
+#include <deque>
 
 #include "engine/Component.h"
 #include "engine/tween/Tween.h"
@@ -26,6 +35,9 @@ class WheelKeyboard : public engine::Component {
   public:
     // The key the desktop backend and the script runner queue for the hint (Tab, '?', F1).
     static constexpr char HINT_KEY = '?';
+    // The most keys kept while the compliment banner shows (the longest wheel has 7 letters: room
+    // for its word, a few corrections and Enter).
+    static constexpr std::size_t kMaxHeldKeys = 16;
 
     // Set with the scene.
     LineDrawer* lineDrawer = nullptr;
@@ -39,13 +51,20 @@ class WheelKeyboard : public engine::Component {
     // Letters refused since the scene began (the wheel could not give them next).
     int refusedLetters = 0;
 
+    // The keys kept for the wheel while the compliment banner shows, oldest first.
+    const std::deque<char>& HeldKeys() const { return _held; }
+
     std::string_view typeName() const override { return "WheelKeyboard"; }
 
   protected:
     void update() override;
 
   private:
+    void play(char key);
+    void hold(char key);
     void refuse();
+
+    std::deque<char> _held;
 
     engine::TweenPtr _shake;
     engine::RectTransform* _shaken = nullptr;

@@ -21,9 +21,9 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WheelKeyboard.h"
-#include "game/scene/InGameLayout.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
+#include "game/scene/InGameLayout.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MessageText.h"
@@ -440,6 +440,7 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     rounded(price, Color(0, 0, 0, 0.3f), 20);
     Text* priceText = label(price, "", 30, look.textLight);
     out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
+    out.hintButton->setRepeatGuardSeconds(look.coinButtonRepeatGuard);
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
 
     // Keys play the wheel beside the pointer (built here, before the screens, so Escape can clear a
@@ -538,7 +539,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     layout->Add(&preview->gameObject(), Zone::Wheel, true);
     layout->Add(wheelObject, Zone::Wheel, true);
     layout->Add(complimentUI->m_MainPanel, Zone::Wheel, true);
-    for (engine::ui::Button* b : {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
+    for (engine::ui::Button* b :
+         {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
         layout->Add(&b->gameObject(), Zone::Wheel, false);
     layout->Add(&out.settingsButton->gameObject(), Zone::WindowLeft, false);
     layout->Add(coins, Zone::WindowRight, false);

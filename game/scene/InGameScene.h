@@ -92,6 +92,10 @@ struct InGameLook {
     engine::Color lineColor = engine::Color::hex(0xF28C38E6);
     engine::Color tileFace = engine::Color::hex(0xF3E4CFFF);
 
+    // A button that spends coins (the hint) takes a second press within this time as the same one:
+    // a double click buys once.
+    double coinButtonRepeatGuard = 0.3;
+
     // Tiles' tuning.
     float shuffleSeconds = 0.35f;
     float selectScale = 1.18f;

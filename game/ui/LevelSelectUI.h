@@ -1,7 +1,8 @@
 // The level select: a scrolling list of chapter entries; opening a chapter shows its levels. It
 // opens on the last unlocked chapter, scrolled to the top, with its list at the current level.
-// While a chapter is open the chapter list does not scroll; a spacer after the last chapter lets
-// one of the last four chapters reach the top. A full screen; the back key hides it. Main thread.
+// The chapter list scrolls while a chapter is open too (a drag or the wheel over the chapters below
+// it; the open chapter's levels scroll on their own); a spacer after the last chapter lets one of
+// the last four chapters reach the top. A full screen; the back key hides it. Main thread.
 #pragma once
 
 #include <functional>

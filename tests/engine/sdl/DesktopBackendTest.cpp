@@ -136,6 +136,35 @@ TEST_F(BackendTest, MouseAndTouchDriveThePointerInCanvasSpace) {
     EXPECT_TRUE(eng->input().pointerUp());
 }
 
+TEST_F(BackendTest, TheWheelAndATouchpadScrollWhereTheMouseIs) {
+    struct Case {
+        const char* what;
+        int x, y;  // whole notches
+        float preciseX, preciseY;
+        Uint32 direction;
+        Vector2 clicks;
+    } cases[] = {{"a notch up", 0, 1, 0, 1, SDL_MOUSEWHEEL_NORMAL, {0, 1}},
+                 {"three down", 0, -3, 0, -3, SDL_MOUSEWHEEL_NORMAL, {0, -3}},
+                 {"a touchpad's fraction", 0, 0, 0, 0.25f, SDL_MOUSEWHEEL_NORMAL, {0, 0.25f}},
+                 {"natural scrolling", 0, 2, 0, 2, SDL_MOUSEWHEEL_FLIPPED, {0, -2}},
+                 {"an old driver without precise values", 0, -1, 0, 0, SDL_MOUSEWHEEL_NORMAL, {0, -1}}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = c.x, e.wheel.y = c.y;
+        e.wheel.preciseX = c.preciseX, e.wheel.preciseY = c.preciseY;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 135, e.wheel.mouseY = 240;  // the middle of the window
+        send(e);
+        const auto& events = eng->input().beginFrame();
+        ASSERT_EQ(events.size(), 1u) << c.what;
+        EXPECT_EQ(events[0].kind, engine::Input::EventKind::Scroll) << c.what;
+        expectNear(events[0].position, {540, 960});
+        EXPECT_FLOAT_EQ(events[0].scroll.y, c.clicks.y) << c.what;
+        EXPECT_EQ(eng->input().scrollDelta(), c.clicks) << c.what;
+    }
+}
+
 TEST_F(BackendTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     struct Case {
         SDL_Keycode sym;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "anvil/accounts/AccountManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/board/Cell.h"
 #include "game/board/InputBoardUI.h"
@@ -12,6 +13,7 @@
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/board/WheelKeyboard.h"
 #include "game/board/WordRegion.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/ui/InGameScreen.h"
@@ -186,6 +188,21 @@ TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) 
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
 
+TEST_F(InGameSceneTest, ADoubleClickOnHintBuysOneHint) {
+    open(120);
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->addCoins(400);  // 600: five hints' worth
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));  // two frames later
+    EXPECT_EQ(glwtest::playerCoins(), 480);
+    // The hint key presses the same button, and counts as a press of it.
+    harness->engine().input().queueKey(UI::WheelKeyboard::HINT_KEY);
+    harness->step(1);
+    EXPECT_EQ(glwtest::playerCoins(), 480) << "within the guard of the clicks";
+    harness->advance(look.coinButtonRepeatGuard + 0.05);
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
+    EXPECT_EQ(glwtest::playerCoins(), 360) << "a press after a pause buys again";
+}
+
 TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
     open(1998);
     const std::vector<int> before = screen.wheel->indexes;
@@ -209,8 +226,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path :
-         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
-          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
+          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
