@@ -51,6 +51,7 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     game->onLevelCleared = [driver](std::int32_t level) { driver->OnLevelCleared(level); };
     game->onLevelRecovered = [driver](std::int32_t level) { driver->OnLevelRecovered(level); };
     game->onGameFinished = [driver] { driver->OnGameFinished(); };
+    game->onLevelUnreadable = [driver](std::int32_t level) { driver->OnLevelUnreadable(level); };
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/sdl/Png.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SystemLinks.h"
 
 namespace engine::sdl {
 
@@ -41,7 +42,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
             return copy;
         });
     // Links open in the system's browser (SDL hands them to the desktop's opener).
-    engine.application().setOpenURLHook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    engine.application().setOpenURLHook([](const std::string& url) { return openWithSystem(url); });
     b->syncScreenSize();
     return b;
 }

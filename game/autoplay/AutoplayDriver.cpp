@@ -134,7 +134,20 @@ void AutoplayDriver::OnLevelRecovered(std::int32_t level) {
     if (_finished) return;
     ++_levelsCleared;
     emit("autoplay: level " + std::to_string(level) + " cleared (recovered)");
+    if (level == GameLevelLoader::Instance()->LastLevel()) {
+        // The end of the game runs over the full board: the run ends at the main menu after it.
+        _gameFinished = true;
+        _awaitingLevel = true;
+        _path.clear();
+        return;
+    }
     if (untilLevel <= 0 || level >= untilLevel) finish({});
+}
+
+void AutoplayDriver::OnLevelUnreadable(std::int32_t level) {
+    if (_finished) return;
+    _level = level;
+    finish("its level file could not be read");
 }
 
 void AutoplayDriver::OnGameFinished() {

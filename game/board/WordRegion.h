@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -67,6 +68,10 @@ class WordRegion : public engine::Component {
     // Reports the level cleared (through the wheel) and returns true when every line is shown.
     bool CheckGameComplete();
     void HintClick();
+    // Letters bought with hints in an earlier showing of the level: the first `count` cells of each
+    // listed word's line show their letter with the hint look, at once and silently (a line is never
+    // completed this way; unknown words are passed over). Call after Load.
+    void ShowHintedLetters(const std::vector<std::pair<std::string, std::int32_t>>& hinted);
 
     // Where line i sits (bottom-left corner, grid-local); for the scene and tests.
     engine::Vector2 LinePosition(std::size_t i) const;

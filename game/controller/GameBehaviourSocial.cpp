@@ -28,7 +28,8 @@ using Anvil::Services::Accounts::ReturnCode;
 namespace {
 
 void reportEvent(std::string_view name) {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
 }
 
 // The player's last touch in screen pixels (origin top-left), where a tablet's sheet points.
@@ -156,19 +157,27 @@ void GameBehaviour::AskAFriend() {
 }
 
 void GameBehaviour::_shareScreenshot(const std::string& a_strFilePath) {
+    // The picture goes out through the native sheet with the store link (on the desktop: onto the
+    // clipboard, with a toast).
+    auto throughSheet = [a_strFilePath] {
+        if (!HasInstance()) return;
+        platform::native::ShareSheet sheet;
+        sheet.url = glw::build::kStoreUrl;
+        sheet.imagePath = a_strFilePath;
+        anchorAtLastTouch(Instance()->engine(), sheet);
+        platform::native::nativePlugin().showShareSheet(sheet, {});
+    };
     if (FacebookManager::HasInstance() && FacebookManager::Instance()->IsReady()) {
-        // The dialog's own failures reach no one: nothing more happens after it.
+        // A dialog that could not open (no browser) falls back to the sheet, so the press is never
+        // lost; a player who closed the dialog is left alone.
         FacebookManager::Instance()->ShareLink(glw::build::kStoreUrl, "TTL", "desc",
-                                               "file://" + a_strFilePath, {}, {});
+                                               "file://" + a_strFilePath, {},
+                                               [throughSheet](ReturnCode code, const std::string&) {
+                                                   if (code == ReturnCode::ERROR) throughSheet();
+                                               });
         return;
     }
-    // Without Facebook (not configured, or its SDK not started) the picture goes out through the
-    // native sheet with the store link.
-    platform::native::ShareSheet sheet;
-    sheet.url = glw::build::kStoreUrl;
-    sheet.imagePath = a_strFilePath;
-    anchorAtLastTouch(engine(), sheet);
-    platform::native::nativePlugin().showShareSheet(sheet, {});
+    throughSheet();
 }
 
 void GameBehaviour::ShareBranchLink() {

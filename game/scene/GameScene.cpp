@@ -29,6 +29,7 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     auto* controller = screens->addComponent<UIController>();
     controller->startAtLevel = startAtLevel;
     controller->m_InGameScreen = game.hud;
+    controller->m_FreeCoinsButton = &game.freeChipsButton->gameObject();
     controller->m_Compliment = game.complimentUI;
     controller->m_MainMenu = MenuScenes::BuildMainMenu(engine, screens, look.menu);
     controller->m_LevelSelectUI = LevelSelectScene::Build(engine, screens, look.levelSelect);

@@ -115,6 +115,7 @@ void LevelSelectUI::OnChapterButtonClicked(ChapterItemUI* a_item) {
 }
 
 void LevelSelectUI::Show() {
+    OnBackButtonClosedCallback = nullptr;
     BackButtonHandler::PushToBackButtonStack(this);
     if (m_PaddingImage != nullptr) m_PaddingImage->setAsLastSibling();
     ShowPanel();
@@ -124,9 +125,16 @@ void LevelSelectUI::Show() {
 }
 
 void LevelSelectUI::Hide() {
+    OnBackButtonClosedCallback = nullptr;
     // HidePanel leaves the back-key stack first; closing the chapters changes nothing there.
     CloseAllExpandedChapters();
     HidePanel();
+}
+
+void LevelSelectUI::OnBackButtonPressed() {
+    auto then = std::move(OnBackButtonClosedCallback);
+    Hide();
+    if (then) then();
 }
 
 void LevelSelectUI::onDestroy() {

@@ -30,6 +30,7 @@
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/native/NativePlugin.h"
 
 namespace Quenlit::Glyphwell {
@@ -76,7 +77,24 @@ void UIController::OpenURL(const std::string& url) {
         Log::Warning("GAME: No link configured for this button");
         return;
     }
-    if (!platform::native::nativePlugin().openURL(url)) Log::Warning("GAME: The link could not be opened");
+    platform::native::NativePlugin& plugin = platform::native::nativePlugin();
+    if (plugin.openURL(url)) return;
+    // The player is told on screen; the console stays quiet. Without a browser the player still gets
+    // the address, to open it elsewhere.
+    Log::Info("GAME: The link could not be opened");
+    engine::Engine* running = engine::Engine::current();
+    const bool copied = running != nullptr && running->application().setClipboardText(url);
+    plugin.showToast(copied ? "Could not open the link: copied to the clipboard" : "Could not open the link");
+}
+
+bool UIController::HasAdsNetwork() {
+    return platform::ads::adsSdk().hasNetwork();
+}
+
+void UIController::RefreshFreeCoinsButton() {
+    UIController* ui = Instance();
+    if (ui == nullptr || ui->m_FreeCoinsButton == nullptr) return;
+    ui->m_FreeCoinsButton->setActive(HasAdsNetwork() || !GameBehaviour::HasRated());
 }
 
 void UIController::update() {
@@ -85,6 +103,9 @@ void UIController::update() {
     if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
         _levelOpened = true;
         if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+        // A reward left owed by an earlier run comes up over the level (not over a level that could
+        // not be loaded: that notice leads to the main menu).
+        if (m_InGameScreen == nullptr || m_InGameScreen->IsShown()) game().OfferOwedRewards();
     }
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;
@@ -99,6 +120,13 @@ void UIController::start() {
 }
 
 void UIController::OnFreeChipsButtonClicked() {
+    if (!HasAdsNetwork()) {
+        // No video can ever come: the button offers the rating (whose reward is coins) until it has
+        // been taken up, and then goes.
+        m_bRatingForFreeCoinShowed = true;
+        if (!GameBehaviour::Instance()->ShowRatingDialog()) RefreshFreeCoinsButton();
+        return;
+    }
     if (!m_bRatingForFreeCoinShowed) {
         const bool shown = GameBehaviour::Instance()->ShowRatingDialog();
         m_bRatingForFreeCoinShowed = true;
@@ -110,6 +138,7 @@ void UIController::OnFreeChipsButtonClicked() {
 
 void UIController::WireScreens() {
     const bool facebook = GameBehaviour::IsFacebookAvailable();
+    RefreshFreeCoinsButton();
 
     if (UI::MessageText* toast = m_ShareToast)
         platform::native::nativePlugin().setToastPresenter(

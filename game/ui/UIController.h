@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
@@ -69,6 +71,8 @@ class UIController : public engine::Component {
     // The dialogs of sign-ins that wait for the player: Facebook's code, Google's consent page.
     UI::FacebookCodeDialogUI* m_FacebookCodeDialog = nullptr;
     UI::BrowserSignInDialogUI* m_BrowserSignInDialog = nullptr;
+    // The in-game screen's free-coins button (the "+" beside the balance).
+    engine::GameObject* m_FreeCoinsButton = nullptr;
 
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
@@ -102,8 +106,15 @@ class UIController : public engine::Component {
     // the level-clear banner is shown.
     bool IsInGameSubMenuActive(bool countCompliment = true) const;
 
-    // Opens a link in the system's browser (through the native plug-in).
+    // Opens a link in the system's browser (through the native plug-in). When it cannot be opened
+    // (no browser), the address goes to the clipboard and the toast says so.
     static void OpenURL(const std::string& url);
+
+    // Whether rewarded videos can come at all (an advertising network stands behind the SDK).
+    static bool HasAdsNetwork();
+    // The free-coins button is shown while it can lead somewhere: always with an advertising
+    // network; without one, while the rating offer (its only reward) has not been taken up.
+    static void RefreshFreeCoinsButton();
 
     bool RatingForFreeCoinShowed() const { return m_bRatingForFreeCoinShowed; }
 

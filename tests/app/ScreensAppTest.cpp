@@ -26,7 +26,8 @@ struct Outcome {
 class ScratchDir {
   public:
     explicit ScratchDir(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("glw-screens-" + name + "-" + std::to_string(::getpid()))) {
+        : path_(std::filesystem::temp_directory_path() /
+                ("glw-screens-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~ScratchDir() {
@@ -43,9 +44,9 @@ Outcome run(const ScratchDir& dir, const std::string& args, const std::string& s
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
     const auto log = dir / "output.txt";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " + args +
-                            " --script '" + file.string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
-                            log.string() + "' 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " +
+                            args + " --script '" + file.string() + "' --data-dir '" +
+                            (dir / "data").string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -91,14 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"splash", 0.5, {"Glyphwell", "Loading your puzzles"}},
         ScreenCase{"main-menu", 0.5, {"PLAY", "SETTINGS", "MORE GAMES", "Spin the letters"}},
         ScreenCase{"level-select", 0.6, {"CHAPTERS", "CHAPTER 1", "LEVEL 1", "CHAPTER 2"}},
-        ScreenCase{"settings", 0.5, {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
+        ScreenCase{"settings",
+                   0.5,
+                   {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
         ScreenCase{"in-game-options", 0.5, {"PAUSED", "RESUME", "CHAPTERS", "HOME"}},
         ScreenCase{"tutorial", 0.5, {"HOW TO PLAY", "Spell a word", "Slide your finger"}},
         ScreenCase{"rating", 0.5, {"ENJOYING GLYPHWELL?", "RATE NOW", "LATER", "200 FREE COINS"}},
         ScreenCase{"other-games", 0.5, {"MORE GAMES", "Marlow", "DOWNLOAD"}},
         ScreenCase{"quit-question", 0.5, {"QUIT", "Are you sure you want to quit?", "Yes", "No"}},
-        ScreenCase{"level-clear", 1.2, {"LEVEL CLEAR"}},
-        ScreenCase{"transition", 0.3, {"Next puzzle"}},
+        ScreenCase{"level-clear", 1.2, {"LEVEL CLEAR"}}, ScreenCase{"transition", 0.3, {"Next puzzle"}},
         ScreenCase{"in-game", 0.5, {"Level 12", "SHUFFLE", "HINT", "BONUS"}}),
     [](const auto& info) {
         std::string name = info.param.scene;
@@ -124,6 +126,29 @@ TEST(ScriptCommandLine, AWalkPassesHeadlessAndAFailingStepIsNamed) {
     const Outcome shot = run(dir, "--headless", "shot x.png\n");
     EXPECT_EQ(shot.code, 1) << shot.output;
     EXPECT_NE(shot.output.find("needs a window"), std::string::npos) << shot.output;
+}
+
+TEST(ScriptCommandLine, TheSlotMachineSceneSpinsForTheSignedInPlayerAndPaysIntoTheProfile) {
+    ScratchDir dir("spin");
+    // The spin waits for the start-up's sign-in: nothing is paid or stored before a profile is loaded.
+    const Outcome o =
+        run(dir, "--headless --scene slot-machine", "expect LUCKY SPIN\nwait 12\npress COLLECT\nwait 3\n");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.find("error:"), std::string::npos) << "a quiet console:\n" << o.output;
+    const auto shown = dir / "account.txt";
+    const std::string cmd = "'" + (std::filesystem::path(GLW_BINARY_DIR) / "glyphwell-tool").string() +
+                            "' account show --data-dir '" + (dir / "data").string() + "' > '" +
+                            shown.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(shown);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string account = text.str();
+    const auto at = account.find("coins: ");
+    ASSERT_NE(at, std::string::npos) << account;
+    const long coins = std::stol(account.substr(at + 7));
+    EXPECT_GE(coins, 200 + 50) << "the welcome coins and the spin's prize:\n" << account;
+    EXPECT_LT(coins, 200 + 250) << account;
 }
 
 TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {

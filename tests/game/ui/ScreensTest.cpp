@@ -5,6 +5,7 @@
 
 #include "engine/ui/Toggle.h"
 #include "game/services/BGMusic.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
@@ -16,6 +17,8 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
+#include "glw/BuildSettings.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/analytics/FakeAnalyticsClient.h"
 #include "tests/game/ui/GameFixture.h"
 
@@ -256,7 +259,9 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 // The screen controller's wiring -------------------------------------------------------------------
 
-TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
+TEST_F(ScreensTest, WithAnAdsNetworkFreeCoinsOffersTheRatingOnceARunThenTheVideo) {
+    auto ads = std::make_shared<platform::ads::FakeAdsSdk>();
+    platform::ads::setAdsSdk(ads);
     startAtLevel = 3;
     restart();
     settle();
@@ -274,7 +279,43 @@ TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
     EXPECT_FALSE(ui().RatingDialog()->IsShown()) << "once a run";
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].name, "v4vc");
-    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "the desktop never has a video";
+    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "no video cached yet";
+    platform::analytics::setClient(nullptr);
+    harness.reset();
+    platform::ads::setAdsSdk(nullptr);
+}
+
+TEST_F(ScreensTest, WithoutAnAdsNetworkFreeCoinsOffersOnlyTheRatingAndGoesOnceItIsTaken) {
+    startAtLevel = 3;
+    restart();
+    settle();
+    auto analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
+    platform::analytics::setClient(analytics);
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
+    for (int press_ = 0; press_ < 2; ++press_) {
+        ASSERT_TRUE(press("FreeChipsButton")) << "press " << press_;
+        settle();
+        EXPECT_TRUE(ui().RatingDialog()->IsShown()) << "every press offers the rating, press " << press_;
+        EXPECT_FALSE(ui().MessageDialog()->IsShown()) << "never the video's OOPS!";
+        harness->back();  // rate later
+        settle();
+    }
+    EXPECT_TRUE(analytics->events.empty()) << "no video asked for";
+    ASSERT_TRUE(press("FreeChipsButton"));
+    settle();
+    const std::int64_t before = Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
+    ASSERT_TRUE(press("RATE NOW"));
+    harness->advance(2.5);
+    ASSERT_TRUE(ui().BonusDialog()->IsShown()) << "the rating's reward";
+    ASSERT_TRUE(press("COLLECT"));
+    settle(1.5);
+    EXPECT_GT(Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins(), before);
+    EXPECT_FALSE(ui().m_FreeCoinsButton->activeSelf()) << "with nothing left to give, the button goes";
+    // Still gone on the next level and after a restart.
+    restart();
+    settle();
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
+    EXPECT_FALSE(ui().m_FreeCoinsButton->activeSelf());
     platform::analytics::setClient(nullptr);
 }
 
@@ -299,6 +340,41 @@ TEST_F(ScreensTest, MoreGamesOpensTheConfiguredLinkAndNotThePages) {
     ASSERT_EQ(plugin->openedUrls.size(), 2u);
     EXPECT_EQ(plugin->openedUrls[1], config->GameDataConfig.MarlowPromotionalLink);
 }
+
+// Without a browser a link cannot open: the player is told, and gets the address to open elsewhere.
+struct UnopenedLinkCase {
+    const char* name;
+    std::function<void(GameFixture&)> follow;  // from the main menu
+    std::function<std::string()> address;
+};
+
+class UnopenedLinkTest : public GameFixture, public ::testing::WithParamInterface<UnopenedLinkCase> {};
+
+TEST_P(UnopenedLinkTest, TheAddressGoesToTheClipboardAndAToastSaysSo) {
+    toMainMenu();
+    plugin->openResult = false;  // nothing opens links here
+    GetParam().follow(*this);
+    harness->advance(0.2);
+    const std::string toast = "Could not open the link: copied to the clipboard";
+    ASSERT_FALSE(plugin->toasts.empty());
+    EXPECT_EQ(plugin->toasts.back(), toast);
+    EXPECT_TRUE(visible(toast)) << "shown over the screen";
+    EXPECT_EQ(harness->engine().application().clipboardText(), GetParam().address());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UnopenedLinkTest,
+    ::testing::Values(UnopenedLinkCase{"MoreGames",
+                                       [](GameFixture& f) { ASSERT_TRUE(f.press("MoreGamesButton")); },
+                                       [] { return GameConfig::Config()->GameDataConfig.MoreGameLink; }},
+                      UnopenedLinkCase{"TheRatingsStorePage",
+                                       [](GameFixture& f) {
+                                           ASSERT_TRUE(f.controller().ShowRatingDialog());
+                                           f.settle();
+                                           ASSERT_TRUE(f.press("RATE NOW"));
+                                       },
+                                       [] { return std::string(glw::build::kStoreUrl); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreensTest, OnlyWebLinksAreHandedToTheBrowser) {
     for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b", "http:"})

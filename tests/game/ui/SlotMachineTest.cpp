@@ -177,18 +177,30 @@ TEST_F(SlotMachineTest, CollectIsShownButNotPressableUntilEveryReelRests) {
     EXPECT_FALSE(harness->isActive("SlotMachine/Blocker"));
 }
 
-TEST_F(SlotMachineTest, BackHidesWithoutRunningACallback) {
+TEST_F(SlotMachineTest, BackSpinsThenWaitsForTheReelsThenCollectsButNeverHidesUnpaid) {
     open();
-    int called = 0;
-    slots.screen->OnCollectButtonClickedCallback = [&called] { ++called; };
-    slots.screen->OnSpinButtonClickedCallback = [&called] { ++called; };
-    slots.screen->StartSlotMachine();
+    int spun = 0, collected = 0;
+    slots.screen->OnSpinButtonClickedCallback = [&spun] { ++spun; };
+    slots.screen->OnCollectButtonClickedCallback = [&collected] { ++collected; };
+    slots.screen->OnBackButtonPressed();
+    EXPECT_EQ(spun, 1) << "the first back key spins";
+    EXPECT_TRUE(slots.screen->IsSpinning());
     harness->advance(0.5);
     slots.screen->OnBackButtonPressed();
-    EXPECT_TRUE(slots.screen->IsShown()) << "shown until the hide animation has played back";
+    EXPECT_EQ(spun, 1);
+    EXPECT_EQ(collected, 0) << "nothing while the reels run";
+    slots.screen->StopSlotMachine({}, UI::SlotMachineScreen::PrizeDigits(75));
+    ASSERT_TRUE(harness->stepUntil([&] { return !slots.screen->IsSpinning(); }, 9));
+    slots.screen->OnBackButtonPressed();
+    EXPECT_EQ(collected, 1) << "once the reels rest, the back key collects";
+    slots.screen->OnBackButtonPressed();
+    slots.screen->OnCollectButtonClicked();
+    EXPECT_EQ(collected, 1) << "one collection per showing, however often it is asked for";
+    bool hidden = false;
+    slots.screen->OnHiddenCallback = [&] { hidden = !slots.screen->IsShown(); };
     harness->advance(0.4);
     EXPECT_FALSE(slots.screen->IsShown());
-    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(hidden) << "the hidden callback runs once the panel is inactive";
 }
 
 TEST(SlotMachinePrize, DigitsAreHundredsTensAndUnits) {
