@@ -86,8 +86,8 @@ class Log {
     static std::vector<std::string> sinkNames();
 
     // Puts the logger back to its state at process start: no sinks, empty buffer, DEFAULT mask,
-    // stack traces on, immediate mode and single-line mode off. For tests that quit and start the game again
-    // in one process.
+    // stack traces on, immediate mode and single-line mode off. For tests that quit and start the
+    // game again in one process.
     static void resetForRestart();
 
     // The stack block for `frames` (innermost first): "\n\n[STACK]" followed by one
