@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/sdl/Png.h"
+#include "glw/BuildSettings.h"
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
     ScratchDir dir("level");
     const Outcome o = run(dir, "--headless --level 7", "expect Level 7\nabsent Loading\nabsent PLAY\n");
     EXPECT_EQ(o.code, 0) << o.output;
+}
+
+// A warning as the game's console prints it: one line in a player's build (the suite's default), with
+// the stack block under it in a development build. Headless, the other games' link has nowhere to go.
+TEST(GameConsole, AWarningIsOneLineInAPlayersBuild) {
+    ScratchDir dir("console");
+    const Outcome o =
+        run(dir, "--headless --scene other-games", "settle\npress DownloadMarlowButton\nsettle\n");
+    EXPECT_EQ(o.code, 0) << o.output;
+    const std::string warning = ": WARNING: ";
+    const std::string message = ": GAME: The link could not be opened";
+    const auto at = o.output.find(message);
+    ASSERT_NE(at, std::string::npos) << o.output;
+    const auto lineStart = o.output.rfind('\n', at) == std::string::npos ? 0 : o.output.rfind('\n', at) + 1;
+    EXPECT_NE(o.output.substr(lineStart, at - lineStart).find(warning), std::string::npos) << o.output;
+    const std::string after = o.output.substr(at + message.size());
+    if (glw::build::kDevelopmentBuild) {
+        EXPECT_TRUE(after.starts_with("\n\n[STACK]\n - ")) << o.output;
+    } else {
+        EXPECT_TRUE(after.empty() || after.front() == '\n') << o.output;
+        EXPECT_EQ(o.output.find("[STACK]"), std::string::npos) << o.output;
+    }
 }
 
 }  // namespace
