@@ -21,9 +21,9 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WheelKeyboard.h"
-#include "game/scene/InGameLayout.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
+#include "game/scene/InGameLayout.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MessageText.h"
@@ -538,7 +538,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     layout->Add(&preview->gameObject(), Zone::Wheel, true);
     layout->Add(wheelObject, Zone::Wheel, true);
     layout->Add(complimentUI->m_MainPanel, Zone::Wheel, true);
-    for (engine::ui::Button* b : {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
+    for (engine::ui::Button* b :
+         {out.shuffleButton, out.hintButton, out.askAFriendButton, out.topCenterButton})
         layout->Add(&b->gameObject(), Zone::Wheel, false);
     layout->Add(&out.settingsButton->gameObject(), Zone::WindowLeft, false);
     layout->Add(coins, Zone::WindowRight, false);
@@ -550,6 +551,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
         objects.wheel->RefreshSlotPositions();
         FitGridPanel(objects);
     };
+    // The panel behind the grid is laid out with every level the grid takes, whoever loads it.
+    grid->onLinesPlaced = [objects] { FitGridPanel(objects); };
     out.layout = layout;
     return out;
 }

@@ -3,7 +3,9 @@
 // through the real pointer and the screen's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/ui/CanvasGroup.h"
 #include "game/board/Cell.h"
@@ -13,6 +15,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WordRegion.h"
+#include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
@@ -209,8 +212,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path :
-         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
-          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
+          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
@@ -246,5 +249,48 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         EXPECT_LE(r.yMax(), grid.yMax() + 0.5f) << line->Answer();
     }
 }
+
+// The panel behind the grid is the card the level's words are written on: every line on it, no
+// more than a cell of card round them, whichever level came before and however the level arrived
+// (the level flow hands the next level to the screen, not to the session).
+struct PanelCase {
+    const char* name;
+    int first, next;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class GridPanelTest : public InGameSceneTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(GridPanelTest, ThePanelHoldsTheLinesOfTheLevelOnTheBoard) {
+    open(GetParam().first);
+    const auto* puzzle = GameLevelLoader::Instance()->GetPuzzle(GetParam().next);
+    ASSERT_NE(puzzle, nullptr);
+    screen.hud->LoadLevel(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, -1, 0, 0);
+    harness->step(1);
+    ASSERT_EQ(screen.grid->lines.size(), puzzle->answersMain.size());
+    engine::Rect box = screen.grid->lines.front()->transform().worldRect();
+    for (auto* line : screen.grid->lines) {
+        const engine::Rect r = line->transform().worldRect();
+        const float x0 = std::min(box.xMin(), r.xMin()), y0 = std::min(box.yMin(), r.yMin());
+        const float x1 = std::max(box.xMax(), r.xMax()), y1 = std::max(box.yMax(), r.yMax());
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const engine::Rect panel = harness->find("InGame/GridPanel")->transform().worldRect();
+    const float cell = screen.grid->cellSize;
+    for (const auto& [inside, outside, side] :
+         {std::tuple{box.xMin(), panel.xMin(), "left"}, std::tuple{panel.xMax(), box.xMax(), "right"},
+          std::tuple{box.yMin(), panel.yMin(), "bottom"}, std::tuple{panel.yMax(), box.yMax(), "top"}}) {
+        EXPECT_GT(inside, outside) << side << ": a line sticks out of the panel";
+        EXPECT_LT(inside - outside, cell) << side << ": more than a cell of empty panel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GridPanelTest,
+                         ::testing::Values(PanelCase{"TwoWordsThenFour", 10, 11},
+                                           PanelCase{"FourWordsThenTwo", 11, 10},
+                                           PanelCase{"ThreeColumnsThenOne", 1998, 10},
+                                           PanelCase{"OneColumnThenThree", 10, 1998}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
