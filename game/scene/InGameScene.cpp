@@ -549,6 +549,7 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
         if (objects.lineDrawer->lineRenderer != nullptr)
             objects.lineDrawer->lineRenderer->setWidth(look.lineWidth * wheelScale);
         objects.wheel->RefreshSlotPositions();
+        objects.lineDrawer->SlotsMoved();  // a word in progress: its line follows the letters
         FitGridPanel(objects);
     };
     // The panel behind the grid is laid out with every level the grid takes, whoever loads it.
