@@ -86,7 +86,9 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     wanted.positioned = options.positioned;
     wanted.x = options.x;
     wanted.y = options.y;
-    const WindowPlacement first = openingPlacement(wanted, usableAreas());
+    // The offscreen driver's made-up display is no screen anyone looks at: its windows (pictures,
+    // tests) keep the size they ask for.
+    const WindowPlacement first = offscreen ? wanted : openingPlacement(wanted, usableAreas());
     const int x = first.positioned ? first.x : int(SDL_WINDOWPOS_CENTERED);
     const int y = first.positioned ? first.y : int(SDL_WINDOWPOS_CENTERED);
     v->m_window = SDL_CreateWindow(options.title.c_str(), x, y, first.width, first.height,
@@ -115,7 +117,7 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     }
     // After the renderer: making one may open the window afresh (SDL does so to give it an OpenGL
     // surface), at its inside's corner taken as the frame's.
-    v->settlePlacement(wanted, !offscreen);
+    if (!offscreen) v->settlePlacement(wanted);
     v->m_rendererName = nameOf(v->m_renderer, &v->m_vsync);
     v->m_software = v->m_rendererName == "software";
     // SDL's software renderer reports vsync but does not wait for the display: pace it by hand.
@@ -150,7 +152,7 @@ SdlVideo::~SdlVideo() {
     if (m_videoStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void SdlVideo::settlePlacement(const WindowPlacement& wanted, bool framed) {
+void SdlVideo::settlePlacement(const WindowPlacement& wanted) {
     // A window manager tells the frame a moment after the window is mapped (the events that bring
     // it stay queued for the loop); without one there is no frame to wait for.
     SdlDesktopWindow window(m_window);
@@ -159,7 +161,7 @@ void SdlVideo::settlePlacement(const WindowPlacement& wanted, bool framed) {
         const FrameBorders b = window.frame();
         return b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0;
     };
-    while (framed && unframed() && SDL_GetTicks64() < giveUp) {
+    while (unframed() && SDL_GetTicks64() < giveUp) {
         SDL_PumpEvents();
         SDL_Delay(5);
     }

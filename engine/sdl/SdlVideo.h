@@ -22,7 +22,8 @@ struct WindowOptions {
     // Where the window opens (points, the top-left corner of its frame); not positioned = centred.
     // Size and place are fitted to the displays there are (WindowPlacement::fittedTo): a window
     // larger than its display shrinks to it, and one left off the screens (a display unplugged)
-    // comes back far enough to be taken hold of.
+    // comes back far enough to be taken hold of (not under the offscreen driver, whose display is
+    // made up).
     bool positioned = false;
     int x = 0;
     int y = 0;
@@ -60,9 +61,8 @@ class SdlVideo {
 
   private:
     SdlVideo() = default;
-    // Fits the open window to the displays once its frame is known (`framed`: a desktop that may
-    // frame it; the offscreen driver does not).
-    void settlePlacement(const WindowPlacement& wanted, bool framed);
+    // Fits the open window to the displays once its frame is known.
+    void settlePlacement(const WindowPlacement& wanted);
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
