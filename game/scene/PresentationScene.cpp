@@ -114,9 +114,9 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     Kit::Rounded(backdrop, p.skyTop.withAlpha(0.45f), 0);
     ui->m_BGImage = backdrop;
 
-    // The curtain: the menu's sky with the title, rolled up from the bottom when it opens.
+    // The curtain: the menu's sky with the title, lifted off the top when it opens (moved whole:
+    // squeezing it would squash the title's wheel and the sky's round glows into ellipses).
     GameObject* curtain = Kit::Stretched(s, panel, "Curtain");
-    curtain->transform().setPivot({0.5f, 1});
     Kit::Sky(s, curtain, p, canvas);
     MenuLook title;
     title.palette = p;
@@ -124,7 +124,7 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     MenuScenes::BuildTitle(s, curtain, title);
     GameObject* hem = Kit::At(s, curtain, "Hem", {canvas.x * 0.5f, 10}, {canvas.x, 20});
     Kit::Rounded(hem, p.gold, 0);
-    ui->m_TentOpenTween = Kit::Animation(curtain, Property::LocalScale, {1, 1, 1}, {1, 0, 1},
+    ui->m_TentOpenTween = Kit::Animation(curtain, Property::AnchoredPosition, {0, 0}, {0, canvas.y},
                                          look.curtainOpenSeconds, engine::Ease::InOutSine);
     for (int side = 0; side < 2; ++side) {
         GameObject* light = Kit::At(s, panel, side == 0 ? "LightLeft" : "LightRight",

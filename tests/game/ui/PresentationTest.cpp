@@ -221,4 +221,26 @@ TEST_F(PresentationTest, TheCurtainCoversTheSetUpAndThenGoes) {
     EXPECT_EQ(gone, 2);
 }
 
+// Whatever the curtain does as it comes and goes, it moves, fades or scales evenly: nothing of it
+// (the title's wheel, the sky's round glows) is ever drawn squeezed into an ellipse.
+TEST_F(PresentationTest, TheCurtainNeverStretchesWhatItShows) {
+    UI::TransitionEffect* curtain = ui().TransitionEffect();
+    curtain->Show(nullptr, nullptr);
+    int frames = 0;
+    while (curtain->IsPlaying() && frames < 300) {
+        harness->step(1);
+        ++frames;
+        std::vector<engine::GameObject*> open{&curtain->gameObject()};
+        while (!open.empty()) {
+            engine::GameObject* o = open.back();
+            open.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            const engine::Vector2 scale = o->transform().lossyScale();
+            ASSERT_NEAR(scale.x, scale.y, 1e-4f) << o->name() << " at frame " << frames;
+            for (engine::GameObject* child : o->children()) open.push_back(child);
+        }
+    }
+    EXPECT_FALSE(curtain->IsPlaying()) << "the curtain ends";
+}
+
 }  // namespace
