@@ -40,28 +40,6 @@ using engine::Vector2;
 using engine::ui::Image;
 using engine::ui::Text;
 
-// The banner fades only the glow behind it; each ray keeps its strength relative to the glow, so
-// the rays come and go with it instead of lingering while the banner closes.
-class FollowGlowAlpha : public engine::Component {
-  public:
-    FollowGlowAlpha(const Image* glow, Image* ray, float glowFull)
-        : glow_(glow), ray_(ray), glowFull_(glowFull) {
-        strength_ = ray->color().a;
-    }
-
-  protected:
-    void lateUpdate() override {
-        const float share = std::clamp(glow_->color().a / glowFull_, 0.0f, 1.0f);
-        ray_->setColor(ray_->color().withAlpha(strength_ * share));
-    }
-
-  private:
-    const Image* glow_;
-    Image* ray_;
-    float glowFull_;
-    float strength_ = 0;
-};
-
 // An object placed by its centre at a canvas point of its parent's rectangle (bottom-left origin).
 GameObject* at(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 centre,
                Vector2 size) {
@@ -264,8 +242,8 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     for (int k = 0; k < 6; ++k) {
         GameObject* ray = centred(scene, lights, "Ray", {640, 40});
         ray->transform().setLocalRotation(30.0f * float(k));
-        Image* rayImage = rounded(ray, look.lights.withAlpha(0.22f), 20);
-        ray->addComponent<FollowGlowAlpha>(lightsImage, rayImage, 0.5f);
+        // The banner fades only the glow; each ray keeps its strength relative to it.
+        Kit::FollowAlphaOf(lightsImage, rounded(ray, look.lights.withAlpha(0.22f), 20), 0.5f);
     }
 
     GameObject* textHolder = centred(scene, panel, "TextHolder", {780, 150});

@@ -226,6 +226,21 @@ void CentreActiveChildren::lateUpdate() {
     }
 }
 
+FollowAlpha::FollowAlpha(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull)
+    : m_leader(leader), m_follower(follower), m_leaderFull(leaderFull), m_strength(follower->alpha()) {}
+
+void FollowAlpha::lateUpdate() {
+    const float share = m_leaderFull > 0 ? std::clamp(m_leader->alpha() / m_leaderFull, 0.0f, 1.0f) : 0.0f;
+    m_follower->setAlpha(m_strength * share);
+}
+
+void FollowAlphaOf(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull) {
+    auto* follow = follower->gameObject().addComponent<FollowAlpha>(leader, follower, leaderFull);
+    (void)follow;
+    const float share = leaderFull > 0 ? std::clamp(leader->alpha() / leaderFull, 0.0f, 1.0f) : 0.0f;
+    follower->setAlpha(follower->alpha() * share);
+}
+
 engine::TweenAnimation* Animation(GameObject* o, Property property, engine::TweenAnimation::Value from,
                                   engine::TweenAnimation::Value to, double seconds, engine::Easing ease) {
     auto* a = o->addComponent<engine::TweenAnimation>();

@@ -133,6 +133,27 @@ class CentreActiveChildren : public engine::Component {
     void lateUpdate() override;
 };
 
+// Keeps a graphic's opacity in step with a leading one's, late in every frame: the follower is at
+// the opacity it was built with while the leader is at `leaderFull`, and fades with it. Parts a
+// timeline does not fade itself (a banner's rays, its trophy) come and go with the layer they
+// belong to instead of lingering.
+class FollowAlpha : public engine::Component {
+  public:
+    FollowAlpha(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull);
+    std::string_view typeName() const override { return "FollowAlpha"; }
+
+  protected:
+    void lateUpdate() override;
+
+  private:
+    const engine::ui::Graphic* m_leader;
+    engine::ui::Graphic* m_follower;
+    float m_leaderFull;
+    float m_strength;
+};
+// Adds a FollowAlpha on the follower's object and puts the follower in step at once.
+void FollowAlphaOf(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull);
+
 // Scene-configured animations (engine::TweenAnimation, not playing until asked).
 engine::TweenAnimation* Animation(engine::GameObject* o, engine::TweenAnimation::Property property,
                                   engine::TweenAnimation::Value from, engine::TweenAnimation::Value to,

@@ -2,6 +2,7 @@
 // flights, the level-clear banner, the toast and the curtain between levels.
 #include "anvil/common/utilities/ObjectPooler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/CoinFlyObject.h"
 #include "game/ui/InGameScreen.h"
@@ -177,6 +178,30 @@ TEST_F(PresentationTest, TheBannerShowsThenHidesAndTheNextShowStartsWhereTheHide
     EXPECT_GE(banner->m_TextHolderPanel->transform().localScale().x, 0.5f)
         << "from half size, not from nothing";
     EXPECT_EQ(banner->m_LabelText->text(), "CHAPTER CLEAR");
+}
+
+// Every layer of the banner fades with the hide: on the last frame it is drawn, nothing of it is
+// left standing out over the board (its trophy, its rays, the shine on its plate).
+TEST_F(PresentationTest, NothingOfTheBannerOutlastsItsHide) {
+    UI::LevelClearUI* banner = ui().LevelClearPanel();
+    banner->Show("LEVEL CLEAR", nullptr);
+    harness->advance(1.2);
+    std::vector<std::pair<engine::ui::Graphic*, float>> shown;
+    for (auto* g : banner->m_MainPanel->getComponentsInChildren<engine::ui::Graphic>())
+        if (g->alpha() > 0.05f) shown.push_back({g, g->alpha()});
+    ASSERT_GT(shown.size(), 10u) << "the banner is up";
+    bool hidden = false;
+    banner->Hide([&hidden] { hidden = true; });
+    std::vector<std::pair<engine::ui::Graphic*, float>> last;
+    for (int frame = 0; frame < 120 && !hidden; ++frame) {
+        last.clear();
+        for (auto& [g, full] : shown) last.push_back({g, g->alpha()});
+        harness->step(1);
+    }
+    ASSERT_TRUE(hidden);
+    for (auto& [g, alpha] : last)
+        EXPECT_LT(alpha, 0.05f) << g->gameObject().name() << " is still drawn at " << alpha
+                                << " as the banner goes";
 }
 
 // The toast ------------------------------------------------------------------------------------
