@@ -411,12 +411,15 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.shuffleButton = roundButton(scene, root, "Shuffle", look.shuffleCentre, look, "SHUFFLE");
     shuffleIcon(scene, &out.shuffleButton->gameObject(), look);
     out.hintButton = roundButton(scene, root, "HintButton", look.hintCentre, look, "HINT");
-    GameObject* hintBulb = centred(scene, &out.hintButton->gameObject(), "Bulb", {70, 70}, {0, 12});
+    const float bulb = look.hintBulbSize;
+    GameObject* hintBulb =
+        centred(scene, &out.hintButton->gameObject(), "Bulb", {bulb, bulb}, {0, look.hintBulbY});
     ellipse(hintBulb, look.gold);
-    label(centred(scene, hintBulb, "Mark", {70, 70}), "?", 54, look.ink);
-    GameObject* price = centred(scene, &out.hintButton->gameObject(), "Price", {110, 40}, {0, -40});
-    rounded(price, Color(0, 0, 0, 0.3f), 20);
-    Text* priceText = label(price, "", 30, look.textLight);
+    label(centred(scene, hintBulb, "Mark", {bulb, bulb}), "?", bulb * 0.77f, look.ink);
+    GameObject* price =
+        centred(scene, &out.hintButton->gameObject(), "Price", look.hintPriceSize, {0, look.hintPriceY});
+    rounded(price, Color(0, 0, 0, 0.3f), look.hintPriceSize.y * 0.5f);
+    Text* priceText = label(price, "", look.hintPriceTextSize, look.textLight);
     out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
 

@@ -111,6 +111,13 @@ struct InGameLook {
     engine::Vector2 askAFriendCentre{130, 420};
     engine::Vector2 bonusBoxCentre{950, 420};
     float topButtonSize = 110;
+    // Inside the hint button's ring (150 across, 5 thick): the bulb above, the price pill below,
+    // both clear of the ring and of each other.
+    float hintBulbSize = 60;
+    float hintBulbY = 20;
+    engine::Vector2 hintPriceSize{92, 34};
+    float hintPriceY = -32;
+    float hintPriceTextSize = 28;
 
     // Entrance: fade and a short slide up.
     float showSeconds = 0.3f;

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/board/Cell.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LetterUI.h"
@@ -248,6 +250,32 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         EXPECT_GE(r.yMin(), grid.yMin() - 0.5f);
         EXPECT_LE(r.yMax(), grid.yMax() + 0.5f) << line->Answer();
     }
+}
+
+// The hint button's bulb and price stand inside its ring, clear of it and of each other: the
+// pill's farthest point (a rounded corner's edge) lies within the ring's inner edge.
+TEST_F(InGameSceneTest, TheHintPriceSitsInsideTheHintButtonsRing) {
+    open(120);
+    auto* ring = harness->find("InGame/HintButton/Ring")->getComponent<engine::ui::Image>();
+    const engine::Rect ringRect = ring->gameObject().transform().worldRect();
+    const float inner = ringRect.width * 0.5f - ring->outlineWidth();
+    auto* pill = harness->find("InGame/HintButton/Price")->getComponent<engine::ui::Image>();
+    const engine::Rect price = pill->gameObject().transform().worldRect();
+    const float r = std::min(pill->cornerRadius(), std::min(price.width, price.height) * 0.5f);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vector2 cornerCentre{price.center().x + sx * (price.width * 0.5f - r),
+                                       price.center().y + sy * (price.height * 0.5f - r)};
+            EXPECT_LT((cornerCentre - ringRect.center()).length() + r, inner)
+                << "the price pill reaches the ring at its " << (sy > 0 ? "top " : "bottom ")
+                << (sx > 0 ? "right" : "left");
+        }
+    const engine::Rect bulb = harness->find("InGame/HintButton/Bulb")->transform().worldRect();
+    EXPECT_LT((bulb.center() - ringRect.center()).length() + bulb.width * 0.5f, inner) << "the bulb";
+    EXPECT_GT(bulb.yMin(), price.yMax()) << "the bulb stands above the price";
+    auto* amount = harness->find("InGame/HintButton/Price")->getComponent<engine::ui::Text>();
+    ASSERT_EQ(amount->text(), "120");
+    EXPECT_LE(amount->preferredWidth(), price.width - 16) << "the price fits its pill";
 }
 
 // The panel behind the grid is the card the level's words are written on: every line on it, no
