@@ -188,8 +188,9 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
     const ScreenPalette& p = look.palette;
     GameObject* root = DialogRoot(s, parent, "SettingsScreen");
     auto* ui = root->addComponent<UI::SettingsScreenUI>();
-    const Vector2 size = look.settingsSize;
-    GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
+    const float width = look.settingsWidth;
+    // The height follows the buttons shown (FitPanelToColumn): what is built here is its start.
+    GameObject* face = Kit::DialogFrame(s, root, *ui, {width, 1340}, {0, 0}, p);
     Kit::DialogTitle(s, face, "SETTINGS", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
     onClick(close, ui, [ui] { ui->Hide(); });
@@ -209,33 +210,29 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
         {"NotificationsToggle", "Notifications", Icon::Bell, &ui->m_NotificationsToggle,
          &UI::SettingsScreenUI::OnNotificationsToggleChanged},
     };
-    float y = size.y * 0.5f - 240;
+    float fromTop = 240;
     for (const Row& r : rows) {
         GameObject* row =
-            Kit::Centred(s, face, std::string(r.caption) + "Row", {size.x - 100, p.rowHeight}, {0, y});
+            Kit::TopCentred(s, face, std::string(r.caption) + "Row", {width - 100, p.rowHeight}, fromTop);
         Kit::Rounded(row, p.paperShade.withAlpha(0.6f), p.rowRadius);
-        GameObject* badge = Kit::Centred(s, row, "IconBadge", {88, 88}, {-(size.x - 100) * 0.5f + 74, 0});
+        GameObject* badge = Kit::Centred(s, row, "IconBadge", {88, 88}, {-(width - 100) * 0.5f + 74, 0});
         Kit::Ellipse(badge, p.accent.withAlpha(0.15f));
         Kit::IconGlyph(s, badge, r.icon, 54, p.accent);
         Kit::Label(Kit::Centred(s, row, "Caption", {420, p.rowHeight}, {-60, 0}), r.caption, p.body, p.ink,
                    "bold", engine::TextAlignment::MiddleLeft);
         UI::ToggleEffects* fx = nullptr;
-        engine::ui::Toggle* t = Switch(s, row, r.name, {(size.x - 100) * 0.5f - 110, 0}, look, fx);
+        engine::ui::Toggle* t = Switch(s, row, r.name, {(width - 100) * 0.5f - 110, 0}, look, fx);
         *r.toggle = t;
         auto handler = r.handler;
         t->onValueChanged.addListener([ui, handler](bool) { (ui->*handler)(); });
-        y -= p.rowHeight + p.rowGap;
+        fromTop += p.rowHeight + p.rowGap;
     }
 
-    // The buttons in a column centred in the space left under the switches, so the column stays
-    // balanced without the Facebook button.
-    const float columnTop = y + p.rowHeight * 0.5f;
-    const float columnBottom = -size.y * 0.5f + 30;
-    GameObject* column = Kit::Centred(s, face, "Buttons", {size.x - 160, columnTop - columnBottom},
-                                      {0, (columnTop + columnBottom) * 0.5f});
-    auto* stack = column->addComponent<Kit::CentreActiveChildren>();
-    stack->vertical = true;
-    stack->gap = 30;
+    // The buttons one under the other below the switches; the panel ends under the last one shown,
+    // so it does not keep the Facebook button's room when that button is hidden.
+    const float columnTop = fromTop - p.rowHeight * 0.5f - p.rowGap + 60;
+    GameObject* column =
+        Kit::DialogColumn(s, face, width - 160, columnTop, look.dialogFooter, look.settingsButtonGap);
     struct Btn {
         const char* name;
         const char* caption;
@@ -250,16 +247,17 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
     };
     for (const Btn& b : buttons) {
         auto* button =
-            Kit::Pill(s, column, b.name, b.caption, {}, size.x - 160, Kit::ButtonStyle::Secondary, p, b.icon);
+            Kit::Pill(s, column, b.name, b.caption, {}, width - 160, Kit::ButtonStyle::Secondary, p, b.icon);
         auto handler = b.handler;
         onClick(button, ui, [ui, handler] { (ui->*handler)(); });
     }
-    auto* facebook = Kit::Pill(s, column, "FacebookButton", "Login", {}, size.x - 160,
+    auto* facebook = Kit::Pill(s, column, "FacebookButton", "Login", {}, width - 160,
                                Kit::ButtonStyle::Primary, p, Icon::Facebook);
     facebook->gameObject().find("Face")->getComponent<engine::ui::Image>()->setColor(p.facebook);
     ui->m_FacebookButton = &facebook->gameObject();
     ui->m_FacebookButtonText = facebook->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
     onClick(facebook, ui, [ui] { ui->OnFacebookButtonClicked(); });
+    column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
 }
 
@@ -269,8 +267,8 @@ UI::InGameOptionsUI* DialogScenes::BuildInGameOptions(engine::Engine& e, GameObj
     const ScreenPalette& p = look.palette;
     GameObject* root = DialogRoot(s, parent, "InGameOptions");
     auto* ui = root->addComponent<UI::InGameOptionsUI>();
-    const Vector2 size = look.optionsSize;
-    GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
+    const float width = look.optionsWidth;
+    GameObject* face = Kit::DialogFrame(s, root, *ui, {width, 960}, {0, 0}, p);
     Kit::DialogTitle(s, face, "PAUSED", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
     onClick(close, ui, [ui] { ui->OnResumeButtonClicked(); });
@@ -291,13 +289,15 @@ UI::InGameOptionsUI* DialogScenes::BuildInGameOptions(engine::Engine& e, GameObj
         {"HomeButton", "HOME", Icon::Home, Kit::ButtonStyle::Secondary,
          &UI::InGameOptionsUI::OnHomeButtonClicked},
     };
-    float y = size.y * 0.5f - 250;
+    // The panel ends as far under HOME as the other dialogs end under their last button.
+    GameObject* column =
+        Kit::DialogColumn(s, face, width - 180, look.optionsHeader, look.dialogFooter, look.optionsButtonGap);
     for (const Btn& b : buttons) {
-        auto* button = Kit::Pill(s, face, b.name, b.caption, {0, y}, size.x - 180, b.style, p, b.icon);
+        auto* button = Kit::Pill(s, column, b.name, b.caption, {}, width - 180, b.style, p, b.icon);
         auto handler = b.handler;
         onClick(button, ui, [ui, handler] { (ui->*handler)(); });
-        y -= p.buttonHeight + 40;
     }
+    column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
 }
 
@@ -333,8 +333,15 @@ UI::TutorialScreenUI* DialogScenes::BuildTutorial(engine::Engine& e, GameObject*
                        {-size.x * 0.5f + 110, -size.y * 0.5f + 110}, p, "", 110, p.accent, p.textLight);
     onClick(next, ui, [ui] { ui->NextPanel(); });
     onClick(prev, ui, [ui] { ui->PreviousPanel(); });
+    // The last page ends the tutorial with a button of its own where "next" stood.
+    const float finishWidth = look.tutorialFinishWidth;
+    auto* finish = Kit::Pill(s, face, "FinishButton", look.tutorialFinishText,
+                             {size.x * 0.5f - 55 - finishWidth * 0.5f, -size.y * 0.5f + 110}, finishWidth,
+                             Kit::ButtonStyle::Primary, p, 0, 110);
+    onClick(finish, ui, [ui] { ui->Hide(); });
     ui->m_NextButton = &next->gameObject();
     ui->m_PreviousButton = &prev->gameObject();
+    ui->m_FinishButton = &finish->gameObject();
     ui->ShowPanel(0);
     return ui;
 }

@@ -83,6 +83,10 @@ engine::GameObject* At(engine::Scene& s, engine::GameObject* parent, const std::
 engine::GameObject* Centred(engine::Scene& s, engine::GameObject* parent, const std::string& name,
                             engine::Vector2 size, engine::Vector2 offset = {});
 engine::GameObject* Stretched(engine::Scene& s, engine::GameObject* parent, const std::string& name);
+// Placed by its centre at `fromTop` below the middle of the parent's top edge (it stays there when
+// the parent grows or shrinks).
+engine::GameObject* TopCentred(engine::Scene& s, engine::GameObject* parent, const std::string& name,
+                               engine::Vector2 size, float fromTop, float x = 0);
 
 engine::ui::Image* Rounded(engine::GameObject* o, engine::Color c, float radius, float outline = 0,
                            bool catchesTouches = false);
@@ -133,6 +137,28 @@ class CentreActiveChildren : public engine::Component {
     void lateUpdate() override;
 };
 
+// A dialog's contents in a column, and its paper panel fitted round them, every frame: the column
+// stands `header` below the panel's top and holds its active children one under the other, `gap`
+// apart; the panel ends `footer` under it. A dialog whose buttons come and go (the settings without
+// Facebook) keeps no empty band. The panel stays centred where the dialog puts it.
+class FitPanelToColumn : public engine::Component {
+  public:
+    engine::GameObject* holder = nullptr;  // the dialog's panel (what scales in)
+    engine::GameObject* face = nullptr;    // its paper face
+    engine::GameObject* shadow = nullptr;  // the face's shadow
+    float header = 0, footer = 0, gap = 0;
+    std::string_view typeName() const override { return "FitPanelToColumn"; }
+    // Lays the column and the panel out now (also every frame, late).
+    void Fit();
+
+  protected:
+    void lateUpdate() override { Fit(); }
+};
+// The column under a DialogFrame's face (as FitPanelToColumn says); its children are added by the
+// caller, each placed centred (Centred) and stacked in the order added.
+engine::GameObject* DialogColumn(engine::Scene& s, engine::GameObject* face, float width, float header,
+                                 float footer, float gap);
+
 // Keeps a graphic's opacity in step with a leading one's, late in every frame: the follower is at
 // the opacity it was built with while the leader is at `leaderFull`, and fades with it. Parts a
 // timeline does not fade itself (a banner's rays, its trophy) come and go with the layer they
@@ -163,7 +189,8 @@ engine::TweenAnimation* Animation(engine::GameObject* o, engine::TweenAnimation:
 // scale and opacity come in (returned: the panel's face, to fill). The dialog's root is `root`.
 engine::GameObject* DialogFrame(engine::Scene& s, engine::GameObject* root, UI::DialogUI& dialog,
                                 engine::Vector2 panelSize, engine::Vector2 offset, const ScreenPalette& p);
-// A dialog title at the top of the panel and a close button in its corner.
+// A dialog title at the top of the panel and a close button in its corner (one style for every
+// dialog), both held to the panel's top.
 engine::ui::Text* DialogTitle(engine::Scene& s, engine::GameObject* panel, const std::string& text,
                               const ScreenPalette& p);
 engine::ui::Button* CloseButton(engine::Scene& s, engine::GameObject* panel, const std::string& name,
