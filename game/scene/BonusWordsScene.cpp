@@ -229,8 +229,13 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     list->onClick.addListener([screen] { screen->OnBonusWordsButtonClicked(); });
     tutorial->onClick.addListener([screen] { screen->OnTutorialButtonClicked(); });
     close->onClick.addListener([screen] { screen->OnCloseButtonClicked(); });
-    for (engine::ui::Button* b : {collect, list, tutorial, close})
-        b->onClick.addListener([screen] { screen->PlaySound("button-click"); });
+    const ScreenSounds& sounds = look.kit.sounds;
+    const std::pair<engine::ui::Button*, const char*> withSounds[] = {{collect, sounds.clickSound},
+                                                                      {list, sounds.openSound},
+                                                                      {tutorial, sounds.openSound},
+                                                                      {close, sounds.closeSound}};
+    for (const auto& [b, sound] : withSounds)
+        b->onClick.addListener([screen, sound] { screen->PlaySound(sound); });
     return screen;
 }
 
@@ -286,8 +291,8 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     dialog->m_AllWordsFoundImage = all;
     dialog->m_CloseButton = close;
     dialog->m_List = scroll;
-    close->onClick.addListener([dialog] {
-        dialog->PlaySound("button-click");
+    close->onClick.addListener([dialog, sound = look.kit.sounds.closeSound] {
+        dialog->PlaySound(sound);
         dialog->Hide();
     });
     return dialog;

@@ -420,7 +420,7 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
         centred(scene, &out.hintButton->gameObject(), "Price", look.hintPriceSize, {0, look.hintPriceY});
     rounded(price, Color(0, 0, 0, 0.3f), look.hintPriceSize.y * 0.5f);
     Text* priceText = label(price, "", look.hintPriceTextSize, look.textLight);
-    out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
+    out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });  // its sound: below
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
 
     // Keys play the wheel beside the pointer (built here, before the screens, so Escape can clear a
@@ -484,22 +484,25 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
                                                   engine::Ease::OutQuad)};
     UI::SceneUtils::SetInstance(templatesHolder);
     UI::InGameScreen* screenUI = hud;
-    out.settingsButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    const ScreenSounds& sounds = look.sounds;
+    out.settingsButton->onClick.addListener([screenUI, open = sounds.openSound] {
+        screenUI->PlaySound(open);
         screenUI->OnSettingsButtonClicked();
     });
-    out.freeChipsButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.freeChipsButton->onClick.addListener([screenUI, click = sounds.clickSound] {
+        screenUI->PlaySound(click);
         screenUI->OnFreeChipsButtonClicked();
     });
-    out.askAFriendButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.askAFriendButton->onClick.addListener([screenUI, click = sounds.clickSound] {
+        screenUI->PlaySound(click);
         screenUI->OnAskAFriendsButtonClicked();
     });
-    out.topCenterButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.topCenterButton->onClick.addListener([screenUI, open = sounds.openSound] {
+        screenUI->PlaySound(open);
         screenUI->OnTopCenterButtonClicked();
     });
+    out.shuffleButton->onClick.addListener(
+        [screenUI, soft = sounds.softSound] { screenUI->PlaySound(soft); });
     out.hud = hud;
     out.coins = coins;
 

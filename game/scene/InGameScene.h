@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "game/scene/InGameLayout.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class Cell;
@@ -118,6 +119,9 @@ struct InGameLook {
     engine::Vector2 hintPriceSize{92, 34};
     float hintPriceY = -32;
     float hintPriceTextSize = 28;
+
+    // What the screen's own buttons sound like.
+    ScreenSounds sounds;
 
     // Entrance: fade and a short slide up.
     float showSeconds = 0.3f;

@@ -26,6 +26,16 @@ class FullScreenUI;
 
 namespace Quenlit::Glyphwell::Scene {
 
+// What the screens' own controls sound like: keys of the audio atlas's effects, played through the
+// screen's PlaySound. (Every field naming a sound is called ...Sound: the suite checks them all
+// against the atlas.)
+struct ScreenSounds {
+    const char* clickSound = "click";      // a button that does something
+    const char* openSound = "open";        // a button that opens a dialog or a screen over this one
+    const char* closeSound = "close";      // a close mark or a back arrow (as the back key sounds)
+    const char* softSound = "click-soft";  // turning a page, shuffling the wheel
+};
+
 struct ScreenPalette {
     engine::Color skyTop = engine::Color::hex(0x1D2B53FF);
     engine::Color skyBottom = engine::Color::hex(0x4B3F72FF);
@@ -58,6 +68,8 @@ struct ScreenPalette {
     // Motion.
     float dialogScaleFrom = 0.7f, dialogSeconds = 0.25f, blockerSeconds = 0.2f;
     float screenSeconds = 0.3f, screenSlide = 40;
+
+    ScreenSounds sounds;
 };
 
 // Code points of the icon font (Material Icons).

@@ -176,7 +176,7 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, engine::
     screen->m_spinButton = spin;
     screen->m_CollectButton = collect;
     screen->m_SlotMachines.assign(out.reels.begin(), out.reels.end());
-    const std::string click = look.clickSound;
+    const std::string click = p.sounds.clickSound;
     spin->onClick.addListener([screen, click] {
         screen->PlaySound(click);
         screen->OnSpinButtonClicked();

@@ -3,12 +3,16 @@
 // collect button cannot be pressed until they rest, and the dialog shows and hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "anvil/common/core/ProcessState.h"
+#include "engine/Audio.h"
+#include "game/controller/GameResources.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/ui/SlotItem.h"
 #include "game/ui/SlotMachineScreen.h"
@@ -189,6 +193,41 @@ TEST_F(SlotMachineTest, BackHidesWithoutRunningACallback) {
     harness->advance(0.4);
     EXPECT_FALSE(slots.screen->IsShown());
     EXPECT_EQ(called, 0);
+}
+
+// With the game's own audio list, the reels sound: the spin loop while they turn, the stop as they
+// are stopped.
+TEST_F(SlotMachineTest, TheReelsSoundWithTheGamesAudioList) {
+    std::string error;
+    const auto table = Scene::AudioScene::LoadTable(harness->engine().resources(), error);
+    ASSERT_TRUE(table) << error;
+    engine::RecordingAudioBackend audio;
+    harness->engine().setAudioBackend(&audio);
+    struct Detach {
+        engine::Engine& e;
+        ~Detach() { e.setAudioBackend(nullptr); }
+    } detach{harness->engine()};
+    harness->scene()
+        .createObject("GameResources")
+        ->addComponent<GameResources>(std::vector<engine::SpritePtr>{}, Scene::AudioScene::AudioList(*table));
+    const Scene::SlotMachineSceneObjects sounding =
+        Scene::SlotMachineScene::Build(harness->engine(), nullptr, look);
+    harness->step(1);
+    sounding.screen->Show();
+    sounding.screen->PrepareSlots();
+    harness->advance(0.4);
+    sounding.screen->StartSlotMachine();
+    harness->advance(1.0);
+    ASSERT_NE(sounding.screen->a_SpinLoopAudio->clip(), nullptr) << "the spin loop has its clip";
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->loop());
+    sounding.screen->StopSlotMachine(nullptr, {1, 2, 3});
+    EXPECT_FALSE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    ASSERT_NE(sounding.screen->a_SpinStopLoopAudio->clip(), nullptr) << "the stop has its clip";
+    EXPECT_TRUE(sounding.screen->a_SpinStopLoopAudio->isPlaying());
+    const std::vector<std::string> played = audio.clipsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Spin-Loop"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Reels-Stop"), 1);
 }
 
 TEST(SlotMachinePrize, DigitsAreHundredsTensAndUnits) {
