@@ -1,7 +1,8 @@
 // The committed sounds through the real desktop backend (SDL2_mixer under SDL's dummy audio
 // driver): every key of the atlas table plays and is cut when its segment has played, the music
 // streams, and every file decodes to what the table says, under -1 dBFS, without silent holes,
-// at one loudness, with silent gaps between the effects of an atlas and no step at a loop's seam.
+// at one loudness, with silent gaps between the effects of an atlas and no step at a loop's seam
+// (neither a click nor a jump in loudness).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -186,6 +187,32 @@ void expectSeamless(const std::vector<float>& x, const std::string& name) {
     std::sort(steps.begin(), steps.end());
     const float p99 = steps[steps.size() * 99 / 100];
     EXPECT_LE(std::abs(x.front() - x.back()), p99) << name << ": a click where the loop starts again";
+}
+
+// RMS of 50 ms from `from` (wrapping round the end), in dB.
+double rmsDbAt(const std::vector<float>& x, std::size_t from) {
+    const std::size_t window = kRate / 20;
+    double sum = 0;
+    for (std::size_t k = 0; k < window; ++k) {
+        const double v = x[(from + k) % x.size()];
+        sum += v * v;
+    }
+    return 10 * std::log10(sum / double(window) + 1e-20);
+}
+
+// A music loop's end leads into its start at the same loudness: no re-attack where it starts
+// again (the last 50 ms against the first, in each channel).
+TEST_F(SoundAssetsTest, AMusicLoopsEndAndStartAreEquallyLoud) {
+    for (const auto& clip : table.music) {
+        SCOPED_TRACE(clip->path);
+        const Decoded d = decode(clip->path);
+        ASSERT_FALSE(d.channels.empty());
+        for (const auto& channel : d.channels) {
+            const double end = rmsDbAt(channel, channel.size() - kRate / 20), start = rmsDbAt(channel, 0);
+            EXPECT_LE(std::abs(start - end), 2.0)
+                << "last 50 ms at " << end << " dB, first 50 ms at " << start;
+        }
+    }
 }
 
 TEST_F(SoundAssetsTest, EveryFileDecodesToItsTableUnderTheCeilingWithoutHolesAtOneLoudness) {
