@@ -163,7 +163,9 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, engine::
 
     auto* spinLoop = root->addComponent<engine::AudioSource>();
     spinLoop->setLoop(true);
+    // The reels' running down sounds until they rest (the screen stops it then).
     auto* spinStop = scene.createObject("SpinStopAudio", root)->addComponent<engine::AudioSource>();
+    spinStop->setLoop(true);
     if (GameObject* holder = scene.findByName("GameResources"))
         if (auto* resources = holder->getComponent<GameResources>()) {
             spinLoop->setClip(resources->Audio(look.spinLoopClip));

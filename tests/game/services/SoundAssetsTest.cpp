@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/scene/AudioScene.h"
+#include "game/scene/SlotMachineScene.h"
 #include "game/services/BGMusic.h"
 #include "game/services/SoundManager.h"
 
@@ -242,7 +243,9 @@ TEST_F(SoundAssetsTest, EveryFileDecodesToItsTableUnderTheCeilingWithoutHolesAtO
                 EXPECT_GE(double(next - to) / kRate, 1.0 / 3.0);
             }
         }
-        if (file.m_audioClip->name.find("Loop") != std::string::npos)
+        // The clips a scene loops: the slot machine's two.
+        const Scene::SlotMachineLook slots;
+        if (file.m_audioClip->name == slots.spinLoopClip || file.m_audioClip->name == slots.spinStopClip)
             for (const auto& channel : d.channels) expectSeamless(channel, file.m_audioClip->name);
     }
     for (const auto& clip : table.music) {

@@ -195,8 +195,8 @@ TEST_F(SlotMachineTest, BackHidesWithoutRunningACallback) {
     EXPECT_EQ(called, 0);
 }
 
-// With the game's own audio list, the reels sound: the spin loop while they turn, the stop as they
-// are stopped.
+// With the game's own audio list, the reels sound all the time they turn: the spin loop at speed,
+// the running down from the stop until they rest.
 TEST_F(SlotMachineTest, TheReelsSoundWithTheGamesAudioList) {
     std::string error;
     const auto table = Scene::AudioScene::LoadTable(harness->engine().resources(), error);
@@ -224,7 +224,13 @@ TEST_F(SlotMachineTest, TheReelsSoundWithTheGamesAudioList) {
     sounding.screen->StopSlotMachine(nullptr, {1, 2, 3});
     EXPECT_FALSE(sounding.screen->a_SpinLoopAudio->isPlaying());
     ASSERT_NE(sounding.screen->a_SpinStopLoopAudio->clip(), nullptr) << "the stop has its clip";
-    EXPECT_TRUE(sounding.screen->a_SpinStopLoopAudio->isPlaying());
+    // The running down sounds until the reels rest, however long they take.
+    for (int frame = 0; frame < 2000 && sounding.screen->IsSpinning(); ++frame) {
+        ASSERT_TRUE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "silent while the reels turn";
+        harness->step(1);
+    }
+    EXPECT_FALSE(sounding.screen->IsSpinning());
+    EXPECT_FALSE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "and stops with them";
     const std::vector<std::string> played = audio.clipsPlayed();
     EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Spin-Loop"), 1);
     EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Reels-Stop"), 1);
