@@ -69,6 +69,7 @@ std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::V
 
 void LineDrawer::CancelDrag() {
     isDragging = false;
+    _pointerStale = false;
     _typing = false;
     currentIndexes.clear();
     clearLine();
@@ -105,6 +106,23 @@ void LineDrawer::redrawSelection() {
         points.clear();
         for (int s : currentIndexes) points.push_back(letterPositions[static_cast<std::size_t>(s)]);
     }
+    drawLine();
+}
+
+void LineDrawer::SlotsMoved() {
+    if (currentIndexes.empty()) return;
+    if (isDragging && engine().input().pointerHeld()) {
+        _pointerStale = true;
+        _stalePointer = engine().input().pointerPosition();
+    }
+    points.clear();
+    for (int s : currentIndexes)
+        if (static_cast<std::size_t>(s) < letterPositions.size())
+            points.push_back(letterPositions[static_cast<std::size_t>(s)]);
+    drawLine();
+}
+
+void LineDrawer::drawLine() {
     if (points.size() >= 2) {
         positions = SmoothCurve(points);
         if (lineRenderer != nullptr) lineRenderer->setPoints(positions);
@@ -196,7 +214,9 @@ void LineDrawer::update() {
         preview->FadeIn();
     }
 
-    if (input.pointerHeld()) {
+    if (_pointerStale && (!input.pointerHeld() || input.pointerPosition() != _stalePointer))
+        _pointerStale = false;
+    if (input.pointerHeld() && !_pointerStale) {
         const engine::Vector2 pointer = input.pointerPosition();
         const bool inside = m_InputBoardRT == nullptr || m_InputBoardRT->containsWorldPoint(pointer);
         if (inside) {

@@ -63,6 +63,11 @@ class LineDrawer : public engine::Component {
     bool ClearWord();
     // A word is being formed (by keys, the pointer or both).
     bool HasWord() const { return !currentIndexes.empty(); }
+    // The wheel's slots have moved (the window was resized and the screen laid out again; the
+    // wheel has handed over the new letterPositions): a word in progress keeps its letters, and its
+    // line is drawn through them where they stand now. A held finger's loose end comes back when
+    // the finger next moves over the wheel (where it is in the new layout is not known till then).
+    void SlotsMoved();
 
     std::string_view typeName() const override { return "LineDrawer"; }
 
@@ -80,10 +85,15 @@ class LineDrawer : public engine::Component {
     void BuildPoints();
     void clearLine();
     void redrawSelection();
+    void drawLine();
     void endWord(bool submit);
 
     bool _awaitingPress = false;  // input was blocked: the next drag begins with a fresh press
     bool _typing = false;         // the selection was begun by keys, without the pointer
+    // After the slots moved under a held finger, the pointer's last canvas position belongs to the
+    // old layout: it is not followed until the finger moves.
+    bool _pointerStale = false;
+    engine::Vector2 _stalePointer{};
 };
 
 }  // namespace Quenlit::Glyphwell::UI

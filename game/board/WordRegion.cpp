@@ -157,6 +157,7 @@ engine::Vector2 WordRegion::LinePosition(std::size_t i) const {
 
 void WordRegion::SetLinesPosition() {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->transform().setAnchoredPosition(LinePosition(i));
+    if (onLinesPlaced) onLinesPlaced();
 }
 
 void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int>& currentIndexes) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,9 @@ class WordRegion : public engine::Component {
     Compliment* compliment = nullptr;
     LineWord* lineWordTemplate = nullptr;  // template of the word-line pool
     engine::RectTransform* rt = nullptr;   // the grid's rectangle; own rectangle when not set
+    // Runs whenever the lines have been placed (every level loaded, every relayout), so what the
+    // scene draws round the grid follows the level it holds.
+    std::function<void()> onLinesPlaced;
 
     // State of the current level (read by the scene, the autoplay driver and tests).
     bool m_bInited = false;

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "game/scene/InGameLayout.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class Cell;
@@ -115,6 +116,16 @@ struct InGameLook {
     engine::Vector2 askAFriendCentre{130, 420};
     engine::Vector2 bonusBoxCentre{950, 420};
     float topButtonSize = 110;
+    // Inside the hint button's ring (150 across, 5 thick): the bulb above, the price pill below,
+    // both clear of the ring and of each other.
+    float hintBulbSize = 60;
+    float hintBulbY = 20;
+    engine::Vector2 hintPriceSize{92, 34};
+    float hintPriceY = -32;
+    float hintPriceTextSize = 28;
+
+    // What the screen's own buttons sound like.
+    ScreenSounds sounds;
 
     // Entrance: fade and a short slide up.
     float showSeconds = 0.3f;

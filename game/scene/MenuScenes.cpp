@@ -87,8 +87,9 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
     const Vector2 centre{canvas.x * 0.5f, canvas.y * 0.5f};
     auto* play = Kit::Pill(s, panel, "PlayNowButton", "PLAY", look.playCentre - centre, look.playSize.x,
                            Kit::ButtonStyle::Primary, p, Icon::Play, look.playSize.y);
-    play->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    const ScreenSounds& sounds = p.sounds;
+    play->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnPlayNowButtonClicked();
     });
 
@@ -96,19 +97,19 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         Kit::Centred(s, panel, "Buttons", {canvas.x, p.iconButton}, {0, look.buttonRowY - centre.y});
     row->addComponent<Kit::CentreActiveChildren>()->gap = look.buttonGap - p.iconButton;
     auto* settings = Kit::RoundIcon(s, row, "SettingsButton", Icon::Settings, {}, p, "SETTINGS");
-    settings->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    settings->onClick.addListener([ui, open = sounds.openSound] {
+        ui->PlaySound(open);
         ui->OnSettingsButtonClicked();
     });
     auto* more = Kit::RoundIcon(s, row, "MoreGamesButton", Icon::Games, {}, p, "MORE GAMES");
-    more->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    more->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnMoreGamesButtonClicked();
     });
     auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
                                     p.facebook, p.textLight);
-    facebook->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    facebook->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnFacebookButtonClicked();
     });
     ui->m_FacebookButton = facebook->gameObject().getComponent<engine::ui::Image>();

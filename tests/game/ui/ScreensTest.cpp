@@ -1,8 +1,12 @@
 // The screens as a player meets them: the walk through the whole game by pressing buttons, the
 // back key on every screen, the settings that survive a restart, and the screen controller's
 // wiring (free coins, more games, the Facebook label, music and sounds of the switches).
+#include <algorithm>
 #include <functional>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Line.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/services/BGMusic.h"
 #include "game/ui/BonusDialogUI.h"
@@ -415,7 +419,7 @@ TEST_F(ScreensTest, ResumeOnlyClosesTheOptions) {
     EXPECT_FALSE(ui().LevelSelectScreen()->IsShown());
 }
 
-TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
+TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhereAndTheLastPageEndsIt) {
     toMainMenu();
     UI::TutorialScreenUI* tutorial = ui().TutorialScreen();
     tutorial->Show();
@@ -426,6 +430,8 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
         EXPECT_EQ(tutorial->CurrentPanel(), i);
         EXPECT_EQ(tutorial->m_PreviousButton->activeSelf(), i != 0) << i;
         EXPECT_EQ(tutorial->m_NextButton->activeSelf(), i < pages - 1) << i;
+        ASSERT_NE(tutorial->m_FinishButton, nullptr);
+        EXPECT_EQ(tutorial->m_FinishButton->activeSelf(), i == pages - 1) << i;
         for (std::int32_t k = 0; k < pages; ++k)
             EXPECT_EQ(tutorial->m_Pages[std::size_t(k)]->activeSelf(), k == i);
         if (i < pages - 1) {
@@ -434,8 +440,12 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
     }
     tutorial->NextPanel();
     EXPECT_EQ(tutorial->CurrentPanel(), pages - 1) << "no page after the last";
-    harness->back();
+    // The last page's own primary button ends the tutorial, as the close mark does.
+    EXPECT_TRUE(visible("GOT IT"));
+    ASSERT_TRUE(press("FinishButton"));
     settle();
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(UI::BackButtonHandler::Stack().back() == ui().MainMenu()) << "the menu is on top again";
     tutorial->Show();
     EXPECT_EQ(tutorial->CurrentPanel(), 0) << "it reopens on its first page";
     // One page: neither button.
@@ -487,6 +497,116 @@ TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget
     menu->HideCoinBalance();
     settle();
     EXPECT_FALSE(menu->m_CoinBalancePanel->activeSelf());
+}
+
+// The dialogs' panels end under their last button as every dialog does, whichever buttons show:
+// no empty band under the options' HOME, none left where the settings' hidden Facebook button was.
+struct PanelFitCase {
+    const char* name;
+    std::function<UI::DialogUI*(GameFixture&)> open;
+};
+void PrintTo(const PanelFitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class DialogPanelFit : public GameFixture, public ::testing::WithParamInterface<PanelFitCase> {};
+
+TEST_P(DialogPanelFit, ThePanelEndsUnderItsLastButton) {
+    toMainMenu();
+    UI::DialogUI* dialog = GetParam().open(*this);
+    settle();
+    ASSERT_TRUE(dialog->IsShown());
+    const engine::Rect face = dialog->m_MainPanel->find("Face")->transform().worldRect();
+    std::vector<engine::Rect> buttons;
+    for (auto* b : dialog->m_MainPanel->find("Face")->getComponentsInChildren<engine::ui::Button>())
+        if (b->gameObject().name() != "CloseButton")
+            buttons.push_back(b->gameObject().transform().worldRect());
+    ASSERT_GE(buttons.size(), 3u);
+    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a.y > b.y; });
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        EXPECT_LE(buttons[i - 1].yMin() - buttons[i].yMax(), 45)
+            << "no gap in the column before button " << i;
+    const float under = buttons.back().yMin() - face.yMin();
+    EXPECT_GE(under, 40) << "the last button does not sit on the panel's edge";
+    EXPECT_LE(under, 90) << "no empty band under the last button";
+    for (const engine::Rect& b : buttons) EXPECT_TRUE(face.xMin() < b.xMin() && b.xMax() < face.xMax());
+    // The title and the close mark stay at the top of the panel, whatever its height.
+    const engine::Rect title = dialog->m_MainPanel->find("Face/Title")->transform().worldRect();
+    EXPECT_NEAR(face.yMax() - title.center().y, 90, 1);
+    const engine::Rect close = dialog->m_MainPanel->find("Face/CloseButton")->transform().worldRect();
+    EXPECT_NEAR(face.yMax() - close.center().y, 70, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogPanelFit,
+                         ::testing::Values(PanelFitCase{"SettingsWithoutFacebook",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().SettingsScreen()->facebookAvailable =
+                                                                false;
+                                                            f.ui().SettingsScreen()->Show();
+                                                            return f.ui().SettingsScreen();
+                                                        }},
+                                           PanelFitCase{"SettingsWithFacebook",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().SettingsScreen()->facebookAvailable = true;
+                                                            f.ui().SettingsScreen()->Show();
+                                                            return f.ui().SettingsScreen();
+                                                        }},
+                                           PanelFitCase{"InGameOptions",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().InGameOptiosScreen()->Show();
+                                                            return f.ui().InGameOptiosScreen();
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every dialog's close mark is the same one: the same size, the same glyph of the icon font at the
+// same size and colour, on the same face (the bonus-word dialogs drew a bigger, bolder cross).
+TEST_F(ScreensTest, EveryDialogsCloseMarkLooksTheSame) {
+    struct Mark {
+        std::string where;
+        engine::Vector2 size;
+        std::string glyph;
+        float glyphSize;
+        engine::Color glyphColour, face;
+        bool drawnLines;
+    };
+    std::vector<Mark> marks;
+    for (engine::GameObject* root : harness->scene().roots()) {
+        std::vector<engine::GameObject*> open{root};
+        while (!open.empty()) {
+            engine::GameObject* o = open.back();
+            open.pop_back();
+            for (engine::GameObject* c : o->children()) open.push_back(c);
+            if (o->name() != "CloseButton") continue;
+            Mark m{o->parent() != nullptr && o->parent()->parent() != nullptr
+                       ? o->parent()->parent()->name() + "/" + o->parent()->name()
+                       : o->name(),
+                   o->transform().sizeDelta(),
+                   "",
+                   0,
+                   {},
+                   {},
+                   false};
+            if (auto* face = o->getComponent<engine::ui::Image>()) m.face = face->color();
+            if (engine::GameObject* icon = o->find("Icon"))
+                if (auto* t = icon->getComponent<engine::ui::Text>()) {
+                    m.glyph = t->text();
+                    m.glyphSize = t->fontSize();
+                    m.glyphColour = t->color();
+                }
+            m.drawnLines = !o->getComponentsInChildren<engine::ui::Line>(true).empty();
+            marks.push_back(m);
+        }
+    }
+    ASSERT_GE(marks.size(), 8u) << "the dialogs of the game have close marks";
+    const Mark& first = marks.front();
+    EXPECT_FALSE(first.glyph.empty());
+    for (const Mark& m : marks) {
+        EXPECT_EQ(m.size, first.size) << m.where;
+        EXPECT_EQ(m.glyph, first.glyph) << m.where;
+        EXPECT_EQ(m.glyphSize, first.glyphSize) << m.where;
+        EXPECT_EQ(m.glyphColour, first.glyphColour) << m.where;
+        EXPECT_EQ(m.face, first.face) << m.where;
+        EXPECT_FALSE(m.drawnLines) << m.where;
+    }
 }
 
 }  // namespace

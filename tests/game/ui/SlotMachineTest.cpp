@@ -3,12 +3,16 @@
 // collect button cannot be pressed until they rest, and the dialog shows and hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "anvil/common/core/ProcessState.h"
+#include "engine/Audio.h"
+#include "game/controller/GameResources.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/ui/SlotItem.h"
 #include "game/ui/SlotMachineScreen.h"
@@ -201,6 +205,47 @@ TEST_F(SlotMachineTest, BackSpinsThenWaitsForTheReelsThenCollectsButNeverHidesUn
     harness->advance(0.4);
     EXPECT_FALSE(slots.screen->IsShown());
     EXPECT_TRUE(hidden) << "the hidden callback runs once the panel is inactive";
+}
+
+// With the game's own audio list, the reels sound all the time they turn: the spin loop at speed,
+// the running down from the stop until they rest.
+TEST_F(SlotMachineTest, TheReelsSoundWithTheGamesAudioList) {
+    std::string error;
+    const auto table = Scene::AudioScene::LoadTable(harness->engine().resources(), error);
+    ASSERT_TRUE(table) << error;
+    engine::RecordingAudioBackend audio;
+    harness->engine().setAudioBackend(&audio);
+    struct Detach {
+        engine::Engine& e;
+        ~Detach() { e.setAudioBackend(nullptr); }
+    } detach{harness->engine()};
+    harness->scene()
+        .createObject("GameResources")
+        ->addComponent<GameResources>(std::vector<engine::SpritePtr>{}, Scene::AudioScene::AudioList(*table));
+    const Scene::SlotMachineSceneObjects sounding =
+        Scene::SlotMachineScene::Build(harness->engine(), nullptr, look);
+    harness->step(1);
+    sounding.screen->Show();
+    sounding.screen->PrepareSlots();
+    harness->advance(0.4);
+    sounding.screen->StartSlotMachine();
+    harness->advance(1.0);
+    ASSERT_NE(sounding.screen->a_SpinLoopAudio->clip(), nullptr) << "the spin loop has its clip";
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->loop());
+    sounding.screen->StopSlotMachine(nullptr, {1, 2, 3});
+    EXPECT_FALSE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    ASSERT_NE(sounding.screen->a_SpinStopLoopAudio->clip(), nullptr) << "the stop has its clip";
+    // The running down sounds until the reels rest, however long they take.
+    for (int frame = 0; frame < 2000 && sounding.screen->IsSpinning(); ++frame) {
+        ASSERT_TRUE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "silent while the reels turn";
+        harness->step(1);
+    }
+    EXPECT_FALSE(sounding.screen->IsSpinning());
+    EXPECT_FALSE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "and stops with them";
+    const std::vector<std::string> played = audio.clipsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Spin-Loop"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Reels-Stop"), 1);
 }
 
 TEST(SlotMachinePrize, DigitsAreHundredsTensAndUnits) {
