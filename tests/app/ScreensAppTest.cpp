@@ -159,14 +159,19 @@ TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
 }
 
 // A warning as the game's console prints it: one line in a player's build (the suite's default), with
-// the stack block under it in a development build. Headless, the other games' link has nowhere to go.
+// the stack block under it in a development build. A damaged settings entry, written with the store
+// tool, makes the start-up warn once and go on with the defaults.
 TEST(GameConsole, AWarningIsOneLineInAPlayersBuild) {
     ScratchDir dir("console");
-    const Outcome o =
-        run(dir, "--headless --scene other-games", "settle\npress DownloadMarlowButton\nsettle\n");
+    std::filesystem::create_directories(dir / "data");
+    const std::string tool = "'" + (std::filesystem::path(GLW_BINARY_DIR) / "glyphwell-tool").string() + "'";
+    const std::string set =
+        tool + " store set settings data not-json --data-dir '" + (dir / "data").string() + "' > /dev/null";
+    ASSERT_EQ(std::system(set.c_str()), 0);
+    const Outcome o = run(dir, "--headless", "expect Loading\n");
     EXPECT_EQ(o.code, 0) << o.output;
     const std::string warning = ": WARNING: ";
-    const std::string message = ": GAME: The link could not be opened";
+    const std::string message = ": SETTINGS: Stored settings unreadable, defaults used";
     const auto at = o.output.find(message);
     ASSERT_NE(at, std::string::npos) << o.output;
     const auto lineStart = o.output.rfind('\n', at) == std::string::npos ? 0 : o.output.rfind('\n', at) + 1;

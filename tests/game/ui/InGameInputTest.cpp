@@ -120,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](InGameInput& f) {
                     f.ui().SlotMachine()->Show();
                     f.ui().SlotMachine()->PrepareSlots();
-                }},
+                },
+                // Shown bare here, with no prize behind it: the back key would spin reels that
+                // nothing stops, so it is hidden directly.
+                [](InGameInput& f) { f.ui().SlotMachine()->Hide(); }},
         Overlay{"BonusDialog", [](InGameInput& f) { f.ui().BonusDialog()->Show(); }},
         Overlay{"LevelClearBanner",
                 [](InGameInput& f) { f.ui().LevelClearPanel()->Show("LEVEL CLEAR", nullptr); },
