@@ -11,9 +11,9 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/BonusDialogUI.h"
-#include "game/ui/FriendsScreenUI.h"
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/InviteScreenUI.h"
@@ -84,6 +84,7 @@ void UIController::update() {
         _levelOpened = true;
         if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
     }
+    _progressNotice.Update(engine().preferences(), m_MessageDialog);
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;
     input.consumeBack();

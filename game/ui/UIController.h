@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "game/ui/ProgressNotice.h"
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
@@ -115,6 +116,8 @@ class UIController : public engine::Component {
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
     bool _levelOpened = false;
+    // Progress that cannot be saved, or was found damaged: told in the message dialog.
+    UI::ProgressNotice _progressNotice;
     static inline UIController* s_instance = nullptr;
 };
 

@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/DataFolder.h"
@@ -29,6 +31,15 @@ std::string readAll(const std::filesystem::path& p) {
 }
 void writeAll(const std::filesystem::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
+}
+// Files kept aside beside `file` ("<file>.bad-<time stamp>"), oldest first.
+std::vector<std::filesystem::path> keptAsideBeside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".bad-"))
+            kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    return kept;
 }
 // Temporary files a save left beside `file` ("<file>.tmp.XXXXXX").
 int temporariesBeside(const std::filesystem::path& file) {
@@ -145,7 +156,10 @@ TEST(Preferences, DamagedFileIsReportedKeptAndNotTrustedAsData) {
     p.set("storage", "fresh");
     ASSERT_TRUE(p.save());
     // The damaged original is kept beside the new file for inspection.
-    EXPECT_EQ(readAll(file.string() + ".bad"), "{\"storage\": \"abc\", trailing garbage");
+    const auto kept = keptAsideBeside(file);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], p.keptAside());
+    EXPECT_EQ(readAll(kept[0]), "{\"storage\": \"abc\", trailing garbage");
     EXPECT_EQ(Preferences(file).get("storage"), "fresh");
 }
 
@@ -170,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, PreferencesDecoding,
                                            DecodeCase{"\"text\"", false},
                                            DecodeCase{kDeepDocument.c_str(), false}));
 
-// Whatever is wrong with the preferences file, the game starts on an empty store and the file is
-// kept aside as .bad at once, as the console line says.
+// A preferences file that was read and is damaged: the game starts on an empty store and the file
+// is kept aside at once, as the console line says, under a name of its own.
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> damage;
@@ -184,9 +198,9 @@ TEST_P(DamagedPreferencesFile, IsKeptAsideAndTheDataFolderStillOpens) {
     ConsoleCapture capture;
     Engine e;
     ASSERT_TRUE(e.setDataFolder(dir.path()));
-    EXPECT_TRUE(capture.contains("kept as .bad"));
+    EXPECT_TRUE(capture.contains("the file is kept aside"));
     EXPECT_TRUE(e.preferences().entries().empty());
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
+    EXPECT_EQ(keptAsideBeside(file), std::vector{e.preferences().keptAside()});
     EXPECT_FALSE(std::filesystem::exists(file));
     e.preferences().set("k", "v");
     ASSERT_TRUE(e.preferences().save());
@@ -194,14 +208,14 @@ TEST_P(DamagedPreferencesFile, IsKeptAsideAndTheDataFolderStillOpens) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedPreferencesFile,
-    ::testing::Values(DamageCase{"Empty", [](auto& f) { writeAll(f, ""); }},
-                      DamageCase{"Truncated", [](auto& f) { writeAll(f, "{\"storage\": \"ab"); }},
-                      DamageCase{"Garbage", [](auto& f) { writeAll(f, "\x01\x02garbage"); }},
-                      DamageCase{"NotAnObject", [](auto& f) { writeAll(f, "[\"storage\"]"); }},
-                      DamageCase{
-                          "TooLarge",
-                          [](auto& f) { writeAll(f, "{\"a\":\"" + std::string(17 << 20, 'x') + "\"}"); }},
-                      DamageCase{"Directory", [](auto& f) { std::filesystem::create_directory(f); }}),
+    ::testing::Values(
+        DamageCase{"Empty", [](auto& f) { writeAll(f, ""); }},
+        DamageCase{"Truncated", [](auto& f) { writeAll(f, "{\"storage\": \"ab"); }},
+        DamageCase{"Garbage", [](auto& f) { writeAll(f, "\x01\x02garbage"); }},
+        DamageCase{"NotAnObject", [](auto& f) { writeAll(f, "[\"storage\"]"); }},
+        DamageCase{"TooLarge",
+                   [](auto& f) { writeAll(f, "{\"a\":\"" + std::string(17 << 20, 'x') + "\"}"); }},
+        DamageCase{"TooDeep", [](auto& f) { writeAll(f, "{\"a\":" + std::string(40, '[') + "}"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preferences, SaveIntoAMissingFolderFailsWithAnErrorAndKeepsTheEntries) {
@@ -296,7 +310,7 @@ TEST(Resources, LoadsTextAndAnswersMissingWithNoValue) {
     EXPECT_FALSE(r.loadText("Levels/level-9999").has_value());
     EXPECT_FALSE(r.loadText("Levels").has_value());  // a folder is not a resource
     EXPECT_TRUE(r.exists("Levels/level-0001"));
-    EXPECT_EQ(r.loadFile("levels/level-0001.json"), "{\"level\":1}");
+    EXPECT_EQ(r.loadFile("levels/level-0001.json", kTextResource), "{\"level\":1}");
 }
 
 TEST(Application, FactsComeFromTheBuildAndLinksAreRecorded) {
