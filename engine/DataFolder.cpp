@@ -61,7 +61,12 @@ bool ensureFolder(const std::filesystem::path& folder, std::string* error) {
             return false;
         }
     }
-    if (!std::filesystem::is_directory(folder, ec)) {
+    struct stat made {};
+    if (::stat(folder.c_str(), &made) != 0) {
+        if (error) *error = SafeFile::describeError(errno);  // there, but out of reach
+        return false;
+    }
+    if (!S_ISDIR(made.st_mode)) {
         if (error) *error = "not a folder";
         return false;
     }

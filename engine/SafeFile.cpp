@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -90,8 +91,15 @@ std::string notAFileReason(mode_t mode) {
     return "is not a regular file";
 }
 
+// "a level file's", "an audio table's".
+std::string kindsOwn(const FileKind& kind) {
+    const bool vowel =
+        !kind.name.empty() && std::string_view("aeiou").find(kind.name[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(kind.name) + "'s";
+}
+
 std::string tooLargeReason(std::uintmax_t size, const FileKind& kind) {
-    return "is " + std::to_string(size) + " bytes, more than a " + std::string(kind.name) + "'s " +
+    return "is " + std::to_string(size) + " bytes, more than " + kindsOwn(kind) + " " +
            std::to_string(kind.maxBytes);
 }
 
@@ -116,8 +124,8 @@ std::string utcStamp() {
     return text;
 }
 
-// Keeps the `keep` newest files named "<prefix><stamp>" beside `file` (the stamps sort by time).
-void pruneKeptAside(const std::filesystem::path& folder, const std::string& prefix, int keep) {
+// The names of the files kept aside beside a file ("<prefix><stamp>[-NN]"), sorted: by time.
+std::vector<std::string> keptAsideNames(const std::filesystem::path& folder, const std::string& prefix) {
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -126,11 +134,18 @@ void pruneKeptAside(const std::filesystem::path& folder, const std::string& pref
             std::isdigit(static_cast<unsigned char>(name[prefix.size()])))
             names.push_back(name);
     }
-    if (names.size() <= static_cast<std::size_t>(keep)) return;
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Keeps the `keep` newest of them, and always `justKept` (a clock set back could sort it first).
+void pruneKeptAside(const std::filesystem::path& folder, const std::string& prefix,
+                    const std::string& justKept, int keep) {
+    std::vector<std::string> names = keptAsideNames(folder, prefix);
+    std::erase(names, justKept);
     // Only plain files and links are removed (unlink never follows a link); a folder of that name
     // is not ours to delete.
-    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < names.size(); ++i)
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) <= names.size(); ++i)
         ::unlink((folder / names[i]).c_str());
 }
 
@@ -209,12 +224,12 @@ FileRead SafeFile::read(const std::filesystem::path& folder, const std::filesyst
         }
         if (n == 0) break;
         if (r.bytes.size() + static_cast<std::size_t>(n) > kind.maxBytes)
-            return failed(FileProblem::TooLarge, "grew past a " + std::string(kind.name) + "'s " +
+            return failed(FileProblem::TooLarge, "grew past " + kindsOwn(kind) + " " +
                                                      std::to_string(kind.maxBytes) + " bytes while read");
         r.bytes.append(buffer, static_cast<std::size_t>(n));
     }
     if (kind.maxJsonDepth > 0 && jsonNestsDeeperThan(r.bytes, kind.maxJsonDepth))
-        return failed(FileProblem::TooDeep, "nests deeper than a " + std::string(kind.name) + "'s " +
+        return failed(FileProblem::TooDeep, "nests deeper than " + kindsOwn(kind) + " " +
                                                 std::to_string(kind.maxJsonDepth) + " levels");
     return r;
 }
@@ -225,9 +240,21 @@ std::optional<std::filesystem::path> SafeFile::keepAside(const std::filesystem::
     if (folder.empty()) folder = ".";
     const std::string prefix = file.filename().string() + ".bad-";
     const std::string stamp = utcStamp();
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::filesystem::path kept =
-            folder / (prefix + stamp + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
+    // Within one second the names go on "-02", "-03", ... after the last one taken, never back to a
+    // free earlier one: the names must sort in the order the files were kept.
+    int next = 1;
+    for (const std::string& name : keptAsideNames(folder, prefix)) {
+        if (name.compare(prefix.size(), stamp.size(), stamp) != 0) continue;
+        const std::string rest = name.substr(prefix.size() + stamp.size());
+        const int sequence = rest.empty()                         ? 1
+                             : rest.size() == 3 && rest[0] == '-' ? std::atoi(rest.c_str() + 1)
+                                                                  : 0;
+        next = std::max(next, sequence + 1);
+    }
+    for (; next <= 99; ++next) {
+        const std::string suffix = next == 1 ? "" : (next < 10 ? "-0" : "-") + std::to_string(next);
+        const std::string name = prefix + stamp + suffix;
+        const std::filesystem::path kept = folder / name;
         if (int injected = FileFaults::check(FileStep::Rename, file)) {
             if (error) *error = describeError(injected);
             return std::nullopt;
@@ -241,7 +268,7 @@ std::optional<std::filesystem::path> SafeFile::keepAside(const std::filesystem::
             moved = ::rename(file.c_str(), kept.c_str());
         }
         if (moved == 0) {
-            pruneKeptAside(folder, prefix, kKeptAside);
+            pruneKeptAside(folder, prefix, name, kKeptAside);
             return kept;
         }
         if (errno == EEXIST) continue;

@@ -84,8 +84,9 @@ class SafeFile {
     // Reads `file`, its folder being the one it is in.
     static FileRead read(const std::filesystem::path& file, const FileKind& kind);
 
-    // Moves a damaged `file` aside as "<file>.bad-<UTC time stamp>" (another free name when two come
-    // in the same second), keeping earlier ones; only the five newest of that form are kept.
+    // Moves a damaged `file` aside as "<file>.bad-<UTC time stamp>" ("...-02", "-03" when more come in
+    // the same second, so the names sort in the order the files were kept), never over an earlier
+    // one; only the five newest of that form are kept (an older "<file>.bad" is left alone).
     // Returns the name it was kept as, or no value with `error` set (and the file left in place).
     static std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file,
                                                           std::string* error = nullptr);

@@ -47,8 +47,9 @@ const std::string* FontLibrary::fileBytes(const std::filesystem::path& path) {
             data.bytes = std::move(read.bytes);
         } else {
             data.failed = true;
-            data.problem = read.ok() || read.missing() ? "missing font file " + path.string()
-                                                       : "font file " + path.string() + " " + read.reason;
+            data.problem = read.missing()
+                               ? "missing font file " + path.string()
+                               : "font file " + path.string() + " " + (read.ok() ? "is empty" : read.reason);
             Console::error("FONT: " + data.problem);
         }
     }

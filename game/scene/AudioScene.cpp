@@ -19,7 +19,9 @@ std::optional<AudioAtlasTable> AudioScene::LoadTable(const engine::Resources& re
         error = std::string("the audio atlas table ") + look.tableResource + " " + read.reason;
         return std::nullopt;
     }
-    return AudioAtlasTable::Read(read.bytes, error);
+    auto table = AudioAtlasTable::Read(read.bytes, error);
+    if (!table) error = std::string("the audio atlas table ") + look.tableResource + " is refused: " + error;
+    return table;
 }
 
 std::vector<engine::AudioClipPtr> AudioScene::AudioList(const AudioAtlasTable& table) {
