@@ -15,7 +15,13 @@ std::string ProgressNotice::KeptAsideMessage(const std::filesystem::path& keptAs
            keptAs.filename().string() + " in the game's data folder, and the game starts afresh.";
 }
 
-void ProgressNotice::Update(const engine::Preferences& preferences, MessageDialogUI* dialog) {
+std::string ProgressNotice::EntryKeptAsideMessage() {
+    return "Your saved progress could not be read. It is kept aside in the game's data folder, and the game "
+           "starts afresh.";
+}
+
+void ProgressNotice::Update(const engine::Preferences& preferences, MessageDialogUI* dialog,
+                            bool entryKeptAside) {
     if (dialog == nullptr) return;
     if (!_cannotSaveShown.empty()) {
         const bool stillOurs = dialog->IsShown() && dialog->Message() == _cannotSaveShown;
@@ -25,9 +31,10 @@ void ProgressNotice::Update(const engine::Preferences& preferences, MessageDialo
         if (!stillOurs || preferences.saveProblem().empty()) _cannotSaveShown.clear();
     }
     if (dialog->IsShown()) return;
-    if (!_toldKeptAside && !preferences.keptAside().empty()) {
+    if (!_toldKeptAside && (!preferences.keptAside().empty() || entryKeptAside)) {
         _toldKeptAside = true;
-        show(*dialog, KeptAsideMessage(preferences.keptAside()));
+        show(*dialog, !preferences.keptAside().empty() ? KeptAsideMessage(preferences.keptAside())
+                                                       : EntryKeptAsideMessage());
         return;
     }
     if (!_toldCannotSave && !preferences.saveProblem().empty()) {

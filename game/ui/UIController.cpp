@@ -4,6 +4,7 @@
 
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "game/board/ComplimentUI.h"
@@ -84,7 +85,12 @@ void UIController::update() {
         _levelOpened = true;
         if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
     }
-    _progressNotice.Update(engine().preferences(), m_MessageDialog);
+    {
+        using Anvil::Common::Utilities::Storage::StorageManager;
+        _progressNotice.Update(
+            engine().preferences(), m_MessageDialog,
+            StorageManager::HasInstance() && StorageManager::Instance()->keptUnreadableEntry());
+    }
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;
     input.consumeBack();

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 
+#include "anvil/common/storage/LocalStorageProvider.h"
 #include "engine/FileFaults.h"
+#include "engine/Preferences.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/ProgressNotice.h"
 #include "tests/game/ui/GameFixture.h"
@@ -123,6 +125,25 @@ TEST_F(ProgressNoticeTest, DamagedProgressKeptAsideIsToldOnceNamingTheCopy) {
     restart();
     toMainMenu();
     EXPECT_FALSE(dialog().IsShown()) << "told once: the next start is a normal one";
+}
+
+TEST_F(ProgressNoticeTest, AStoredDocumentThatCannotBeDecryptedIsToldOnceToo) {
+    toMainMenu();
+    const std::filesystem::path file = harness->dataDir() / "preferences.json";
+    betweenRuns = [file] {
+        engine::Preferences stored(file);
+        stored.set(Quenlit::Anvil::Common::Utilities::Storage::LocalStorageProvider::entryName(),
+                   "%%% damaged %%%");
+        ASSERT_TRUE(stored.save());
+    };
+    restart();
+    betweenRuns = nullptr;
+    ASSERT_TRUE(harness->stepUntil([this] { return warningShown(); }, 2)) << harness->dump();
+    EXPECT_EQ(dialog().Message(), Quenlit::Glyphwell::UI::ProgressNotice::EntryKeptAsideMessage());
+    ASSERT_TRUE(press("OK"));
+    restart();
+    toMainMenu();
+    EXPECT_FALSE(dialog().IsShown());
 }
 
 }  // namespace
