@@ -1,8 +1,8 @@
 // glyphwell: the game. Parses the command line, builds the engine with the desktop backend (or
 // headless), puts up the chosen scene and runs the loop.
 //
-// Exit codes: 0 done; 1 the game could not run (no display, missing font, unusable data folder,
-// screenshot not written); 2 a bad command line.
+// Exit codes: 0 done; 1 the game could not run (no display, missing font, unusable data folder, a
+// saved progress file that cannot be read, screenshot not written); 2 a bad command line.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -75,32 +75,33 @@ constexpr const char* kPlacementKey = "window.placement";
 const char* kDefaultScene = "game";
 
 void printUsage() {
-    std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
-              << "usage: glyphwell [options]\n"
-              << "  --size WxH         window size in points (default: the size it had when last closed,\n"
-              << "                     at first 540x960, portrait)\n"
-              << "  --frames N         quit after N frames\n"
-              << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
-              << "  --data-dir DIR     where progress and settings are kept\n"
-              << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
-              << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
-              << "                     screens the window shape to lay out for\n"
-              << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
-              << "                     level N (the level scene)\n"
-              << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
-              << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
-              << "  --until N          with --autoplay: play on from the stored level until level N is\n"
-              << "                     cleared (past the last level: the whole game, then the menu)\n"
-              << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default "
-              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
-              << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
-              << "  --stand-in-sign-in google:ID|facebook:ID\n"
-              << "                     sign in as that player without a browser (stand-in backend only)\n"
-              << "  --script FILE      play the steps of FILE (press, key, type, drag, scroll, wait,\n"
-              << "                     settle, shot, expect, absent, tree; one a line) and exit 0 when\n"
-              << "                     all pass, 1 naming the failing line; headless in simulated time\n"
-              << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
+    std::cout
+        << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
+        << "usage: glyphwell [options]\n"
+        << "  --size WxH         window size in points (default: the size it had when last closed,\n"
+        << "                     at first 540x960, portrait)\n"
+        << "  --frames N         quit after N frames\n"
+        << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
+        << "  --data-dir DIR     where progress and settings are kept\n"
+        << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
+        << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
+        << "                     screens the window shape to lay out for\n"
+        << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
+        << "                     level N (the level scene)\n"
+        << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
+        << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+        << "  --until N          with --autoplay: play on from the stored level until level N is\n"
+        << "                     cleared (past the last level: the whole game, then the menu)\n"
+        << "  --content-url URL  the content server to read the game configuration from\n"
+        << "                     (http or https; default "
+        << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
+        << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
+        << "  --stand-in-sign-in google:ID|facebook:ID\n"
+        << "                     sign in as that player without a browser (stand-in backend only)\n"
+        << "  --script FILE      play the steps of FILE (press, key, type, drag, scroll, wait,\n"
+        << "                     settle, shot, expect, absent, tree; one a line) and exit 0 when\n"
+        << "                     all pass, 1 naming the failing line; headless in simulated time\n"
+        << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
     std::cout << "  --version          the game's version\n"
@@ -204,8 +205,13 @@ int main(int argc, char** argv) {
         std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
         return 1;
     }
-    if (!engine.setDataFolder(*dataDir)) {
-        std::cerr << "glyphwell: cannot use the data folder " << dataDir->string() << "\n";
+    if (std::string problem; !engine.setDataFolder(*dataDir, &problem)) {
+        // The saved progress may be there and only out of reach: the game does not start over it.
+        if (engine.preferences().unreadable())
+            std::cerr << "glyphwell: the saved progress cannot be read: " << problem
+                      << "; nothing was changed (make it readable, or move it away to start afresh)\n";
+        else
+            std::cerr << "glyphwell: cannot use the data folder: " << problem << "\n";
         return 1;
     }
 
@@ -218,7 +224,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         // No window, but a window's shape still: --size lays the screens out as for it.
         if (options.sizeGiven)
-            engine.canvas().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+            engine.canvas().setScreenSize(
+                {static_cast<float>(options.width), static_cast<float>(options.height)});
         if (!buildScene()) return 2;
         if (scripted) {
             script.Start(engine, {});

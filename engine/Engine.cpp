@@ -64,16 +64,24 @@ Engine& Engine::instance() {
     return *g_current;
 }
 
-bool Engine::setDataFolder(const std::filesystem::path& folder) {
-    std::string error;
-    if (!ensureFolder(folder, &error)) {
-        Console::error("ENGINE: data folder " + folder.string() + " cannot be created: " + error);
+bool Engine::setDataFolder(const std::filesystem::path& folder, std::string* problem) {
+    const auto refuse = [problem](std::string why) {
+        if (problem)
+            *problem = std::move(why);
+        else
+            Console::error("ENGINE: " + why);
         return false;
-    }
+    };
+    std::string error;
+    if (!ensureFolder(folder, &error))
+        return refuse("data folder " + folder.string() + " cannot be created: " + error);
     application_.setPersistentDataPath(folder);
+    if (preferences_.open(folder / "preferences.json")) return true;
+    if (preferences_.unreadable()) return refuse(preferences_.openProblem());
     // A damaged preferences file does not keep the game from starting: it is kept aside and the
-    // store starts empty, as the console line says.
-    return preferences_.open(folder / "preferences.json") || preferences_.setAsideDamaged();
+    // store starts empty, as the console line says. When it cannot be moved, saving says so.
+    preferences_.setAsideDamaged();
+    return true;
 }
 
 void Engine::post(std::function<void()> work) {

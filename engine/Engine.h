@@ -102,9 +102,11 @@ class Engine {
     Resources& resources() { return resources_; }
     Preferences& preferences() { return preferences_; }
     // Points the application's data path and the preferences store at `folder` (created if
-    // needed; the preferences file is loaded, a damaged one kept aside as .bad). Returns false with
-    // a console error when the folder cannot be used.
-    bool setDataFolder(const std::filesystem::path& folder);
+    // needed, mode 0700; the preferences file is loaded, a damaged one kept aside). Returns false
+    // when the folder cannot be used, or when the preferences file is there but cannot be read
+    // (it is left as it is and the store refuses to replace it; the game must not go on as if the
+    // player had no progress). The reason goes to `problem`, or to the console without one.
+    bool setDataFolder(const std::filesystem::path& folder, std::string* problem = nullptr);
 
     // Backends (not owned; null restores the headless one).
     void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }

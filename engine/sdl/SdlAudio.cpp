@@ -110,12 +110,13 @@ const SdlAudio::Loaded* SdlAudio::load(const AudioClip& clip) {
         return l.chunk ? &l : nullptr;
     }
 
-    std::optional<std::string> bytes = m_resources.loadFile(clip.path);
-    if (!bytes || bytes->empty()) {
-        Console::warning("AUDIO: missing sound file " + clip.path);
+    FileRead read = m_resources.readFile(clip.path, kSoundFile);
+    if (!read.ok() || read.bytes.empty()) {
+        Console::warning(read.ok() || read.missing() ? "AUDIO: missing sound file " + clip.path
+                                                     : "AUDIO: sound file " + clip.path + " " + read.reason);
         return nullptr;
     }
-    l.file = std::move(*bytes);
+    l.file = std::move(read.bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(l.file.data(), static_cast<int>(l.file.size()));
     if (isMusic(clip)) {
         l.music = Mix_LoadMUS_RW(rw, 1);  // streams from l.file, which stays with the clip

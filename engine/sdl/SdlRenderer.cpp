@@ -543,10 +543,12 @@ struct SdlRenderer::Impl {
         auto it = spriteFiles.find(path);
         if (it == spriteFiles.end()) {
             CachedTexture ct;
-            const std::optional<std::string> bytes = resources.loadFile(path);
+            const FileRead read = resources.readFile(path, kPictureFile);
+            const std::string* bytes = read.ok() ? &read.bytes : nullptr;
             SDL_Surface* surface = nullptr;
             if (!bytes) {
-                Console::error("SPRITE: missing sprite file " + path);
+                Console::error(read.missing() ? "SPRITE: missing sprite file " + path
+                                              : "SPRITE: sprite file " + path + " " + read.reason);
             } else if (!(surface = IMG_Load_RW(
                              SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
                 Console::error("SPRITE: cannot decode " + path + ": " + IMG_GetError());
@@ -673,14 +675,16 @@ struct SdlRenderer::Impl {
                 const CachedTexture& turned =
                     texts.get(TextKey{fontName, px, ls[i], packRgba(run.color), angleQ}, [&] {
                         CachedTexture ct;
-                        const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
+                        const RenderedLine& rendered =
+                            textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
                         if (SDL_Surface* s = rendered.surface) {
-                            const CoverageMask m = turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w,
-                                                               s->h, s->pitch, 4, kArgbAlphaByte, angleQ / 8.0f);
+                            const CoverageMask m =
+                                turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch,
+                                            4, kArgbAlphaByte, angleQ / 8.0f);
                             ct.width = m.width;
                             ct.height = m.height;
-                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0,
-                                                       packRgba(run.color));
+                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width,
+                                                       1, 0, packRgba(run.color));
                         }
                         return ct;
                     });

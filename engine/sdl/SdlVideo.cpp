@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/SafeFile.h"
+
 namespace engine::sdl {
 namespace {
 
@@ -99,7 +101,12 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     }
     if (!options.icon.empty()) {
         // A missing icon is no reason not to play: the desktop shows its default one.
-        if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
+        const FileRead read = SafeFile::read(options.icon, kPictureFile);
+        SDL_Surface* icon =
+            read.ok()
+                ? IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1)
+                : nullptr;
+        if (icon) {
             SDL_SetWindowIcon(v->m_window, icon);
             SDL_FreeSurface(icon);
         }

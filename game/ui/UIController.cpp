@@ -4,6 +4,7 @@
 
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "game/board/ComplimentUI.h"
@@ -106,6 +107,12 @@ void UIController::update() {
         // A reward left owed by an earlier run comes up over the level (not over a level that could
         // not be loaded: that notice leads to the main menu).
         if (m_InGameScreen == nullptr || m_InGameScreen->IsShown()) game().OfferOwedRewards();
+    }
+    {
+        using Anvil::Common::Utilities::Storage::StorageManager;
+        _progressNotice.Update(
+            engine().preferences(), m_MessageDialog,
+            StorageManager::HasInstance() && StorageManager::Instance()->keptUnreadableEntry());
     }
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;

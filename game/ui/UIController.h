@@ -13,6 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "game/ui/ProgressNotice.h"
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
@@ -133,6 +134,8 @@ class UIController : public engine::Component {
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
     bool _levelOpened = false;
+    // Progress that cannot be saved, or was found damaged: told in the message dialog.
+    UI::ProgressNotice _progressNotice;
     static inline UIController* s_instance = nullptr;
 };
 

@@ -57,7 +57,7 @@ class SoundAssetsTest : public ::testing::Test {
     };
     Decoded decode(const std::string& path) {
         Decoded d;
-        const auto bytes = engine->resources().loadFile(path);
+        const auto bytes = engine->resources().loadFile(path, engine::kSoundFile);
         EXPECT_TRUE(bytes) << path;
         if (!bytes) return d;
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
