@@ -235,7 +235,7 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
                                                                       {tutorial, sounds.openSound},
                                                                       {close, sounds.closeSound}};
     for (const auto& [b, sound] : withSounds)
-        b->onClick.addListener([screen, sound] { screen->PlaySound(sound); });
+        b->onClick.addListener([screen, sound = sound] { screen->PlaySound(sound); });
     return screen;
 }
 
