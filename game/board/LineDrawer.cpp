@@ -67,6 +67,14 @@ std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::V
     return out;
 }
 
+void LineDrawer::DropWord() {
+    CancelDrag();
+    if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+    if (preview != nullptr) preview->FadeOut();
+}
+
 void LineDrawer::CancelDrag() {
     isDragging = false;
     _pointerStale = false;
@@ -191,12 +199,10 @@ void LineDrawer::update() {
 
     if (!AcceptsInput()) {
         // Under an overlay or the compliment the drag is over: a release there submits nothing, and
-        // the finger must lift and press again before the wheel follows it.
-        if (isDragging || !currentIndexes.empty()) {
-            CancelDrag();
-            if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
-            if (preview != nullptr) preview->FadeOut();
-        }
+        // the finger must lift and press again before the wheel follows it. A word typed on the keys
+        // stands through the compliment, though: the keys typed meanwhile are kept and go on from it.
+        const bool typedUnderBanner = _typing && !isDragging && BlockedOnlyByCompliment();
+        if (!typedUnderBanner && (isDragging || !currentIndexes.empty())) DropWord();
         _awaitingPress = true;
         return;
     }

@@ -51,6 +51,9 @@ class LineDrawer : public engine::Component {
     // Drops the selection in progress without submitting it (a new level replaces the slots under
     // the finger); a finger still held goes on selecting from the new slots.
     void CancelDrag();
+    // Drops the word in progress as a block over the wheel does: the selection, the letters' marks
+    // and the preview. Also for a typed word standing under the compliment, which Escape drops.
+    void DropWord();
 
     // Keyboard play, on the same selection as a drag (the line and the preview follow as they do
     // for the finger). TypeLetter selects the first slot in slot order holding `letter` that the

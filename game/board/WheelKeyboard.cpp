@@ -24,7 +24,14 @@ void WheelKeyboard::update() {
     if (input.backPressed()) {
         bool cleared = !_held.empty();
         _held.clear();
-        if (lineDrawer->HasWord() && lineDrawer->ClearWord()) cleared = true;
+        if (lineDrawer->HasWord()) {
+            if (banner) {
+                lineDrawer->DropWord();  // a typed word standing under the banner
+                cleared = true;
+            } else if (lineDrawer->ClearWord()) {
+                cleared = true;
+            }
+        }
         if (cleared) input.consumeBack();
     }
     // Keys kept from the banner go first; a word they complete may raise the next banner, and

@@ -2,6 +2,8 @@
 // through the grid's answer check, and the wheel's blocking rules hold for keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Input.h"
 #include "game/board/Cell.h"
 #include "game/board/ComplimentUI.h"
@@ -152,6 +154,33 @@ TEST_F(WheelKeyboardTest, KeysTypedUnderTheComplimentBannerArePlayedInOnceItHasG
     harness->advance(3.0);
     EXPECT_EQ(session->FoundWords(), (std::vector<std::string>{"POT", "TOP", "OPT"}));
     EXPECT_EQ(screen.keyboard->refusedLetters, 0);
+}
+
+// The banner may come up in the middle of a typed word (the previous word's letters land first): the
+// letters typed so far stand, the rest is kept, and the word goes on once the banner has gone. Escape
+// under the banner drops the standing word too.
+TEST_F(WheelKeyboardTest, AWordHalfTypedWhenTheBannerComesStandsAndGoesOn) {
+    open(120);
+    type("SE");
+    ASSERT_EQ(screen.lineDrawer->currentIndexes.size(), 2u);
+    screen.complimentUI->ShowCompliment("GREAT", nullptr);
+    harness->step(2);
+    ASSERT_TRUE(screen.complimentUI->IsShown());
+    EXPECT_EQ(screen.lineDrawer->currentIndexes.size(), 2u) << "the typed letters stand under the banner";
+    type("W\n");
+    EXPECT_EQ(std::string(screen.keyboard->HeldKeys().begin(), screen.keyboard->HeldKeys().end()), "W\n");
+    screen.complimentUI->HideCompliment(nullptr);
+    harness->advance(1.0);
+    const auto found = session->FoundWords();
+    EXPECT_NE(std::find(found.begin(), found.end(), "SEW"), found.end()) << "SE + W: the word went on";
+
+    type("WE");
+    screen.complimentUI->ShowCompliment("GREAT", nullptr);
+    harness->step(2);
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty()) << "Escape drops the standing word";
+    EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
 }
 
 TEST_F(WheelKeyboardTest, TheBannerKeepsOneWordWhichEscapeOrAnOverlayDrops) {
