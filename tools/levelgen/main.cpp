@@ -1,6 +1,6 @@
 // glyphwell-levelgen: writes the game's level files from the SCOWL word lists.
 //
-//   glyphwell-levelgen [--words DIR] [--out DIR] [--seed N] [--count N]
+//   glyphwell-levelgen [--words DIR] [--out DIR] [--config FILE] [--seed N] [--count N]
 //
 // The same lists, seed and count always give the same files, so the committed levels can be checked
 // by regenerating them.
@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: glyphwell-levelgen [--words DIR] [--out DIR] [--seed N] [--count N]\n"
-    "  --words DIR  SCOWL word lists (default /usr/share/dict/scowl)\n"
-    "  --out DIR    where level-NNNN.json files are written (default: the game's assets/levels)\n"
+    "usage: glyphwell-levelgen [--words DIR] [--out DIR] [--config FILE] [--seed N] [--count N]\n"
+    "  --words DIR    SCOWL word lists (default /usr/share/dict/scowl)\n"
+    "  --out DIR      where level-NNNN.json files are written (default: the game's assets/levels)\n"
+    "  --config FILE  the game configuration whose chapter map shapes the chapters (default: the\n"
+    "                 game's built-in assets/config/game-config.json)\n"
     "  --seed N     random seed (default 20261223)\n"
     "  --count N    number of levels (default 2000)\n";
 
@@ -89,7 +91,9 @@ int main(int argc, char** argv) {
     try {
         fs::path wordsDir = "/usr/share/dict/scowl";
         fs::path outDir = fs::path(glw::build::kAssetsDir) / "levels";
-        glwlevelgen::GeneratorOptions options;
+        fs::path configPath = fs::path(glw::build::kAssetsDir) / "config" / "game-config.json";
+        std::uint32_t seed = glwlevelgen::GeneratorOptions{}.seed;
+        int count = glwlevelgen::GeneratorOptions{}.levelCount;
         const std::vector<std::string> args(argv + 1, argv + argc);
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& arg = args[i];
@@ -101,11 +105,15 @@ int main(int argc, char** argv) {
             const std::string& value = args[++i];
             if (arg == "--words") wordsDir = value;
             else if (arg == "--out") outDir = value;
-            else if (arg == "--seed") options.seed = parseNumber(arg, value, 0xFFFFFFFFu);
-            else if (arg == "--count") options.levelCount = static_cast<int>(parseNumber(arg, value, 99999));
+            else if (arg == "--config") configPath = value;
+            else if (arg == "--seed") seed = parseNumber(arg, value, 0xFFFFFFFFu);
+            else if (arg == "--count") count = static_cast<int>(parseNumber(arg, value, 99999));
             else throw std::invalid_argument("unknown option \"" + arg + "\"");
         }
-        if (options.levelCount < 1) throw std::invalid_argument("--count must be at least 1");
+        if (count < 1) throw std::invalid_argument("--count must be at least 1");
+        glwlevelgen::GeneratorOptions options = glwlevelgen::gameGeneratorOptions(configPath);
+        options.seed = seed;
+        options.levelCount = count;
 
         const auto started = std::chrono::steady_clock::now();
         const auto lexicon = glwlevelgen::Lexicon::loadScowl(wordsDir);
