@@ -6,9 +6,13 @@
 
 namespace glwlevelgen {
 
-bool isBlocked(std::string_view word) { return blockedList().contains(word); }
+bool isBlocked(std::string_view word) {
+    return blockedList().contains(word);
+}
 
-std::string_view blockedCategory(std::string_view word) { return blockedList().categoryOf(word); }
+std::string_view blockedCategory(std::string_view word) {
+    return blockedList().categoryOf(word);
+}
 
 std::span<const std::string_view> blockedWords() {
     static const std::vector<std::string_view> words = [] {

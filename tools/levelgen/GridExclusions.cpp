@@ -4,19 +4,29 @@
 
 namespace glwlevelgen {
 
-bool isUnfitForGrid(std::string_view word) { return unfitList().contains(word) || keptOutList().contains(word); }
+bool isUnfitForGrid(std::string_view word) {
+    return unfitList().contains(word) || keptOutList().contains(word);
+}
 
 std::string_view unfitCategory(std::string_view word) {
     const std::string_view category = unfitList().categoryOf(word);
     return category.empty() ? keptOutList().categoryOf(word) : category;
 }
 
-bool isKeptOut(std::string_view word) { return keptOutList().contains(word); }
+bool isKeptOut(std::string_view word) {
+    return keptOutList().contains(word);
+}
 
-bool isNotAWord(std::string_view word) { return notWordsList().contains(word); }
+bool isNotAWord(std::string_view word) {
+    return notWordsList().contains(word);
+}
 
-bool isEverydayClipping(std::string_view word) { return clippingsList().contains(word); }
+bool isEverydayClipping(std::string_view word) {
+    return clippingsList().contains(word);
+}
 
-bool isLookAlike(std::string_view word) { return lookAlikeList().contains(word); }
+bool isLookAlike(std::string_view word) {
+    return lookAlikeList().contains(word);
+}
 
 }  // namespace glwlevelgen

@@ -10,7 +10,8 @@ namespace {
 // A fixed hash of (level, salt) to [0, 1): the curve is the same for every seed of the generator, so
 // changing the seed changes which words a level uses, not how hard it is.
 double draw(int level, std::uint32_t salt) {
-    std::uint64_t x = static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull + salt * 0xBF58476D1CE4E5B9ull;
+    std::uint64_t x =
+        static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull + salt * 0xBF58476D1CE4E5B9ull;
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 27;
@@ -19,7 +20,9 @@ double draw(int level, std::uint32_t salt) {
     return static_cast<double>(x >> 11) / 9007199254740992.0;
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * std::clamp(t, 0.0, 1.0); }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * std::clamp(t, 0.0, 1.0);
+}
 
 // The share of each wheel size (3 to 8 letters) at a level: three letters to level 10, four to 25, then
 // five joins, six from level 101, seven from 251 and eight, rarely at first, from 401.
@@ -113,8 +116,8 @@ std::vector<LevelSpec> planCurve(int levelCount, const std::vector<int>& chapter
             at(ch.last).closing = true;
             if (ch.first > 1 && at(ch.first - 1).closing) {
                 at(ch.first).opening = true;
-                at(ch.first).letters =
-                    std::max(smallestAt(ch.first), std::min(at(ch.first).letters, at(ch.first - 1).letters - 1));
+                at(ch.first).letters = std::max(smallestAt(ch.first),
+                                                std::min(at(ch.first).letters, at(ch.first - 1).letters - 1));
             }
         }
         for (int level = ch.first; level <= ch.last; ++level) {
@@ -124,23 +127,32 @@ std::vector<LevelSpec> planCurve(int levelCount, const std::vector<int>& chapter
                 const int previous = at(level - 1).letters;
                 if (spec.letters < previous)
                     lastGentler = level;
-                else if (level - lastGentler >= kBreatherWithin - 2 && previous > smallestAt(level) && !spec.closing) {
-                    spec.letters = previous - 1 - (draw(level, 2) < 0.3 && previous - 2 >= smallestAt(level) ? 1 : 0);
+                else if (level - lastGentler >= kBreatherWithin - 2 && previous > smallestAt(level) &&
+                         !spec.closing) {
+                    spec.letters =
+                        previous - 1 - (draw(level, 2) < 0.3 && previous - 2 >= smallestAt(level) ? 1 : 0);
                     lastGentler = level;
                 }
             }
             spec.band = bandForLetters(spec.letters);
             // Within a chapter the grids grow towards its end, and over the game towards the top of
             // each band; a draw spreads neighbouring levels apart.
-            const double inChapter = ch.last > ch.first ? static_cast<double>(level - ch.first) / (ch.last - ch.first) : 1.0;
+            const double inChapter =
+                ch.last > ch.first ? static_cast<double>(level - ch.first) / (ch.last - ch.first) : 1.0;
             const double inGame = levelCount > 1 ? static_cast<double>(level - 1) / (levelCount - 1) : 1.0;
             const double span = spec.band.maxWords - spec.band.minWords;
             double t = 0.08 + 0.5 * inChapter + 0.3 * inGame + (draw(level, 3) - 0.5) * 0.7;
             if (spec.opening) t = std::min(t, 0.2);
-            spec.targetWords = spec.band.minWords + static_cast<int>(std::lround(span * std::clamp(t, 0.0, 1.0)));
+            spec.targetWords =
+                spec.band.minWords + static_cast<int>(std::lround(span * std::clamp(t, 0.0, 1.0)));
+            // A narrow band rounds most targets to its middle: late five-letter rests take either end.
+            if (level > kWavesFrom && span <= 2)
+                spec.targetWords = spec.band.minWords + (draw(level, 4) < 0.5 ? 0 : 1);
             // The closing level asks for the most; the others of its chapter leave it the top of the band.
-            if (spec.closing) spec.targetWords = spec.band.maxWords;
-            else if (shaped) spec.targetWords = std::min(spec.targetWords, spec.band.maxWords - 1);
+            if (spec.closing)
+                spec.targetWords = spec.band.maxWords;
+            else if (shaped)
+                spec.targetWords = std::min(spec.targetWords, spec.band.maxWords - 1);
         }
     }
     return plan;

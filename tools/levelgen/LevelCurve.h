@@ -18,11 +18,11 @@ WordBand bandForLetters(int letters);
 
 // What a level at a given place in the game should look like.
 struct LevelSpec {
-    int letters = 3;        // the wheel's size
-    WordBand band;          // the grid words a wheel of that size holds
-    int targetWords = 2;    // where this level sits in its band
-    bool opening = false;   // the first level of a chapter that must be gentler than the level before
-    bool closing = false;   // the last level of a chapter that must be its hardest
+    int letters = 3;       // the wheel's size
+    WordBand band;         // the grid words a wheel of that size holds
+    int targetWords = 2;   // where this level sits in its band
+    bool opening = false;  // the first level of a chapter that must be gentler than the level before
+    bool closing = false;  // the last level of a chapter that must be its hardest
 };
 
 // The chapters' shape (opening and closing levels) holds from this chapter on: the first three

@@ -60,8 +60,12 @@ struct LetterSet {
 };
 
 // Smaller sizes asked as fallbacks, and the largest a level may have.
-int smallestWheel(int level) { return level <= 10 ? 3 : 4; }
-int largestWheel(int level) { return level <= 10 ? 3 : level <= 25 ? 4 : Lexicon::kMaxLength; }
+int smallestWheel(int level) {
+    return level <= 10 ? 3 : 4;
+}
+int largestWheel(int level) {
+    return level <= 10 ? 3 : level <= 25 ? 4 : Lexicon::kMaxLength;
+}
 
 // How much a grid word of a SCOWL size weighs against a wheel at a level: the rarest allowed size
 // costs much early and nothing late, so the vocabulary grows with the player.
@@ -259,7 +263,9 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
             chosen.push_back(i);
             marked[static_cast<std::size_t>(i)] = 1;
         };
-        const auto full = [&](int i) { return static_cast<int>(words[set.grid[i]].text.size()) == set.letters; };
+        const auto full = [&](int i) {
+            return static_cast<int>(words[set.grid[i]].text.size()) == set.letters;
+        };
         bool haveFull = false;
         if (n <= room) {
             for (int i : avail) {
@@ -287,7 +293,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                 if (static_cast<int>(chosen.size()) == room) break;
                 int pairs = 0;
                 for (const auto& [x, y] : set.pairs) {
-                    if ((x == c || marked[static_cast<std::size_t>(x)]) && (y == c || marked[static_cast<std::size_t>(y)]))
+                    if ((x == c || marked[static_cast<std::size_t>(x)]) &&
+                        (y == c || marked[static_cast<std::size_t>(y)]))
                         ++pairs;
                 }
                 if (pairs > b.maxPluralPairs && !keptLevel) continue;
@@ -313,7 +320,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         for (const auto& [f, stems] : set.finales) {
             if (!marked[static_cast<std::size_t>(f)]) continue;
             any = true;
-            if (std::none_of(stems.begin(), stems.end(), [&](int s) { return marked[static_cast<std::size_t>(s)] != 0; }))
+            if (std::none_of(stems.begin(), stems.end(),
+                             [&](int s) { return marked[static_cast<std::size_t>(s)] != 0; }))
                 return false;
         }
         return any;
@@ -395,7 +403,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         const auto keptHere = kept.find(number);
         if (keptHere != kept.end()) {
             best = keptHere->second.first;
-            chooseGrid(letterSets[static_cast<std::size_t>(best)], number, bends[0], true, Lexicon::kMaxLength * 4, chosen);
+            chooseGrid(letterSets[static_cast<std::size_t>(best)], number, bends[0], true,
+                       Lexicon::kMaxLength * 4, chosen);
         }
         // The planned wheel size first, then the nearest others.
         std::vector<int> sizes{spec.letters};
@@ -471,7 +480,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         // The finale: a whole-wheel word that is a base form where the grid has one.
         for (const auto& [f, stems] : set.finales) {
             if (!inGrid[static_cast<std::size_t>(f)]) continue;
-            const bool plusEnding = std::any_of(stems.begin(), stems.end(), [&](int st) { return inGrid[static_cast<std::size_t>(st)]; });
+            const bool plusEnding = std::any_of(stems.begin(), stems.end(),
+                                                [&](int st) { return inGrid[static_cast<std::size_t>(st)]; });
             if (level.base.empty() || !plusEnding) level.base = upper(words[set.grid[f]].text);
             if (!plusEnding) break;
         }

@@ -17,7 +17,9 @@ bool plain(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-bool isVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+bool isVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
 
 }  // namespace
 
@@ -114,7 +116,9 @@ void Lexicon::finish() {
             int& size = m_entries[j].variant ? otherSize : mainSize;
             if (size == 0) size = m_entries[j].size;
         }
-        const int anySize = mainSize == 0 ? otherSize : otherSize == 0 ? mainSize : std::min(mainSize, otherSize);
+        const int anySize = mainSize == 0    ? otherSize
+                            : otherSize == 0 ? mainSize
+                                             : std::min(mainSize, otherSize);
         m_listed.emplace(text, anySize);
         // A rare entry that is a fragment, an abbreviation, or a word that reads as a name at least
         // as common ("hank", "rick") is left out; a word of the common sizes never is.
@@ -170,7 +174,8 @@ void Lexicon::finish() {
     auto compoundOfKeptOut = [&](const std::string& text) {
         for (std::size_t cut = kMinLength; cut + kMinLength <= text.size(); ++cut) {
             const std::string head = text.substr(0, cut), tail = text.substr(cut);
-            if ((keptOut.count(head) && texts.count(tail)) || (keptOut.count(tail) && texts.count(head))) return true;
+            if ((keptOut.count(head) && texts.count(tail)) || (keptOut.count(tail) && texts.count(head)))
+                return true;
         }
         return false;
     };
@@ -202,7 +207,8 @@ bool isPluralPair(std::string_view singular, std::string_view plural) {
 bool isInflectionOf(const std::string& word, const std::unordered_set<std::string>& words) {
     auto has = [&](const std::string& stem) { return stem.size() >= 2 && words.count(stem) != 0; };
     auto endsWith = [&](std::string_view suffix) {
-        return word.size() > suffix.size() + 1 && word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return word.size() > suffix.size() + 1 &&
+               word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
     // Suffixes longest first; for each, the stem as written, with a final e restored, with a doubled
     // consonant undone, and with y restored before i.
@@ -227,18 +233,18 @@ std::vector<std::string> endingStems(const std::string& word) {
     auto stem = [&](std::size_t cut, std::string_view add = {}) {
         if (cut >= 2 && cut < n) stems.push_back(word.substr(0, cut) + std::string(add));
     };
-    if (word.ends_with("s")) stem(n - 1);  // appeals
-    if (word.ends_with("es")) stem(n - 2);  // boxes
+    if (word.ends_with("s")) stem(n - 1);         // appeals
+    if (word.ends_with("es")) stem(n - 2);        // boxes
     if (word.ends_with("ies")) stem(n - 3, "y");  // cities
     if (word.ends_with("ed")) {
-        stem(n - 1);       // hoped
-        stem(n - 2);       // tombed
-        stem(n - 3, "y");  // carried
+        stem(n - 1);                                            // hoped
+        stem(n - 2);                                            // tombed
+        stem(n - 3, "y");                                       // carried
         if (n >= 5 && word[n - 3] == word[n - 4]) stem(n - 3);  // stopped
     }
     if (word.ends_with("ing")) {
-        stem(n - 3);       // singing
-        stem(n - 3, "e");  // hoping
+        stem(n - 3);                                            // singing
+        stem(n - 3, "e");                                       // hoping
         if (n >= 6 && word[n - 4] == word[n - 5]) stem(n - 4);  // stopping
     }
     return stems;

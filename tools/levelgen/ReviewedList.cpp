@@ -13,7 +13,9 @@ extern const std::string_view blocked, kept_out, look_alikes, unfit, not_words, 
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Calls `line(text)` for each line of `text` with its comment cut off.
 template <typename Fn>
@@ -48,7 +50,8 @@ ReviewedList::ReviewedList(std::string_view text) {
         const std::size_t open = line.find('[');
         if (open != std::string_view::npos) {
             const std::size_t close = line.find(']', open);
-            if (close == std::string_view::npos) throw std::logic_error("a reviewed list has an open heading");
+            if (close == std::string_view::npos)
+                throw std::logic_error("a reviewed list has an open heading");
             category = line.substr(open + 1, close - open - 1);
             return;
         }
@@ -102,12 +105,16 @@ const std::vector<std::pair<int, std::string>>& keptLevels() {
             forEachToken(line, [&](std::string_view t) { tokens.push_back(t); });
             if (tokens.empty()) return;
             int number = 0;
-            const auto [end, ec] = std::from_chars(tokens[0].data(), tokens[0].data() + tokens[0].size(), number);
-            if (tokens.size() != 2 || ec != std::errc() || end != tokens[0].data() + tokens[0].size() || number < 1)
-                throw std::logic_error("kept-levels.txt: \"" + std::string(line) + "\" is not a level and a wheel");
+            const auto [end, ec] =
+                std::from_chars(tokens[0].data(), tokens[0].data() + tokens[0].size(), number);
+            if (tokens.size() != 2 || ec != std::errc() || end != tokens[0].data() + tokens[0].size() ||
+                number < 1)
+                throw std::logic_error("kept-levels.txt: \"" + std::string(line) +
+                                       "\" is not a level and a wheel");
             std::string wheel(tokens[1]);
             for (char c : wheel) {
-                if (c < 'A' || c > 'Z') throw std::logic_error("kept-levels.txt: the wheel " + wheel + " is not A-Z");
+                if (c < 'A' || c > 'Z')
+                    throw std::logic_error("kept-levels.txt: the wheel " + wheel + " is not A-Z");
             }
             out.emplace_back(number, std::move(wheel));
         });

@@ -31,12 +31,12 @@ class ReviewedList {
 };
 
 // The lists, parsed once on first use.
-const ReviewedList& blockedList();     // blocked.txt: never in a level, never on a wheel
-const ReviewedList& keptOutList();     // kept-out.txt: decency words kept out of the grid, with their forms
-const ReviewedList& lookAlikeList();   // look-alikes.txt: not a form or compound of a listed word
-const ReviewedList& unfitList();       // unfit.txt: odd, slang, clippings, plurals, coinages: bonus only
-const ReviewedList& notWordsList();    // not-words.txt: rare entries of the lists that are not words
-const ReviewedList& clippingsList();   // clippings.txt: everyday clippings accepted as bonus words
+const ReviewedList& blockedList();    // blocked.txt: never in a level, never on a wheel
+const ReviewedList& keptOutList();    // kept-out.txt: decency words kept out of the grid, with their forms
+const ReviewedList& lookAlikeList();  // look-alikes.txt: not a form or compound of a listed word
+const ReviewedList& unfitList();      // unfit.txt: odd, slang, clippings, plurals, coinages: bonus only
+const ReviewedList& notWordsList();   // not-words.txt: rare entries of the lists that are not words
+const ReviewedList& clippingsList();  // clippings.txt: everyday clippings accepted as bonus words
 
 // kept-levels.txt: level numbers with the wheel (upper case, in order) each keeps.
 const std::vector<std::pair<int, std::string>>& keptLevels();

@@ -42,7 +42,7 @@ std::uint32_t parseNumber(const std::string& option, const std::string& text, st
 }
 
 class ProgressBar {
-public:
+  public:
     void operator()(int done, int total) {
         const int width = 40;
         const int filled = total > 0 ? done * width / total : width;
@@ -54,7 +54,7 @@ public:
         std::fflush(stderr);
     }
 
-private:
+  private:
     int m_lastFilled = -1;
 };
 
@@ -101,14 +101,21 @@ int main(int argc, char** argv) {
                 std::cout << kUsage;
                 return 0;
             }
-            if (i + 1 >= args.size()) throw std::invalid_argument("unknown or incomplete option \"" + arg + "\"");
+            if (i + 1 >= args.size())
+                throw std::invalid_argument("unknown or incomplete option \"" + arg + "\"");
             const std::string& value = args[++i];
-            if (arg == "--words") wordsDir = value;
-            else if (arg == "--out") outDir = value;
-            else if (arg == "--config") configPath = value;
-            else if (arg == "--seed") seed = parseNumber(arg, value, 0xFFFFFFFFu);
-            else if (arg == "--count") count = static_cast<int>(parseNumber(arg, value, 99999));
-            else throw std::invalid_argument("unknown option \"" + arg + "\"");
+            if (arg == "--words")
+                wordsDir = value;
+            else if (arg == "--out")
+                outDir = value;
+            else if (arg == "--config")
+                configPath = value;
+            else if (arg == "--seed")
+                seed = parseNumber(arg, value, 0xFFFFFFFFu);
+            else if (arg == "--count")
+                count = static_cast<int>(parseNumber(arg, value, 99999));
+            else
+                throw std::invalid_argument("unknown option \"" + arg + "\"");
         }
         if (count < 1) throw std::invalid_argument("--count must be at least 1");
         glwlevelgen::GeneratorOptions options = glwlevelgen::gameGeneratorOptions(configPath);
@@ -137,11 +144,11 @@ int main(int argc, char** argv) {
                 ++removed;
             }
         }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              started)
-                            .count();
-        std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n", levels.size(),
-                     outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count();
+        std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n",
+                     levels.size(), outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
         // Every rule that had to give way, so the maintainer can judge the content before committing it.
         std::map<std::string, std::vector<int>> byRule;
         for (const auto& y : yields) byRule[y.rule].push_back(y.level);
