@@ -124,14 +124,14 @@ void Lexicon::finish() {
         // as common ("hank", "rick") is left out; a word of the common sizes never is.
         const auto name = nameSize.find(text);
         const bool clipping = isEverydayClipping(text);
+        const bool odd = isNotAWord(text) || m_abbreviations.count(text) != 0;
         const bool leftOut = anySize > kAlwaysAccepted && !clipping &&
-                             (isNotAWord(text) || m_abbreviations.count(text) != 0 ||
-                              (name != nameSize.end() && name->second <= anySize));
+                             (odd || (name != nameSize.end() && name->second <= anySize));
         if (!leftOut) {
             const bool variant = mainSize == 0;
             const int size = variant ? otherSize : mainSize;
             Tier tier = size <= 20 ? Tier::Common : size <= 35 ? Tier::Grid : Tier::Bonus;
-            if (variant || clipping || isUnfitForGrid(text)) tier = Tier::Bonus;
+            if (variant || clipping || odd || isUnfitForGrid(text)) tier = Tier::Bonus;
             m_words.push_back(Word{text, tier, size, letterMask(text), letterCounts(text), variant});
         }
         i = j;
