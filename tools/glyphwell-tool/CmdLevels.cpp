@@ -43,6 +43,49 @@ std::string levelName(std::int32_t level) {
     return name;
 }
 
+// The report: the curve, repetition, freshness, vocabulary and refused words, and the table per 100 levels.
+void printSummary(const LevelCheckSummary& s, const std::filesystem::path& dir,
+                  const std::filesystem::path& wordsDir, const char* verdict, std::int32_t levelCount,
+                  std::size_t chapterEntries) {
+    std::printf("%d levels in %s, %s; LevelCount %d and the chapter map (%zu entries)%s\n", s.levels,
+                dir.string().c_str(), verdict, levelCount, chapterEntries,
+                std::string(verdict) == "all valid" ? " agree" : "");
+    std::printf("grid words per level: %d to %d, mean %.1f\n", s.minWords, s.maxWords, s.meanWords);
+    std::printf("letters per level: %d to %d, mean %.1f (", s.minLetters, s.maxLetters, s.meanLetters);
+    for (std::size_t i = 0; i < s.lettersHistogram.size(); ++i)
+        std::printf("%s%d letters: %d", i ? ", " : "", s.lettersHistogram[i].first,
+                    s.lettersHistogram[i].second);
+    std::printf(")\n");
+    std::printf("word lists: %s\n", wordsDir.string().c_str());
+    std::printf("curve: first level with");
+    for (const auto& [letters, level] : s.firstLevelWithLetters)
+        std::printf(" %d letters: %d;", letters, level);
+    std::printf("\nmost repeated grid words:");
+    for (const auto& [word, uses] : s.mostRepeated) std::printf(" %s %d,", word.c_str(), uses);
+    std::printf("\nrepeats: %d letter sets used twice; largest grid overlap: %.0f%% (%s with %s)\n",
+                s.repeats, s.largestOverlap * 100, levelName(s.largestOverlapLevel).c_str(),
+                levelName(s.largestOverlapEarlier).c_str());
+    std::printf("longest run of same-size grids:");
+    for (const auto& r : s.longestSameCount)
+        std::printf(" %d letters: %d grids of %d words (levels %d-%d);", r.letters, r.levels, r.words, r.from,
+                    r.to);
+    std::printf("\nfinales that only add an ending to a grid word: %d levels\n", s.inflectedFinales);
+    std::printf("grid words by SCOWL size:");
+    for (const auto& b : s.sizeShares) {
+        std::printf(" levels %d-%d", b.from, b.to);
+        for (const auto& [size, share] : b.shares) std::printf(" %d: %.0f%%", size, share * 100);
+        std::printf(";");
+    }
+    std::printf(
+        "\nrefused words: %d of sizes up to %d, %d rarer (entries the lists carry at sizes 40-50 that are "
+        "not words a level accepts)\n",
+        s.refusedCommon, kAlwaysAcceptedSize, s.refusedRare);
+    std::printf("\n| levels | letters | mean | grid words | mean | layouts |\n|---|---|---|---|---|---|\n");
+    for (const auto& b : s.bands)
+        std::printf("| %d-%d | %d-%d | %.1f | %d-%d | %.1f | %d |\n", b.from, b.to, b.minLetters,
+                    b.maxLetters, b.meanLetters, b.minWords, b.maxWords, b.meanWords, b.layouts);
+}
+
 int levelsMain(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "check")
         return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE] [--words DIR]");
@@ -100,45 +143,13 @@ int levelsMain(const std::vector<std::string>& args) {
         for (const auto& [fault, count] : counts)
             kinds += std::string(kinds.empty() ? "" : "; ") + LevelFaultName(fault) + " (" +
                      std::to_string(count) + (count == 1 ? " fault)" : " faults)");
+        // The report still helps to see how far the files are from the rules.
+        printSummary(result.summary, dir, wordsDir, "with faults", config->GamePlayConfigData->LevelCount,
+                     chapters.size());
         return glwtool::fail("levels", kinds);
     }
-    const auto& s = result.summary;
-    std::printf("%d levels in %s, all valid; LevelCount %d and the chapter map (%zu entries) agree\n",
-                s.levels, dir.string().c_str(), config->GamePlayConfigData->LevelCount, chapters.size());
-    std::printf("grid words per level: %d to %d, mean %.1f\n", s.minWords, s.maxWords, s.meanWords);
-    std::printf("letters per level: %d to %d, mean %.1f (", s.minLetters, s.maxLetters, s.meanLetters);
-    for (std::size_t i = 0; i < s.lettersHistogram.size(); ++i)
-        std::printf("%s%d letters: %d", i ? ", " : "", s.lettersHistogram[i].first,
-                    s.lettersHistogram[i].second);
-    std::printf(")\n");
-    std::printf("word lists: %s\n", wordsDir.string().c_str());
-    std::printf("curve: first level with");
-    for (const auto& [letters, level] : s.firstLevelWithLetters)
-        std::printf(" %d letters: %d;", letters, level);
-    std::printf("\nmost repeated grid words:");
-    for (const auto& [word, uses] : s.mostRepeated) std::printf(" %s %d,", word.c_str(), uses);
-    std::printf("\nrepeats: %d letter sets used twice; largest grid overlap: %.0f%% (%s with %s)\n",
-                s.repeats, s.largestOverlap * 100, levelName(s.largestOverlapLevel).c_str(),
-                levelName(s.largestOverlapEarlier).c_str());
-    std::printf("longest run of same-size grids:");
-    for (const auto& r : s.longestSameCount)
-        std::printf(" %d letters: %d grids of %d words (levels %d-%d);", r.letters, r.levels, r.words, r.from,
-                    r.to);
-    std::printf("\nfinales that only add an ending to a grid word: %d levels\n", s.inflectedFinales);
-    std::printf("grid words by SCOWL size:");
-    for (const auto& b : s.sizeShares) {
-        std::printf(" levels %d-%d", b.from, b.to);
-        for (const auto& [size, share] : b.shares) std::printf(" %d: %.0f%%", size, share * 100);
-        std::printf(";");
-    }
-    std::printf(
-        "\nrefused words: %d of sizes up to %d, %d rarer (entries the lists carry at sizes 40-50 that are "
-        "not words a level accepts)\n",
-        s.refusedCommon, kAlwaysAcceptedSize, s.refusedRare);
-    std::printf("\n| levels | letters | mean | grid words | mean | layouts |\n|---|---|---|---|---|---|\n");
-    for (const auto& b : s.bands)
-        std::printf("| %d-%d | %d-%d | %.1f | %d-%d | %.1f | %d |\n", b.from, b.to, b.minLetters,
-                    b.maxLetters, b.meanLetters, b.minWords, b.maxWords, b.meanWords, b.layouts);
+    printSummary(result.summary, dir, wordsDir, "all valid", config->GamePlayConfigData->LevelCount,
+                 chapters.size());
     return 0;
 }
 
