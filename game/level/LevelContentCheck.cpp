@@ -1,5 +1,9 @@
 #include "game/level/LevelContentCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -56,9 +60,11 @@ const char* LevelFaultName(LevelFault fault) {
         case LevelFault::BaseWord:
             return "no grid word uses the whole wheel";
         case LevelFault::Variety:
-            return "same letters too close together";
+            return "puzzles served again";
         case LevelFault::Curve:
             return "wheel sizes or grid word counts off the curve";
+        case LevelFault::Finales:
+            return "finales that only add an ending";
         case LevelFault::Words:
             return "words the word lists do not allow there";
         case LevelFault::Decency:
@@ -76,6 +82,13 @@ LevelCheckRules GameLevelCheckRules() {
     rules.smallestWheelsUntil = 10;
     rules.milestones = {{4, 11}, {5, 40}, {6, 150}, {7, 400}};
     rules.wavesFrom = 400;
+    rules.maxSizeShare = 0.9;
+    rules.maxCycle = 50;
+    rules.sameCountWindow = 100;
+    rules.layoutsPer100 = 8;
+    rules.chapterShapeFrom = 4;
+    rules.maxInflectedFinales = 0.1;
+    rules.rarerWordsLater = true;
     return rules;
 }
 
@@ -218,9 +231,11 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
         key = upper(key);
         std::sort(key.begin(), key.end());
         if (const auto it = lastLevelOfLetters.find(key);
-            it != lastLevelOfLetters.end() && level - it->second < rules.letterSetSpacing)
+            it != lastLevelOfLetters.end() && level - it->second < rules.letterSetSpacing) {
             report(LevelFault::Variety, name,
                    "same letters as " + fileNameFor(it->second) + " (" + key + ")");
+            ++result.summary.repeats;
+        }
         lastLevelOfLetters[key] = level;
 
         readable.resize(static_cast<std::size_t>(level));
@@ -241,7 +256,15 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
     }
     result.summary.lettersHistogram.assign(histogram.begin(), histogram.end());
     readable.resize(static_cast<std::size_t>(std::max(levelCount, 0)));
-    if (!ec) CheckLevelSeries(readable, rules, wordLists, result);
+    std::vector<std::int32_t> chapterLengths;
+    std::int32_t upTo = 0;
+    std::int64_t mapped = 0;  // a map far longer than the game is cut at its last level
+    for (const auto& entry : chapterMap) {
+        if (entry.chapterUpTo <= upTo || entry.levels < 1) break;
+        for (; upTo < entry.chapterUpTo && mapped < levelCount; ++upTo, mapped += entry.levels)
+            chapterLengths.push_back(entry.levels);
+    }
+    if (!ec) CheckLevelSeries(readable, rules, wordLists, result, chapterLengths);
     std::stable_sort(issues.begin(), issues.end(),
                      [](const LevelCheckIssue& a, const LevelCheckIssue& b) { return a.fault < b.fault; });
     return result;
