@@ -12,8 +12,10 @@ nlohmann::json DailyState::toJson() const {
     nlohmann::json days_ = nlohmann::json::object();
     for (const auto& [serial, record] : days) {
         if (record.empty()) continue;
+        nlohmann::json hints = nlohmann::json::array();
+        for (const auto& [word, letters] : record.hints) hints.push_back({word, letters});
         days_[DailyDate::FromSerial(serial).format()] = {
-            {"found", record.found}, {"bonus", record.bonus}, {"hints", record.hints}, {"done", record.done}};
+            {"found", record.found}, {"bonus", record.bonus}, {"hints", hints}, {"done", record.done}};
     }
     nlohmann::json out = {{"streak", streak}, {"days", days_}};
     if (streakDay) out["streakDay"] = DailyDate::FromSerial(*streakDay).format();
@@ -50,9 +52,11 @@ DailyState DailyState::FromJson(const nlohmann::json& json) {
             record.found = words(value.value("found", nlohmann::json()));
             record.bonus = words(value.value("bonus", nlohmann::json()));
             if (const auto h = value.find("hints"); h != value.end() && h->is_array()) {
-                for (const auto& cell : *h) {
-                    if (cell.is_number_integer() && cell.get<long>() >= 0 && cell.get<long>() < 1000)
-                        record.hints.push_back(cell.get<int>());
+                for (const auto& entry : *h) {
+                    if (entry.is_array() && entry.size() == 2 && entry[0].is_string() &&
+                        entry[1].is_number_integer() && entry[1].get<long>() > 0 &&
+                        entry[1].get<long>() < 100)
+                        record.hints.emplace_back(entry[0].get<std::string>(), entry[1].get<int>());
                 }
             }
             if (const auto d = value.find("done"); d != value.end() && d->is_boolean())

@@ -6,14 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenlit::Glyphwell {
 
 struct DailyDayRecord {
-    std::vector<std::string> found;  // grid words found, in the order found
-    std::vector<std::string> bonus;  // bonus words found
-    std::vector<int> hints;          // grid cells revealed by hints
+    std::vector<std::string> found;                  // grid words found, in the order found
+    std::vector<std::string> bonus;                  // bonus words found
+    std::vector<std::pair<std::string, int>> hints;  // letters shown by hints, per grid word not found yet
     bool done = false;
 
     bool empty() const { return found.empty() && bonus.empty() && hints.empty() && !done; }

@@ -103,7 +103,10 @@ void UIController::update() {
     // the profile's).
     if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
         _levelOpened = true;
-        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+        if (startAtDaily)
+            game().PlayDailyPuzzle(*startAtDaily);
+        else if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown())
+            game().ResumeGame(startAtLevel);
         // A reward left owed by an earlier run comes up over the level (not over a level that could
         // not be loaded: that notice leads to the main menu).
         if (m_InGameScreen == nullptr || m_InGameScreen->IsShown()) game().OfferOwedRewards();
@@ -178,6 +181,11 @@ void UIController::WireScreens() {
         menu->OnPlayNowButtonClickedCallback = [this] {
             m_MainMenu->Hide();
             game().ResumeGame(-1);
+        };
+        menu->DailyStateSource = [] { return game().DailyButtonState(); };
+        menu->OnDailyButtonClickedCallback = [this] {
+            m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(game().DailyToday())) m_MainMenu->Show();
         };
     }
 

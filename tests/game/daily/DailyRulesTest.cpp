@@ -176,7 +176,7 @@ TEST(DailyRulesTest, BonusWordsCountOnceAndNeverOnADayDone) {
 TEST(DailyStateTest, RoundTripsAndReadsDamageAsAFreshState) {
     DailyState state;
     DailyRules::Clear(state, d("2027-01-04"), d("2027-01-04"), DailyRewards{});
-    state.days[d("2027-01-05").serial()] = {{"CAT"}, {"ACT"}, {3, 4}, false};
+    state.days[d("2027-01-05").serial()] = {{"CAT"}, {"ACT"}, {{"TACK", 2}}, false};
     EXPECT_EQ(DailyState::FromJson(state.toJson()), state);
 
     for (const char* text : {"null", "[]", "\"x\"", R"({"streak": "five"})", R"({"streak": 4})",
@@ -186,11 +186,11 @@ TEST(DailyStateTest, RoundTripsAndReadsDamageAsAFreshState) {
     }
     // A stray value inside a day is dropped, the rest of the day kept.
     const DailyState mixed = DailyState::FromJson(nlohmann::json::parse(
-        R"({"streak": 2, "streakDay": "2027-01-05", "days": {"2027-01-05": {"found": ["CAT", 7], "hints": [1, -2, "x"], "done": true}}})"));
+        R"({"streak": 2, "streakDay": "2027-01-05", "days": {"2027-01-05": {"found": ["CAT", 7], "hints": [["TACK", 1], ["CAT", -2], "x"], "done": true}}})"));
     EXPECT_EQ(mixed.streak, 2);
     ASSERT_EQ(mixed.days.size(), 1u);
     EXPECT_EQ(mixed.days.begin()->second.found, std::vector<std::string>{"CAT"});
-    EXPECT_EQ(mixed.days.begin()->second.hints, std::vector<int>{1});
+    EXPECT_EQ(mixed.days.begin()->second.hints, (std::vector<std::pair<std::string, int>>{{"TACK", 1}}));
     EXPECT_TRUE(mixed.days.begin()->second.done);
 }
 
