@@ -124,6 +124,10 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             if (!takeValue(out.date)) return "--date needs a day, for example --date 2027-01-04";
             if (!Quenlit::Glyphwell::DailyDate::Parse(out.date))
                 return "--date " + out.date + ": expected a real date as YYYY-MM-DD";
+        } else if (arg == "--today") {
+            if (!takeValue(out.today)) return "--today needs a day, for example --today 2027-01-04";
+            if (!Quenlit::Glyphwell::DailyDate::Parse(out.today))
+                return "--today " + out.today + ": expected a real date as YYYY-MM-DD";
         } else if (arg == "--autoplay" && noValue()) {
             out.autoplay = true;
         } else {

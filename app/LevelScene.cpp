@@ -22,7 +22,8 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     std::optional<DailyDate> daily;
     if (options.daily) {
         // --date picks the day; the clock stays, so only today and the 30 days before can be played.
-        const DailyDate today = DailyDate::LocalToday();
+        const DailyDate today = options.today.empty() ? DailyDate::LocalToday()
+                                                      : DailyDate::Parse(options.today).value_or(DailyDate{});
         daily = options.date.empty() ? today : DailyDate::Parse(options.date).value_or(today);
         if (!DailyRules::IsPlayable(*daily, today))
             return "--date " + daily->format() + ": only today (" + today.format() +

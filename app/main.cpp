@@ -94,6 +94,8 @@ void printUsage() {
         << "                     and prints one line\n"
         << "  --date YYYY-MM-DD  with --daily: that day's puzzle (today or one of the 30 days before;\n"
         << "                     the clock is not moved)\n"
+        << "  --today YYYY-MM-DD the daily puzzle's calendar set to that day instead of the clock's\n"
+        << "                     (for tests and pictures)\n"
         << "  --until N          with --autoplay: play on from the stored level until level N is\n"
         << "                     cleared (past the last level: the whole game, then the menu)\n"
         << "  --content-url URL  the content server to read the game configuration from\n"
