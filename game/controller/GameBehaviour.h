@@ -293,12 +293,14 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     bool PlayDailyPuzzle(const DailyDate& day);
     // The main menu's badge for today: "NEW", "IN PROGRESS" or "DONE", and the streak when there is one.
     std::string DailyButtonState() const;
+    // The daily reminder's text: the daily bonus, and the day's puzzle with the streak it would keep.
+    std::string DailyReminderMessage() const;
     // The day on the board while a daily puzzle is played.
     const std::optional<DailyDate>& DailyDayOnBoard() const { return _dailyDay; }
     // A daily puzzle cleared (after its stored changes), with what it paid.
     std::function<void(const DailyDate& day, const DailyClear& clear)> onDailyCleared;
     // A daily puzzle put on the board; one that could not be (not playable, no readable puzzle).
-    std::function<void(const DailyDate& day)> onDailyShown, onDailyUnplayable;
+    std::function<void(const DailyDate&day)> onDailyShown, onDailyUnplayable;
 
     // Reports a usage event to the analytics client (logged by name at debug level).
     void ReportAnalyticsEvent(platform::analytics::Event event);

@@ -12,6 +12,7 @@
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameFlowScreens.h"
 #include "game/daily/DailyPuzzles.h"
+#include "game/ui/LevelClearUI.h"
 #include "game/ui/UIController.h"
 
 namespace Quenlit::Glyphwell {
@@ -76,6 +77,17 @@ std::string GameBehaviour::DailyButtonState() const {
     const int streak = DailyRules::ShownStreak(state, today);
     if (streak > 0) text += " \u00B7 " + std::to_string(streak) + "-DAY STREAK";
     return text;
+}
+
+std::string GameBehaviour::DailyReminderMessage() const {
+    // The reminder fires on a later day: the streak it can keep is the one standing after today.
+    const DailyDate today = DailyToday();
+    const DailyState state = GetDailyState();
+    const int streak =
+        DailyRules::Status(state, today) == DailyDayStatus::Done ? DailyRules::ShownStreak(state, today) : 0;
+    std::string text = "Your daily bonus is ready, and a new daily puzzle";
+    if (streak > 0) text += " to keep your " + std::to_string(streak) + "-day streak";
+    return text + "! Touch here to play.";
 }
 
 bool GameBehaviour::PlayDailyPuzzle(const DailyDate& day) {
@@ -184,7 +196,13 @@ void GameBehaviour::_dailyClear() {
     if (clear.countsForStreak)
         label = clear.streak == 1 ? "STREAK STARTED!" : std::to_string(clear.streak) + "-DAY STREAK!";
     GameFlowScreens::ShowLevelClearBanner(label, [coins = clear.coins] {
-        if (coins > 0) GameFlowScreens::FlyCoinsToBalance(coins, {0, 0});
+        // The coins fly from the banner's label to the balance.
+        UIController* ui = UIController::Instance();
+        const UI::LevelClearUI* banner = ui != nullptr ? ui->LevelClearPanel() : nullptr;
+        const engine::Vector2 from = banner != nullptr && banner->m_LabelText != nullptr
+                                         ? banner->m_LabelText->gameObject().transform().position()
+                                         : engine::Vector2{};
+        if (coins > 0) GameFlowScreens::FlyCoinsToBalance(coins, from);
         TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME,
                                            static_cast<float>(kBannerHoldSeconds), {},
                                            [](std::int32_t, const std::any&) {

@@ -119,6 +119,11 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->PlaySound(click);
         ui->OnMoreGamesButtonClicked();
     });
+    auto* calendar = Kit::RoundIcon(s, row, "CalendarButton", look.calendarIcon, {}, p, "CALENDAR");
+    calendar->onClick.addListener([ui, open = sounds.openSound] {
+        ui->PlaySound(open);
+        ui->OnCalendarButtonClicked();
+    });
     auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
                                     p.facebook, p.textLight);
     facebook->onClick.addListener([ui, click = sounds.clickSound] {

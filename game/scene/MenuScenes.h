@@ -30,6 +30,7 @@ struct MenuLook {
     engine::Vector2 dailySize{620, 120};
     engine::Vector2 dailyBadgeSize{330, 50};
     float buttonRowY = 290;
+    std::uint32_t calendarIcon = 0xE935;  // Material Icons "calendar_today"
     float buttonGap = 260;
     engine::Vector2 balanceCentre{540, 1810};
     // Splash.

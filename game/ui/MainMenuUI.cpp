@@ -135,6 +135,10 @@ std::string MainMenuUI::DailyState() const {
     return m_DailyStateText != nullptr ? m_DailyStateText->text() : std::string();
 }
 
+void MainMenuUI::OnCalendarButtonClicked() {
+    if (OnCalendarButtonClickedCallback) OnCalendarButtonClickedCallback();
+}
+
 void MainMenuUI::OnDailyButtonClicked() {
     if (OnDailyButtonClickedCallback) OnDailyButtonClickedCallback();
 }

@@ -40,6 +40,7 @@ class MainMenuUI : public FullScreenUI {
     Callback OnMoreGamesButtonClickedCallback;
     Callback OnFacebookButtonClickedCallback;
     Callback OnDailyButtonClickedCallback;
+    Callback OnCalendarButtonClickedCallback;
     std::function<std::string()> DailyStateSource;
 
     void Show() override;
@@ -72,6 +73,7 @@ class MainMenuUI : public FullScreenUI {
     void OnMoreGamesButtonClicked();
     void OnFacebookButtonClicked();
     void OnDailyButtonClicked();
+    void OnCalendarButtonClicked();
 
     std::string_view typeName() const override { return "MainMenuUI"; }
 

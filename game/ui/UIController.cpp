@@ -15,6 +15,8 @@
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/BrowserSignInDialogUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/DailyCalendarUI.h"
+#include "game/ui/DailyCalendarUI.h"
 #include "game/ui/FacebookCodeDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -183,9 +185,22 @@ void UIController::WireScreens() {
             game().ResumeGame(-1);
         };
         menu->DailyStateSource = [] { return game().DailyButtonState(); };
+        menu->OnCalendarButtonClickedCallback = [this] {
+            if (m_DailyCalendar == nullptr) return;
+            m_DailyCalendar->ShowMonth(game().DailyToday(), game().GetDailyState(),
+                                       game().GetDailyRewards().pastDayCoins);
+            m_DailyCalendar->Show();
+        };
         menu->OnDailyButtonClickedCallback = [this] {
             m_MainMenu->Hide();
             if (!game().PlayDailyPuzzle(game().DailyToday())) m_MainMenu->Show();
+        };
+    }
+
+    if (UI::DailyCalendarUI* calendar = m_DailyCalendar) {
+        calendar->OnDayChosenCallback = [this](const DailyDate& day) {
+            if (m_MainMenu != nullptr) m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(day) && m_MainMenu != nullptr) m_MainMenu->Show();
         };
     }
 

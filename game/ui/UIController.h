@@ -34,6 +34,7 @@ class MessageText;
 class MainMenuUI;
 class MessageDialogUI;
 class OtherGamesUI;
+class DailyCalendarUI;
 class RatingDialogUI;
 class SettingsScreenUI;
 class SlotMachineScreen;
@@ -57,6 +58,7 @@ class UIController : public engine::Component {
     UI::MainMenuUI* m_MainMenu = nullptr;
     UI::MessageDialogUI* m_MessageDialog = nullptr;
     UI::OtherGamesUI* m_OtherGamesScreen = nullptr;
+    UI::DailyCalendarUI* m_DailyCalendar = nullptr;
     UI::SettingsScreenUI* m_SettingsScreen = nullptr;
     UI::SplashScreenUI* m_SplashScreen = nullptr;
     UI::TutorialScreenUI* m_TutorialScreen = nullptr;

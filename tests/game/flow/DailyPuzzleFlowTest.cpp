@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/daily/DailyPuzzles.h"
+#include "game/ui/DailyCalendarUI.h"
+#include "game/ui/MainMenuUI.h"
 #include "tests/game/flow/LevelFlowFixture.h"
 
 namespace flowtest {
@@ -85,6 +87,46 @@ TEST_F(DailyPuzzleFlowTest, PaysByTheStreakAndADayDonePaysNothingBonusWordsInclu
     EXPECT_EQ(game->DailyButtonState(), "NEW");
     // The clock moved back: the day before the streak's last pays as a past day.
     EXPECT_EQ(clearDay("2027-01-03", "2027-01-03"), 25);
+}
+
+TEST_F(DailyPuzzleFlowTest, TheCalendarMarksTheDaysPlayedAndOpensThePlayableOnes) {
+    EXPECT_EQ(clearDay("2027-01-04", "2027-01-04"), 50);
+    setToday("2027-01-20");
+    ui->m_MainMenu->OnCalendarButtonClicked();
+    harness->step(2);
+    UI::DailyCalendarUI& calendar = *ui->m_DailyCalendar;
+    ASSERT_TRUE(calendar.IsShown());
+    // January 2027 begins on a Friday: the first four squares are empty.
+    struct Case {
+        std::size_t cell;
+        const char* day;  // "" for an empty square
+        bool done, today, playable;
+    };
+    for (const Case& c : {Case{3, "", false, false, false}, Case{4, "2027-01-01", false, false, true},
+                          Case{7, "2027-01-04", true, false, true}, Case{23, "2027-01-20", false, true, true},
+                          Case{24, "2027-01-21", false, false, false},
+                          Case{34, "2027-01-31", false, false, false}, Case{35, "", false, false, false}}) {
+        SCOPED_TRACE("cell " + std::to_string(c.cell));
+        const UI::DailyCalendarUI::Cell& cell = calendar.m_Cells[c.cell];
+        if (*c.day == 0) {
+            EXPECT_FALSE(calendar.DayOf(c.cell));
+            EXPECT_FALSE(cell.root->activeSelf());
+            continue;
+        }
+        ASSERT_TRUE(calendar.DayOf(c.cell));
+        EXPECT_EQ(calendar.DayOf(c.cell)->format(), c.day);
+        EXPECT_EQ(cell.mark->activeSelf(), c.done);
+        EXPECT_EQ(cell.ring->gameObject().activeSelf(), c.today);
+        EXPECT_EQ(cell.button->interactable(), c.playable);
+    }
+    // A future day does nothing; a past day opens on the board.
+    calendar.OnCellClicked(24);
+    harness->step(2);
+    EXPECT_TRUE(calendar.IsShown());
+    calendar.OnCellClicked(13);
+    harness->advance(1);
+    EXPECT_EQ(caption(), "Daily puzzle, 2027-01-10");
+    EXPECT_FALSE(ui->m_MainMenu->IsShown());
 }
 
 }  // namespace
