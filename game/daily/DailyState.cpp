@@ -1,5 +1,8 @@
 #include "game/daily/DailyState.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/daily/DailyDate.h"
 
 namespace Quenlit::Glyphwell {
@@ -39,7 +42,8 @@ DailyState DailyState::FromJson(const nlohmann::json& json) {
     DailyState state;
     if (!json.is_object()) return state;
     if (const auto it = json.find("streak"); it != json.end() && it->is_number_integer())
-        state.streak = std::max(0, it->get<int>());
+        // A streak longer than the calendar allows is a damaged value, not one to count on from.
+        state.streak = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, kMaxStreak));
     if (const auto it = json.find("streakDay"); it != json.end() && it->is_string()) {
         if (const auto day = DailyDate::Parse(it->get<std::string>())) state.streakDay = day->serial();
     }

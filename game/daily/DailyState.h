@@ -21,6 +21,7 @@ struct DailyDayRecord {
 };
 
 struct DailyState {
+    static constexpr int kMaxStreak = 1000000;
     int streak = 0;                 // consecutive days cleared on their own day
     std::optional<long> streakDay;  // the last day that counted for the streak (a DailyDate serial)
     std::map<long, DailyDayRecord> days;

@@ -184,6 +184,11 @@ TEST(DailyStateTest, RoundTripsAndReadsDamageAsAFreshState) {
         const DailyState read = DailyState::FromJson(nlohmann::json::parse(text));
         EXPECT_EQ(read, DailyState{}) << text;
     }
+    // A streak no calendar allows is held to the most the rules count with (one more never overflows).
+    EXPECT_EQ(
+        DailyState::FromJson(nlohmann::json::parse(R"({"streak": 99999999999, "streakDay": "2027-01-05"})"))
+            .streak,
+        DailyState::kMaxStreak);
     // A stray value inside a day is dropped, the rest of the day kept.
     const DailyState mixed = DailyState::FromJson(nlohmann::json::parse(
         R"({"streak": 2, "streakDay": "2027-01-05", "days": {"2027-01-05": {"found": ["CAT", 7], "hints": [["TACK", 1], ["CAT", -2], "x"], "done": true}}})"));
