@@ -20,13 +20,16 @@ struct AppOptions {
     std::string scene;       // empty = the default scene
     std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
     bool autoplay = false;   // --autoplay: the bot plays the level
+    bool daily = false;      // --daily: the daily puzzle (today's, or --date's) instead of a level
+    std::string date;        // --date YYYY-MM-DD: the day whose puzzle --daily plays (the clock stays)
+    std::string today;       // --today YYYY-MM-DD: the daily puzzle's calendar set to that day (tests)
     std::int32_t until = 0;  // --until N: the bot plays on from the stored level until N is cleared
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
     std::string backendUrl;  // --backend-url: the game backend's address (empty = the build's)
     // --stand-in-sign-in google:<player id> | facebook:<user id>: sign-in answered without a browser,
     // with the stand-in backend's credentials (empty = the real sign-in layers).
     std::string standInSignIn;
-    std::string script;      // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
+    std::string script;  // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

@@ -97,7 +97,12 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
 
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options) {
     Scene::GameSceneObjects game;
-    return startGame(engine, options.level, game);
+    std::string problem = startGame(engine, options.level, game);
+    if (problem.empty() && !options.today.empty()) {
+        const DailyDate today = DailyDate::Parse(options.today).value_or(DailyDate::LocalToday());
+        GameBehaviour::Instance()->dailyClock = [today] { return today; };
+    }
+    return problem;
 }
 
 const std::vector<ScreenScene>& screenScenes() {

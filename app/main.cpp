@@ -90,6 +90,12 @@ void printUsage() {
         << "                     level N (the level scene)\n"
         << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
         << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+        << "  --daily            the daily puzzle instead of a level; with --autoplay the bot clears it\n"
+        << "                     and prints one line\n"
+        << "  --date YYYY-MM-DD  with --daily: that day's puzzle (today or one of the 30 days before;\n"
+        << "                     the clock is not moved)\n"
+        << "  --today YYYY-MM-DD the daily puzzle's calendar set to that day instead of the clock's\n"
+        << "                     (for tests and pictures)\n"
         << "  --until N          with --autoplay: play on from the stored level until level N is\n"
         << "                     cleared (past the last level: the whole game, then the menu)\n"
         << "  --content-url URL  the content server to read the game configuration from\n"
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
         std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
-    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0;
+    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0 || options.daily;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
                                                          : kDefaultScene;

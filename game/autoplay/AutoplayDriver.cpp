@@ -113,6 +113,22 @@ void AutoplayDriver::OnLevelShown(std::int32_t level) {
     _idleSince = -1;
 }
 
+void AutoplayDriver::OnPuzzleShown() {
+    OnLevelShown(0);
+}
+
+void AutoplayDriver::OnPuzzleCleared(const std::string& what, const std::string& details) {
+    if (_finished) return;
+    ++_levelsCleared;
+    _awaitingLevel = true;
+    _path.clear();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
+    emit("autoplay: " + what + " cleared in " + std::to_string(_frames) + " frames (" + seconds +
+         " simulated seconds)" + details);
+    finish({});
+}
+
 void AutoplayDriver::OnLevelCleared(std::int32_t level) {
     if (_finished) return;
     ++_levelsCleared;

@@ -63,6 +63,10 @@ class AutoplayDriver : public engine::Component {
     void OnGameFinished();
     // The level could not be set up (no readable file): the run fails with that reason.
     void OnLevelUnreadable(std::int32_t level);
+    // A puzzle that is not one of the levels (the daily puzzle, named by `what`) shown, and cleared:
+    // its one line ("autoplay: <what> cleared in F frames (S simulated seconds)<details>") ends the run.
+    void OnPuzzleShown();
+    void OnPuzzleCleared(const std::string& what, const std::string& details);
 
     bool Finished() const { return _finished; }
     bool Succeeded() const { return _finished && _error.empty(); }

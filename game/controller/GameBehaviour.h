@@ -22,6 +22,7 @@
 #include "anvil/common/core/SingletonBehaviour.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "game/daily/DailyRules.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
@@ -91,6 +92,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     static constexpr const char* DAILY_NOFIFICATION = "ntfdaily";
     static constexpr const char* RATED_US = "rated";
     static constexpr const char* TUTORIAL_SHOWN = "tutorialshown";
+    // The daily puzzles' streak and days, one JSON object (DailyState) under "gmdatadaily".
+    static constexpr const char* DAILY_PUZZLE = "daily";
     static constexpr const char* SETTINGS_SECTION = "settings";
     static constexpr const char* SETTINGS_DATA = "data";
 
@@ -279,6 +282,26 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // A new bonus word stored for a level (after the write).
     std::function<void(std::int32_t level, const std::string& word)> onBonusWordRecorded;
 
+    // The daily puzzle (GameBehaviourDaily.cpp). The player's local date, unless a test or the bot's
+    // --date has fixed it; the state as stored; the rewards from the configuration (built-in default).
+    std::function<DailyDate()> dailyClock;
+    DailyDate DailyToday() const;
+    DailyState GetDailyState() const;
+    DailyRewards GetDailyRewards() const;
+    // Puts the day's puzzle on the board (today, or one of the 30 days before): false, with a notice,
+    // for a day out of reach or a puzzle that cannot be read.
+    bool PlayDailyPuzzle(const DailyDate& day);
+    // The main menu's badge for today: "NEW", "IN PROGRESS" or "DONE", and the streak when there is one.
+    std::string DailyButtonState() const;
+    // The daily reminder's text: the daily bonus, and the day's puzzle with the streak it would keep.
+    std::string DailyReminderMessage() const;
+    // The day on the board while a daily puzzle is played.
+    const std::optional<DailyDate>& DailyDayOnBoard() const { return _dailyDay; }
+    // A daily puzzle cleared (after its stored changes), with what it paid.
+    std::function<void(const DailyDate& day, const DailyClear& clear)> onDailyCleared;
+    // A daily puzzle put on the board; one that could not be (not playable, no readable puzzle).
+    std::function<void(const DailyDate&day)> onDailyShown, onDailyUnplayable;
+
     // Reports a usage event to the analytics client (logged by name at debug level).
     void ReportAnalyticsEvent(platform::analytics::Event event);
 
@@ -375,6 +398,13 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // Coins through the account manager, with data changes in the same write of the profile.
     void _changeCoins(std::int64_t a_lAmount, bool a_bAdd, std::vector<DataChange> changes);
     bool _levelClearReported = false;
+    // The daily puzzle on the board, if one is; the level flow's handlers hand over to these.
+    std::optional<DailyDate> _dailyDay;
+    void _writeDailyState(const DailyState& state);
+    void _dailyWordFound(const std::string& word);
+    void _dailyHintBought(std::int64_t price, const std::string& word, std::int32_t revealed);
+    void _dailyBonusWords(const std::vector<std::string>& words, std::int32_t count);
+    void _dailyClear();
 
     GameResources* _gameResources = nullptr;
     Utilities::ScreenshotUtil* _screenshotUtil = nullptr;

@@ -72,6 +72,7 @@ void GameBehaviour::ResumeGame(std::int32_t a_iLevel) {
 }
 
 void GameBehaviour::SetupAndShowLevel() {
+    _dailyDay.reset();
     GameLevelLoader* levels = GameLevelLoader::Instance();
     bool frontier = m_iCurrentLevel == GetPlayerLevel();
     const GameLevelLoader::Puzzle* puzzle = levels->GetPuzzle(m_iCurrentLevel);
@@ -156,6 +157,7 @@ void GameBehaviour::_onLevelUnreadable(std::int32_t a_iLevel) {
 // Found words ----------------------------------------------------------------------------------------
 
 void GameBehaviour::OnWordDetected(const std::string& a_strWord) {
+    if (_dailyDay) return _dailyWordFound(a_strWord);
     if (m_iCurrentLevel != GetPlayerLevel()) return;  // a replay records nothing
     auto words = GetDetectedWords();
     words.push_back(a_strWord);
@@ -163,6 +165,7 @@ void GameBehaviour::OnWordDetected(const std::string& a_strWord) {
 }
 
 void GameBehaviour::OnHintCompletedWord(const std::string& a_strWord) {
+    if (_dailyDay) return _dailyWordFound(a_strWord);
     if (m_iCurrentLevel != GetPlayerLevel()) return;
     auto words = GetDetectedWords();
     if (std::find(words.begin(), words.end(), a_strWord) != words.end()) return;
@@ -172,6 +175,7 @@ void GameBehaviour::OnHintCompletedWord(const std::string& a_strWord) {
 
 void GameBehaviour::OnHintBought(std::int64_t a_lPrice, const std::string& a_strWord,
                                  std::int32_t a_iRevealed) {
+    if (_dailyDay) return _dailyHintBought(a_lPrice, a_strWord, a_iRevealed);
     // The coins and the letter they bought land in one write: a stop at any moment keeps both or
     // neither. A replay keeps no letters (it starts empty the next time).
     std::vector<DataChange> changes;
@@ -181,6 +185,7 @@ void GameBehaviour::OnHintBought(std::int64_t a_lPrice, const std::string& a_str
 
 void GameBehaviour::OnBonusWordDetected(const std::vector<std::string>& a_strWords,
                                         std::int32_t a_iNumberOfWords) {
+    if (_dailyDay) return _dailyBonusWords(a_strWords, a_iNumberOfWords);
     // The level's list and the prize count change in one write, so a found word is never recorded
     // without being counted (or counted without being recorded).
     std::vector<DataChange> changes = _bonusWordsChanges(m_iCurrentLevel, a_strWords);
@@ -200,6 +205,7 @@ void GameBehaviour::OnLevelClear() {
         return;
     }
     _levelClearReported = true;
+    if (_dailyDay) return _dailyClear();
     if (m_iCurrentLevel != GetPlayerLevel()) {
         if (onLevelCleared) onLevelCleared(m_iCurrentLevel);
         // The replayed board has nothing left to do: the back key leaves the level select for the

@@ -44,7 +44,6 @@ namespace StorageCodes = Anvil::Common::Utilities::Storage;
 namespace {
 
 constexpr const char* DAILY_REMINDER_TITLE = "Come and get your free coins!";
-constexpr const char* DAILY_REMINDER_MESSAGE = "Your daily bonus is ready! Touch here to claim it!";
 // The spin runs this long before the reels are told where to stop.
 constexpr float SPIN_SECONDS = 3.0f;
 
@@ -214,7 +213,7 @@ void GameBehaviour::_scheduleDailyReminder(std::int64_t a_iFireAfterSec) {
     std::string id;
     if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) == StorageCodes::ReturnCode::OK && !id.empty())
         notifications->CancelLocalNotification(id);
-    id = notifications->SendLocalNotification(DAILY_REMINDER_TITLE, DAILY_REMINDER_MESSAGE, a_iFireAfterSec,
+    id = notifications->SendLocalNotification(DAILY_REMINDER_TITLE, DailyReminderMessage(), a_iFireAfterSec,
                                               {}, NativeNotificationManager::RepeatInterval::DAY);
     local.set(APPLICATION_DATA, DAILY_NOFIFICATION, id);
 }

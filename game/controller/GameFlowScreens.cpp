@@ -32,6 +32,10 @@ void GameFlowScreens::ShowLevelInfo(std::int32_t level, std::int64_t hintCoins, 
     }
 }
 
+void GameFlowScreens::ShowCaption(const std::string& caption) {
+    if (UI::InGameScreen* screen = inGame()) screen->LevelText(caption);
+}
+
 void GameFlowScreens::LoadLevel(const std::vector<std::string>& words,
                                 const std::vector<std::string>& bonusWords,
                                 const std::vector<std::string>& found,

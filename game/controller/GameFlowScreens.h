@@ -25,6 +25,8 @@ struct GameFlowScreens {
 
     // The in-game screen.
     static void ShowLevelInfo(std::int32_t level, std::int64_t hintCoins, std::int64_t balance);
+    // The caption over the board in place of "Level N" (the daily puzzle's date).
+    static void ShowCaption(const std::string& caption);
     static void LoadLevel(const std::vector<std::string>& words, const std::vector<std::string>& bonusWords,
                           const std::vector<std::string>& found, const std::vector<std::string>& bonusFound,
                           const std::vector<char>& letters, int starLine, int starCells, std::int64_t bonus,

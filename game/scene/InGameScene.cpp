@@ -471,6 +471,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     (void)rootGroup;
     auto* hud = root->addComponent<UI::InGameScreen>();
     hud->m_LevelText = caption;
+    hud->captionSize = look.captionSize;
+    hud->captionMaxWidth = look.captionMaxWidth;
     hud->m_CoinsText = coinsText;
     hud->m_HintText = priceText;
     hud->m_InputBoard = wheel;

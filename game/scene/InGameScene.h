@@ -49,7 +49,8 @@ struct InGameLook {
     // Top bar.
     float topBarHeight = 150;
     float captionSize = 64;
-    float toastTextSize = 34;  // the toast line fits the band between the top bar and the grid
+    float captionMaxWidth = 440;  // between the settings button and the balance; longer captions shrink
+    float toastTextSize = 34;     // the toast line fits the band between the top bar and the grid
 
     // Grid: the rectangle the lines are laid out in (canvas, bottom-left corner and size).
     engine::Vector2 gridOrigin{70, 1070};

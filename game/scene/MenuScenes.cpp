@@ -93,6 +93,19 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->OnPlayNowButtonClicked();
     });
 
+    auto* daily = Kit::Pill(s, panel, "DailyPuzzleButton", "DAILY PUZZLE", look.dailyCentre - centre,
+                            look.dailySize.x, Kit::ButtonStyle::Secondary, p, Icon::Star, look.dailySize.y);
+    daily->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
+        ui->OnDailyButtonClicked();
+    });
+    GameObject* dailyBadge = Kit::Centred(
+        s, &daily->gameObject(), "DailyState", look.dailyBadgeSize,
+        {look.dailySize.x * 0.5f - look.dailyBadgeSize.x * 0.5f + 20, look.dailySize.y * 0.5f + 4});
+    Kit::Rounded(dailyBadge, p.gold, look.dailyBadgeSize.y * 0.5f);
+    ui->m_DailyStateText =
+        Kit::Label(Kit::Centred(s, dailyBadge, "Text", look.dailyBadgeSize), "NEW", 26, p.ink);
+
     GameObject* row =
         Kit::Centred(s, panel, "Buttons", {canvas.x, p.iconButton}, {0, look.buttonRowY - centre.y});
     row->addComponent<Kit::CentreActiveChildren>()->gap = look.buttonGap - p.iconButton;
@@ -105,6 +118,11 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
     more->onClick.addListener([ui, click = sounds.clickSound] {
         ui->PlaySound(click);
         ui->OnMoreGamesButtonClicked();
+    });
+    auto* calendar = Kit::RoundIcon(s, row, "CalendarButton", look.calendarIcon, {}, p, "CALENDAR");
+    calendar->onClick.addListener([ui, open = sounds.openSound] {
+        ui->PlaySound(open);
+        ui->OnCalendarButtonClicked();
     });
     auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
                                     p.facebook, p.textLight);

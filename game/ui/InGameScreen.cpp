@@ -36,7 +36,13 @@ void InGameScreen::onDestroy() {
 }
 
 void InGameScreen::LevelText(const std::string& value) {
-    if (m_LevelText != nullptr) m_LevelText->setText(value);
+    if (m_LevelText == nullptr) return;
+    m_LevelText->setText(value);
+    if (captionSize <= 0 || captionMaxWidth <= 0) return;
+    // A long caption (the daily puzzle's date) shrinks to fit beside the balance.
+    m_LevelText->setFontSize(captionSize);
+    const float width = m_LevelText->preferredWidth();
+    if (width > captionMaxWidth) m_LevelText->setFontSize(captionSize * captionMaxWidth / width);
 }
 
 void InGameScreen::HintText(const std::string& value) {

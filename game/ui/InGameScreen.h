@@ -27,6 +27,8 @@ class InGameScreen : public FullScreenUI, public Seams::IInGameDisplay {
 
     // Set with the scene.
     engine::ui::Text* m_LevelText = nullptr;
+    // The caption's size, made smaller for a caption wider than captionMaxWidth (0: no limit).
+    float captionSize = 0, captionMaxWidth = 0;
     engine::ui::Text* m_CoinsText = nullptr;
     engine::ui::Text* m_HintText = nullptr;
     InputBoardUI* m_InputBoard = nullptr;

@@ -15,6 +15,8 @@
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/BrowserSignInDialogUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/DailyCalendarUI.h"
+#include "game/ui/DailyCalendarUI.h"
 #include "game/ui/FacebookCodeDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -103,7 +105,10 @@ void UIController::update() {
     // the profile's).
     if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
         _levelOpened = true;
-        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+        if (startAtDaily)
+            game().PlayDailyPuzzle(*startAtDaily);
+        else if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown())
+            game().ResumeGame(startAtLevel);
         // A reward left owed by an earlier run comes up over the level (not over a level that could
         // not be loaded: that notice leads to the main menu).
         if (m_InGameScreen == nullptr || m_InGameScreen->IsShown()) game().OfferOwedRewards();
@@ -178,6 +183,24 @@ void UIController::WireScreens() {
         menu->OnPlayNowButtonClickedCallback = [this] {
             m_MainMenu->Hide();
             game().ResumeGame(-1);
+        };
+        menu->DailyStateSource = [] { return game().DailyButtonState(); };
+        menu->OnCalendarButtonClickedCallback = [this] {
+            if (m_DailyCalendar == nullptr) return;
+            m_DailyCalendar->ShowMonth(game().DailyToday(), game().GetDailyState(),
+                                       game().GetDailyRewards().pastDayCoins);
+            m_DailyCalendar->Show();
+        };
+        menu->OnDailyButtonClickedCallback = [this] {
+            m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(game().DailyToday())) m_MainMenu->Show();
+        };
+    }
+
+    if (UI::DailyCalendarUI* calendar = m_DailyCalendar) {
+        calendar->OnDayChosenCallback = [this](const DailyDate& day) {
+            if (m_MainMenu != nullptr) m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(day) && m_MainMenu != nullptr) m_MainMenu->Show();
         };
     }
 

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "game/daily/DailyDate.h"
 #include "game/ui/ProgressNotice.h"
 
 namespace Quenlit::Glyphwell::UI {
@@ -32,6 +34,7 @@ class MessageText;
 class MainMenuUI;
 class MessageDialogUI;
 class OtherGamesUI;
+class DailyCalendarUI;
 class RatingDialogUI;
 class SettingsScreenUI;
 class SlotMachineScreen;
@@ -55,6 +58,7 @@ class UIController : public engine::Component {
     UI::MainMenuUI* m_MainMenu = nullptr;
     UI::MessageDialogUI* m_MessageDialog = nullptr;
     UI::OtherGamesUI* m_OtherGamesScreen = nullptr;
+    UI::DailyCalendarUI* m_DailyCalendar = nullptr;
     UI::SettingsScreenUI* m_SettingsScreen = nullptr;
     UI::SplashScreenUI* m_SplashScreen = nullptr;
     UI::TutorialScreenUI* m_TutorialScreen = nullptr;
@@ -78,6 +82,8 @@ class UIController : public engine::Component {
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
     std::int32_t startAtLevel = 0;
+    // With startAtLevel set: the daily puzzle of this day opens instead of a level.
+    std::optional<DailyDate> startAtDaily;
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
 

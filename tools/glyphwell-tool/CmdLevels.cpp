@@ -1,15 +1,18 @@
 // glyphwell-tool levels check [DIR] [--config FILE] [--words DIR]: checks the level files against the
 // content rules, the word lists they were built from and the built-in configuration's LevelCount and
 // chapter map, and reports the curve, the most repeated grid words, freshness, the vocabulary per 500
-// levels, refused words and the content per 100 levels.
+// levels, refused words and the content per 100 levels; then the daily puzzles.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "game/config/GameConfigDocument.h"
 #include "game/level/LevelContentCheck.h"
+#include "game/level/LevelFile.h"
 #include "glw/BuildSettings.h"
 #include "tools/glyphwell-tool/ToolCommand.h"
 #include "tools/levelgen/Lexicon.h"
@@ -86,19 +89,75 @@ void printSummary(const LevelCheckSummary& s, const std::filesystem::path& dir,
                     b.maxLetters, b.meanLetters, b.minWords, b.maxWords, b.meanWords, b.layouts);
 }
 
+std::string dailyFileName(std::int32_t day) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level-%04d.json", static_cast<int>(day));
+    return name;
+}
+
+std::optional<LevelPuzzle> readPuzzle(const std::filesystem::path& path) {
+    const engine::FileRead read = engine::SafeFile::read(path, kLevelFile);
+    std::string error;
+    return read.ok() ? ParseLevelText(read.bytes, error) : std::nullopt;
+}
+
+std::string letterKey(const std::vector<char>& letters) {
+    std::string key(letters.begin(), letters.end());
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// The daily puzzles keep the levels' rules (but the curve, which is the weekday's), use no letters of
+// a level, and come in whole weeks. Prints a line and returns "" when they do; else the fault.
+std::string CheckDailyPool(const std::filesystem::path& dailyDir, const std::filesystem::path& levelsDir,
+                           std::int32_t levelCount, const LevelWordLists& words) {
+    if (!std::filesystem::is_directory(dailyDir))
+        return "daily puzzles: " + dailyDir.string() + " is not a folder";
+    std::int32_t days = 0;
+    while (std::filesystem::exists(dailyDir / dailyFileName(days + 1))) ++days;
+    if (days == 0 || days % 7 != 0)
+        return "daily puzzles: " + std::to_string(days) + " in " + dailyDir.string() + ", not whole weeks";
+    const auto result = CheckLevelFolder(dailyDir, days, {{1, days}}, LevelCheckRules{}, &words);
+    if (!result.issues.empty()) {
+        for (const auto& issue : result.issues)
+            std::cerr << "daily " << issue.file << ": " << issue.detail << "\n";
+        return "daily puzzles: " + std::to_string(result.issues.size()) + " faults";
+    }
+    std::set<std::string> levelKeys;
+    for (std::int32_t level = 1; level <= levelCount; ++level) {
+        const auto puzzle = readPuzzle(levelsDir / dailyFileName(level));
+        if (puzzle) levelKeys.insert(letterKey(puzzle->lettersUsed));
+    }
+    for (std::int32_t day = 1; day <= days; ++day) {
+        const auto puzzle = readPuzzle(dailyDir / dailyFileName(day));
+        if (!puzzle) return "daily puzzles: " + dailyFileName(day) + " cannot be read";
+        if (levelKeys.count(letterKey(puzzle->lettersUsed)))
+            return "daily puzzles: " + dailyFileName(day) + " has the letters of a level";
+    }
+    std::printf("%d daily puzzles in %s, all valid; %d weeks, no letters of a level\n", days,
+                dailyDir.string().c_str(), days / 7);
+    return "";
+}
+
 int levelsMain(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "check")
-        return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE] [--words DIR]");
+        return glwtool::fail(
+            "levels", "usage: levels check [DIR] [--config FILE] [--words DIR] [--daily DIR | --no-daily]");
     std::filesystem::path wordsDir = "/usr/share/dict/scowl";
     std::filesystem::path dir = std::filesystem::path(glw::build::kAssetsDir) / "levels";
     std::filesystem::path configPath =
         std::filesystem::path(glw::build::kAssetsDir) / "config" / "game-config.json";
+    std::filesystem::path dailyDir = std::filesystem::path(glw::build::kAssetsDir) / "daily";
     bool dirGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--config" && i + 1 < args.size())
             configPath = args[++i];
         else if (args[i] == "--words" && i + 1 < args.size())
             wordsDir = args[++i];
+        else if (args[i] == "--daily" && i + 1 < args.size())
+            dailyDir = args[++i];
+        else if (args[i] == "--no-daily")
+            dailyDir.clear();
         else if (!dirGiven && args[i].rfind("--", 0) != 0)
             dir = args[i], dirGiven = true;
         else
@@ -150,12 +209,17 @@ int levelsMain(const std::vector<std::string>& args) {
     }
     printSummary(result.summary, dir, wordsDir, "all valid", config->GamePlayConfigData->LevelCount,
                  chapters.size());
+    if (!dailyDir.empty()) {
+        const auto daily = CheckDailyPool(dailyDir, dir, config->GamePlayConfigData->LevelCount, words);
+        if (!daily.empty()) return glwtool::fail("levels", daily);
+    }
     return 0;
 }
 
-const glwtool::ToolCommand kLevels("levels", "check [DIR] [--config FILE] [--words DIR]",
-                                   "checks the level files (default: the game's assets) against the content "
-                                   "rules, the SCOWL word lists, LevelCount and the chapter map",
-                                   levelsMain);
+const glwtool::ToolCommand kLevels(
+    "levels", "check [DIR] [--config FILE] [--words DIR] [--daily DIR | --no-daily]",
+    "checks the level files (default: the game's assets) against the content "
+    "rules, the SCOWL word lists, LevelCount and the chapter map, and the daily puzzles",
+    levelsMain);
 
 }  // namespace

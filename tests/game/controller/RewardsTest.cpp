@@ -140,6 +140,23 @@ class RewardsTest : public glwtest::ControllerTest {
 
 // Daily bonus ------------------------------------------------------------------------------------
 
+TEST_F(RewardsTest, TheReminderAfterTodaysDailyPuzzleNamesTheStreakItKeeps) {
+    controller->dailyClock = [] { return Quenlit::Glyphwell::DailyDate{2027, 1, 5}; };
+    // Done today on a 3-day streak: the reminder (for a later day) asks to keep it; not done, it does not.
+    struct Case {
+        const char* state;
+        const char* body;
+    };
+    for (const Case& c : {Case{R"({"streak":3,"streakDay":"2027-01-05","days":{"2027-01-05":{"done":true}}})",
+                               "Your daily bonus is ready, and a new daily puzzle to keep your 3-day streak! "
+                               "Touch here to play."},
+                          Case{R"({"streak":3,"streakDay":"2027-01-04","days":{}})",
+                               "Your daily bonus is ready, and a new daily puzzle! Touch here to play."}}) {
+        store("gmdatadaily", c.state);
+        EXPECT_EQ(controller->DailyReminderMessage(), c.body) << c.state;
+    }
+}
+
 TEST_F(RewardsTest, FirstStartOpensTheSlotMachineRecordsTheTimeAndSchedulesTheReminderADayAhead) {
     const std::int64_t before = unixNow();
     controller->CheckForDailyBonus();
@@ -153,7 +170,7 @@ TEST_F(RewardsTest, FirstStartOpensTheSlotMachineRecordsTheTimeAndSchedulesTheRe
     ASSERT_EQ(plugin->scheduled.size(), 1u);
     const auto& n = *reminder();
     EXPECT_EQ(n.android.contentTitle, "Come and get your free coins!");
-    EXPECT_EQ(n.alertBody, "Your daily bonus is ready! Touch here to claim it!");
+    EXPECT_EQ(n.alertBody, "Your daily bonus is ready, and a new daily puzzle! Touch here to play.");
     EXPECT_EQ(n.repeatInterval, platform::native::RepeatInterval::DAY);
     EXPECT_TRUE(n.userInfo.empty());
     EXPECT_GE(n.fireDate, before + 86400);
