@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "glw/BuildSettings.h"
 #include "tools/levelgen/LevelGenerator.h"
 
 namespace glwlevelgen {
 
 struct DailyPoolOptions {
-    GeneratorOptions levels;  // the game's levels, as generated for assets/levels
+    // The game's levels, as generated for assets/levels (the chapter map and the kept wheels of the
+    // game's configuration), so the pool leaves out exactly their letter sets.
+    GeneratorOptions levels =
+        gameGeneratorOptions(std::filesystem::path(glw::build::kAssetsDir) / "config" / "game-config.json");
     int weeks = 157;          // the pool holds whole weeks: entry i is the puzzle for weekday i % 7
     // The pool is drawn from runs of the generator with seeds of their own, keeping the letter sets no
     // level of the game uses (with these word lists a few hundred; a puzzle comes back once its

@@ -86,6 +86,7 @@ TEST(DailyPoolTest, TooFewFreshLettersIsAClearError) {
     for (const char* word : {"act", "cat", "ant", "tan", "nat"}) lexicon.add(word, 10);
     lexicon.finish();
     DailyPoolOptions options;
+    options.levels = GeneratorOptions{};  // this lexicon has none of the game's kept wheels
     options.levels.levelCount = 1;
     options.levelsPerRun = 2;
     options.runs = 1;
