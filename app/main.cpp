@@ -98,8 +98,8 @@ void printUsage() {
               << "  --stand-in-sign-in google:ID|facebook:ID\n"
               << "                     sign in as that player without a browser (stand-in backend only)\n"
               << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
-              << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
-              << "                     the failing line; headless it runs in simulated time\n"
+              << "                     expect, absent, tree, size; one a line) and exit 0 when all\n"
+              << "                     pass, 1 naming the failing line; headless it runs in simulated time\n"
               << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -256,9 +256,10 @@ int main(int argc, char** argv) {
     }
     if (!buildScene()) return 2;
     if (scripted)
-        script.Start(engine, [&backend](const std::string& file) {
-            return engine::sdl::savePng(backend->readFrame(), file);
-        });
+        script.Start(
+            engine,
+            [&backend](const std::string& file) { return engine::sdl::savePng(backend->readFrame(), file); },
+            [&backend](int w, int h) { return backend->resizeWindow(w, h); });
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;

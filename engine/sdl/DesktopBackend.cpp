@@ -181,6 +181,15 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
     return true;
 }
 
+std::string DesktopBackend::resizeWindow(int width, int height) {
+    if (m_video->window() == nullptr) return "no window to resize";
+    if (width < 1 || height < 1) return "a window needs a positive size";
+    SDL_SetWindowSize(m_video->window(), width, height);
+    syncScreenSize();
+    m_engine.invalidateFrame();
+    return {};
+}
+
 imaging::Picture DesktopBackend::readFrame() {
     // A frame shown already may be gone from the renderer (GPU renderers swap buffers): draw the
     // same frame again to read it.

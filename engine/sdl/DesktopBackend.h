@@ -62,6 +62,10 @@ class DesktopBackend final : public imaging::FrameReader {
     // false for a request to quit. Public so tests can feed synthetic events.
     bool handleEvent(const SDL_Event& event);
 
+    // Resizes the window to width x height points (the screens lay out for it from the next frame).
+    // An error line, or empty on success.
+    std::string resizeWindow(int width, int height);
+
     // The frame on screen now: RGB at the window's pixel size (drawn again into the renderer when
     // the one drawn last has been shown already).
     imaging::Picture readFrame() override;

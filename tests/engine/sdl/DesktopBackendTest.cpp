@@ -316,6 +316,7 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     std::filesystem::create_directories(assets / "music");
     writeWav(assets / "sounds" / "tick.wav", 0.5);
     writeWav(assets / "music" / "theme.wav", 2.0);
+    writeWav(assets / "music" / "level.wav", 2.0);
     std::ofstream(assets / "sounds" / "broken.wav") << "RIFF but not really";
     eng->resources().setRoot(assets);
 
@@ -331,6 +332,15 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     EXPECT_EQ(Mix_Playing(-1), 1);  // music is not on an effect channel
     music->setVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    // Another tune replaces the first, in memory too; the first comes back when asked for.
+    auto& audio = static_cast<engine::sdl::SdlAudio&>(eng->audioBackend());
+    EXPECT_EQ(audio.loadedMusic(), 1u);
+    for (const char* tune : {"level", "theme"}) {
+        music->setClip(engine::AudioClip::make(tune, 2.0, std::string("music/") + tune + ".wav"));
+        music->play();
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << tune;
+        EXPECT_EQ(audio.loadedMusic(), 1u) << tune;
+    }
     music->stop();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     effects->stop();

@@ -30,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WaitNegative", "wait -1", "1: wait needs seconds from 0 to 3600, not \"-1\""},
         BadScript{"WaitForever", "wait 1e9", "1: wait needs seconds from 0 to 3600, not \"1e9\""},
         BadScript{"KeyUnknown", "key f1", "1: key must be escape, enter, space, backspace or A-Z"},
-        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"}),
+        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"},
+        BadScript{"SizeNotWxH", "size 1920",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"1920\""},
+        BadScript{"SizeZero", "size 0x540",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"0x540\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, ReadsStepsSkippingBlankLinesAndComments) {
@@ -90,6 +94,14 @@ TEST_F(ScriptRunTest, ACoveredButtonCannotBePressedAndTheFailureNamesTheLine) {
     ASSERT_TRUE(r->Finished());
     EXPECT_EQ(r->Failure(),
               "3: press SettingsButton: no visible, uncovered button \"SettingsButton\" within 15 s");
+}
+
+TEST_F(ScriptRunTest, ASizeStepGivesTheScreensTheNewWindowShape) {
+    toMainMenu();
+    ScriptRunner* r = run("size 1920x1080\nexpect PLAY\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_EQ(harness->engine().canvas().screenSize(), engine::Vector2(1920, 1080));
+    EXPECT_TRUE(harness->engine().canvas().isLandscape());
 }
 
 TEST_F(ScriptRunTest, AMissingTextFailsAfterFiveSecondsAndAShotNeedsAWindow) {
