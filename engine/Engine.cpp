@@ -233,7 +233,7 @@ void Engine::draw() {
         // The walk is cheap next to drawing: a still screen costs one walk a frame, no pixels.
         walk(digest_);
         const std::uint64_t digest = digest_.value();
-        if (digest == drawnDigest_ && !frameStale_) return;
+        if (digest == drawnDigest_ && !frameStale_ && !renderer_->redrawImproves()) return;
         digest_.keep();
         drawnDigest_ = digest;
     }

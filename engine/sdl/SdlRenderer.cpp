@@ -350,6 +350,23 @@ struct SdlRenderer::Impl {
     std::unordered_set<ShapeKey, ShapeKeyHash> newShapes, newShapesBefore;
     // Shape geometries (keys without colour) drawn lately, by the frame that last drew them.
     std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> geometries;
+
+    // Turned shapes and text lines by angle, and the frame that last drew them. A turn that holds
+    // from one frame to the next gets a turned copy of its own (smooth, blitted upright); one that
+    // changes every frame (a spinning ring) is its upright texture mapped onto the turned quad,
+    // rather than a new turned copy rasterised every frame. A frame drawn so is `provisional`: the
+    // same frame drawn again would use the turned copies.
+    std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> turns;
+    std::unordered_map<TextKey, std::uint64_t, TextKeyHash> textTurns;
+    bool provisional = false;
+    template <typename Map, typename Key>
+    bool steadyTurn(Map& seen, const Key& key) {
+        auto [it, fresh] = seen.try_emplace(key, frame);
+        const bool steady = !fresh && it->second + 1 >= frame;
+        it->second = frame;
+        if (!steady) provisional = true;
+        return steady;
+    }
     std::unordered_set<TextKey, TextKeyHash> newTexts, newTextsBefore;
     template <typename Key, typename Cache, typename Set>
     static bool held(const Key& key, Cache& cache, Set& now, const Set& before) {
@@ -371,6 +388,8 @@ struct SdlRenderer::Impl {
         clearTextSurfaces();
         layouts.clear();
         geometries.clear();
+        turns.clear();
+        textTurns.clear();
         newShapes.clear();
         newShapesBefore.clear();
         newTexts.clear();
@@ -386,6 +405,8 @@ struct SdlRenderer::Impl {
         if (frame % kKeepFrames != 0) return;
         const std::uint64_t oldest = frame > kKeepFrames ? frame - kKeepFrames : 0;
         std::erase_if(geometries, [&](const auto& kv) { return kv.second < oldest; });
+        std::erase_if(turns, [&](const auto& kv) { return kv.second < oldest; });
+        std::erase_if(textTurns, [&](const auto& kv) { return kv.second < oldest; });
         std::erase_if(masks, [&](const auto& kv) {
             if (kv.second.used >= oldest) return false;
             maskBytes -= kv.second.mask.alpha.size();
@@ -521,8 +542,11 @@ struct SdlRenderer::Impl {
         const float ppu = std::sqrt(sx * sy);
         const bool orthogonal = std::fabs(t.a * t.c + t.b * t.d) < 1e-3f * sx * sy;
         const bool mirrored = t.determinant() > 0;  // canvas -> screen flips y, so upright is negative
-        if (orthogonal && !mirrored) {
-            const float degrees = std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
+        const float degrees = std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
+        if (orthogonal && !mirrored &&
+            steadyTurn(turns,
+                       ShapeKey{kind, quarter(w), quarter(h), quarter(radius * ppu), quarter(thickness * ppu),
+                                0, static_cast<int>(std::lround(degrees * 8)), 0})) {
             const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 0, c, degrees);
             if (!tex.texture) return;
             const Vector2 centre = t.apply(r.center());
@@ -785,7 +809,10 @@ struct SdlRenderer::Impl {
                      SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
                               tex.width, tex.height},
                      tint);
-            } else if (const float degrees = turnAngle(t); !std::isnan(degrees)) {
+            } else if (const float degrees = turnAngle(t);
+                       !std::isnan(degrees) &&
+                       steadyTurn(textTurns, TextKey{fontName, px, ls[i], packRgba(run.color),
+                                                     static_cast<int>(std::lround(degrees * 8.0f))})) {
                 // Turned without shear or mirror (the wheel's tilted tiles): a smooth turned copy,
                 // blitted upright about the line's centre.
                 const int angleQ = static_cast<int>(std::lround(degrees * 8.0f));
@@ -918,6 +945,7 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
         m.scale = canvas.scaleFactor();
     }
     ++m.frame;
+    m.provisional = false;
     m.shapes.nextFrame();
     m.texts.nextFrame();
     m.pictures.nextFrame();
@@ -1032,6 +1060,10 @@ void SdlRenderer::popClip() {
     } else {
         SDL_RenderSetClipRect(m.renderer, &r);
     }
+}
+
+bool SdlRenderer::redrawImproves() const {
+    return m_impl->provisional;
 }
 
 const FontMetrics& SdlRenderer::fontMetrics() const {

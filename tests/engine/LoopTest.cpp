@@ -519,6 +519,45 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"LostPixels", [](RestingScreen& t) { t.h->engine().invalidateFrame(); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A renderer that drew the last frame of a movement the quick way asks for it once more.
+struct StandInRenderer final : engine::Renderer {
+    int frames = 0;
+    int standInFrames = 0;  // the next frames drawn take a stand-in
+    bool standIn = false;   // the last one did
+    bool redrawImproves() const override { return standIn; }
+    void beginFrame(const engine::Canvas&) override {
+        ++frames;
+        standIn = standInFrames > 0;
+        if (standIn) --standInFrames;
+    }
+    void endFrame() override {}
+    void fillRoundedRect(const engine::Affine2D&, const engine::Rect&, float, engine::Color) override {}
+    void strokeRoundedRect(const engine::Affine2D&, const engine::Rect&, float, float,
+                           engine::Color) override {}
+    void fillEllipse(const engine::Affine2D&, const engine::Rect&, engine::Color) override {}
+    void strokeEllipse(const engine::Affine2D&, const engine::Rect&, float, engine::Color) override {}
+    void drawSprite(const engine::Affine2D&, const engine::Rect&, const engine::Sprite&,
+                    engine::Color) override {}
+    void drawImage(const engine::Affine2D&, const engine::Rect&, const std::shared_ptr<const engine::Image>&,
+                   std::uint64_t, const engine::Rect&, engine::Color) override {}
+    void drawText(const engine::Affine2D&, const engine::Rect&, const engine::TextRun&) override {}
+    void drawLine(const engine::Affine2D&, std::span<const engine::Vector2>, float, engine::Color,
+                  bool) override {}
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+};
+
+TEST_F(RestingScreen, AFrameDrawnWithAStandInIsDrawnOnceMoreWhenItHoldsStill) {
+    StandInRenderer renderer;
+    h->engine().setRenderer(&renderer);
+    h->step();  // a new renderer has nothing on screen yet
+    renderer.standInFrames = 1;
+    image->setColor(engine::Color(1, 1, 1));
+    h->step(10);
+    EXPECT_EQ(renderer.frames, 3) << "the change, then the same frame once more at its best, then rest";
+    h->engine().setRenderer(&h->drawing());
+}
+
 TEST_F(RestingScreen, AnAnimationDrawsEachFrameItChangesAndNoMore) {
     drawnOver(16);
     engine::colorTo(*image, engine::Color(0.1f, 0.1f, 0.1f), 0.5);  // 8 frames

@@ -519,3 +519,27 @@ TEST_F(RendererTest, ANewWindowScaleFreesWhatTheOldScaleBuilt) {
     draw();
     EXPECT_EQ(afterResize, draw());
 }
+
+TEST_F(RendererTest, ASpinningShapeIsMappedFromItsUprightMaskUntilItHoldsStill) {
+    const Rect bar(60, 130, 280, 40);
+    auto turned = [&](float degrees) {
+        const Affine2D xf = Affine2D::translation(bar.center()) * Affine2D::rotation(degrees) *
+                            Affine2D::translation(-bar.center());
+        return frame([&](SdlRenderer& r) { r.fillRoundedRect(xf, bar, 20, kBlue); });
+    };
+    turned(0);
+    const auto masksBefore = renderer->stats().shapesRasterised;
+    for (int step = 1; step <= 20; ++step) {
+        const auto pic = turned(step * 1.5f);
+        ASSERT_TRUE(near(at(pic, bar.center()), rgb(kBlue))) << "step " << step;
+        EXPECT_TRUE(renderer->redrawImproves());
+    }
+    EXPECT_LE(renderer->stats().shapesRasterised, masksBefore + 1) << "not a turned mask a frame";
+    const auto moving = turned(30);
+    const auto still = turned(30);  // the loop draws a still frame once more when told
+    EXPECT_FALSE(renderer->redrawImproves());
+    EXPECT_EQ(renderer->stats().shapesRasterised, masksBefore + 2) << "the turned copy, once it holds";
+    // The stand-in and the turned copy put the bar in the same place.
+    for (Vector2 p : {bar.center(), Vector2(200 + 120 * 0.866f, 150 + 120 * 0.5f), Vector2(200, 230)})
+        EXPECT_TRUE(near(at(moving, p), at(still, p), 40)) << p.x << "," << p.y;
+}
