@@ -124,7 +124,7 @@ void Engine::callEach(int which, void (Component::*hook)(), const char* name) {
     }
 }
 
-void Engine::step(double realDt) {
+void Engine::step(double realDt, bool drawFrame) {
     if (!(realDt > 0)) realDt = 0;
     Engine* saved = g_current;
     g_current = this;
@@ -190,7 +190,12 @@ void Engine::step(double realDt) {
 
     // 10. draw
     phase_ = Phase::Draw;
-    draw();
+    if (drawFrame) {
+        draw();
+    } else {
+        updateLayout();
+        frameDrawn_ = false;
+    }
 
     // 11. end of frame
     phase_ = Phase::EndOfFrame;

@@ -73,8 +73,10 @@ class Engine {
     // Engine::current(), which must exist.
     static Engine& instance();
 
-    // Runs one frame of realDt seconds (negative counts as 0).
-    void step(double realDt);
+    // Runs one frame of realDt seconds (negative counts as 0). With `draw` false the frame is not
+    // drawn (layout still runs): the desktop loop, at rest, runs frames two at a time and draws the
+    // second, as the first would only repeat the picture or be seen no earlier than the second.
+    void step(double realDt, bool draw = true);
     // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe. The engine
     // must outlive every thread that posts to it; work still queued when it is destroyed is dropped.
     void post(std::function<void()> work);

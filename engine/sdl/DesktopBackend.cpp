@@ -277,6 +277,7 @@ int DesktopBackend::run(const RunOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     std::int64_t frames = 0;
     bool running = true;
+    bool resting = false;  // the last frame drew nothing
     int result = 0;
     while (running) {
         SDL_Event e;
@@ -292,11 +293,22 @@ int DesktopBackend::run(const RunOptions& options) {
         }
         syncScreenSize();
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+        double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
-        m_engine.step(dt);
-        ++frames;
+        // At rest the loop slept through two frames: the first runs undrawn, the second draws
+        // whatever the two changed (one frame after the first was due, never later).
+        if (resting && frameBudget > 0 && dt > 1.5 * frameBudget &&
+            (options.maxFrames == 0 || frames + 2 <= options.maxFrames)) {
+            m_engine.step(dt - frameBudget, false);
+            ++frames;
+            dt = frameBudget;
+        }
+        if (!m_engine.application().quitRequested()) {
+            m_engine.step(dt);
+            ++frames;
+        }
         const bool drew = m_engine.frameDrawn();
+        resting = !drew;
         const bool lastFrame =
             (options.maxFrames > 0 && frames >= options.maxFrames) || m_engine.application().quitRequested();
         if (lastFrame && !options.screenshot.empty()) {
@@ -312,7 +324,8 @@ int DesktopBackend::run(const RunOptions& options) {
         // Presenting waited for the display; any other frame waits for its time here, a frame
         // that drew nothing in a way that something new can cut short.
         if (drew && !paceByHand) continue;
-        if (frameBudget > 0 && !waitForFrame(now + budgetTicks / 2, now + budgetTicks, !drew))
+        if (frameBudget > 0 &&
+            !waitForFrame(now + budgetTicks / 2, now + (drew ? 1 : 2) * budgetTicks, !drew))
             running = false;
     }
     if (!options.placementKey.empty() && m_video->window() != nullptr)

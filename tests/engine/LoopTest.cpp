@@ -468,6 +468,17 @@ TEST_F(RestingScreen, IsDrawnOnceWhileTheGameGoesOnTicking) {
     EXPECT_EQ(drawnOver(3), 3) << "without it every frame is drawn, as before";
 }
 
+TEST_F(RestingScreen, AFrameRunUndrawnKeepsTimeAndLeavesItsChangesToTheNextFrame) {
+    image->setColor(engine::Color(0.1f, 0.5f, 0.1f));
+    const int before = h->drawing().frames();
+    h->engine().step(1.0 / 16, false);
+    EXPECT_EQ(h->drawing().frames(), before);
+    EXPECT_FALSE(h->engine().frameDrawn());
+    EXPECT_EQ(updates->updates, 2) << "the frame ran";
+    EXPECT_EQ(h->engine().time().frameCount(), 2);
+    EXPECT_EQ(drawnOver(1), 1) << "the next frame draws the change";
+}
+
 // What starts to move on a still screen, and the frame it must first show on.
 struct WakeCase {
     const char* name;
