@@ -105,7 +105,7 @@ void printUsage() {
         << "  --stand-in-sign-in google:ID|facebook:ID\n"
         << "                     sign in as that player without a browser (stand-in backend only)\n"
         << "  --script FILE      play the steps of FILE (press, key, type, drag, scroll, wait,\n"
-        << "                     settle, shot, expect, absent, tree; one a line) and exit 0 when\n"
+        << "                     settle, shot, size, expect, absent, tree; one a line) and exit 0 when\n"
         << "                     all pass, 1 naming the failing line; headless in simulated time\n"
         << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
@@ -269,9 +269,10 @@ int main(int argc, char** argv) {
     }
     if (!buildScene()) return 2;
     if (scripted)
-        script.Start(engine, [&backend](const std::string& file) {
-            return engine::sdl::savePng(backend->readFrame(), file);
-        });
+        script.Start(
+            engine,
+            [&backend](const std::string& file) { return engine::sdl::savePng(backend->readFrame(), file); },
+            [&backend](int w, int h) { return backend->resizeWindow(w, h); });
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;

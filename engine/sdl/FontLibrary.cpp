@@ -23,7 +23,12 @@ FontLibrary::FontLibrary(std::filesystem::path fontsDir) : m_dir(std::move(fonts
 }
 
 FontLibrary::~FontLibrary() {
+    closeAll();
+}
+
+void FontLibrary::closeAll() {
     for (Open& o : m_open) TTF_CloseFont(o.font);
+    m_open.clear();
 }
 
 void FontLibrary::registerFont(std::string name, std::filesystem::path file, std::filesystem::path fallback) {

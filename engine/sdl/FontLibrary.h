@@ -42,6 +42,10 @@ class FontLibrary {
     // then symbols show as the primary font's blank box, with one console message).
     _TTF_Font* fallbackFont(std::string_view name, int pixelSize);
 
+    // Closes every open size (a new window scale needs other sizes); they open again on demand.
+    void closeAll();
+    std::size_t openCount() const { return m_open.size(); }
+
     const std::filesystem::path& fontsDir() const { return m_dir; }
 
   private:

@@ -164,6 +164,15 @@ void SdlAudio::play(const AudioSource& source, const AudioClip& clip, double tim
             return;
         }
         if (time > 0) Mix_SetMusicPosition(time);
+        // One tune at a time: the one it replaced is halted, and need not stay in memory.
+        for (auto it = m_clips.begin(); it != m_clips.end();) {
+            if (it->second.music != nullptr && it->second.music != l->music) {
+                Mix_FreeMusic(it->second.music);
+                it = m_clips.erase(it);
+            } else {
+                ++it;
+            }
+        }
         return;
     }
     const int ch = channelFor(source);
@@ -228,6 +237,12 @@ void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
     if (ch < 0) return;
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(ch, l->chunk, 0);
+}
+
+std::size_t SdlAudio::loadedMusic() const {
+    std::size_t n = 0;
+    for (const auto& [key, l] : m_clips) n += l.music != nullptr;
+    return n;
 }
 
 void SdlAudio::pauseAll(bool paused) {

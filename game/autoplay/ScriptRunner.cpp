@@ -112,7 +112,21 @@ UI::InGameScreen* inGame() {
 }
 
 const char* const kVerbs[] = {"press",  "key",  "type",   "drag",   "scroll", "wait",
-                              "settle", "shot", "expect", "absent", "tree"};
+                              "settle", "shot", "expect", "absent", "tree",   "size"};
+
+constexpr int kMaxWindowSide = 16384;
+
+// "WxH" with whole numbers from 1 to kMaxWindowSide.
+bool parseWindowSize(std::string_view text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    auto number = [](std::string_view t, int& out) {
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return !t.empty() && ec == std::errc() && ptr == t.data() + t.size() && out >= 1 &&
+               out <= kMaxWindowSide;
+    };
+    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+}
 
 constexpr double kWheelWait = 5;
 
@@ -206,6 +220,11 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
                     step.argument + "\"";
                 return std::nullopt;
             }
+        }
+        if (int w = 0, h = 0; step.verb == "size" && !parseWindowSize(step.argument, w, h)) {
+            error = std::to_string(line) + ": size needs WxH with whole numbers from 1 to " +
+                    std::to_string(kMaxWindowSide) + ", not \"" + step.argument + "\"";
+            return std::nullopt;
         }
         if (step.verb == "type" || step.verb == "drag") {
             for (char c : step.argument)
@@ -353,7 +372,9 @@ void ScriptRunner::update() {
         ++_index;
         _started = false;
         // Input a step queued must reach the widgets before the next step looks at them.
-        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "scroll") return;
+        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "scroll" ||
+            step.verb == "size")
+            return;
     }
     finish();
 }
@@ -472,6 +493,16 @@ bool ScriptRunner::runStep(const Step& step) {
         }
         _shotFile = a;
         return false;
+    }
+    if (step.verb == "size") {
+        int w = 0, h = 0;
+        parseWindowSize(a, w, h);
+        if (!windowSizer) {
+            engine().canvas().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            return true;
+        }
+        if (std::string problem = windowSizer(w, h); !problem.empty()) fail(problem);
+        return true;
     }
     if (step.verb == "expect") {
         if (TextVisible(s, a)) return true;

@@ -14,6 +14,8 @@
 //                  wheel for a moment (a compliment, the level-clear banner, the curtain); at most
 //                  30 s of real time
 //   shot FILE      a picture of the frame (needs a window; the offscreen driver serves)
+//   size WxH       resizes the window to W x H points (headless: the window shape the screens lay out
+//                  for), seen from the next step on
 //   expect TEXT    within 5 s, some visible, uncovered text contains TEXT, or a filled word line of the
 //                  grid spells it
 //   absent TEXT    fails when such a text is there
@@ -57,10 +59,13 @@ class ScriptRunner : public engine::Component {
     using ShotWriter = std::function<std::string(const std::string& file)>;
     // Where "tree" prints (the console by default).
     using Printer = std::function<void(const std::string&)>;
+    // Resizes the window; an error line, or empty on success. Unset: the canvas takes the size.
+    using WindowSizer = std::function<std::string(int width, int height)>;
 
     explicit ScriptRunner(std::vector<Step> steps) : _steps(std::move(steps)) {}
     ShotWriter shotWriter;
     Printer printer;
+    WindowSizer windowSizer;
     // Called once when the last step has passed or a step failed.
     std::function<void(const ScriptRunner&)> onFinished;
 

@@ -152,6 +152,21 @@ TEST(ScriptCommandLine, TheSlotMachineSceneSpinsForTheSignedInPlayerAndPaysIntoT
     EXPECT_LT(coins, 200 + 250) << account;
 }
 
+TEST(ScriptCommandLine, ASizeStepResizesTheWindowAndTheScreenLaysOutForIt) {
+    ScratchDir dir("size");
+    const auto wide = dir / "wide.png", tall = dir / "tall.png";
+    const Outcome o = run(dir, "--scene main-menu --size 540x960",
+                          "wait 0.5\nsize 960x540\nwait 0.5\nexpect PLAY\nshot " + wide.string() +
+                              "\nsize 540x960\nshot " + tall.string() + "\n");
+    ASSERT_EQ(o.code, 0) << o.output;
+    std::string error;
+    const auto picture = engine::sdl::loadPicture(wide, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_EQ(picture.height, 540);
+    EXPECT_EQ(engine::sdl::loadPicture(tall, error).width, 540) << error;
+}
+
 TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
     ScratchDir dir("level");
     const Outcome o = run(dir, "--headless --level 7", "expect Level 7\nabsent Loading\nabsent PLAY\n");

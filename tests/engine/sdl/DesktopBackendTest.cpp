@@ -19,6 +19,7 @@
 #include "engine/sdl/Png.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -229,6 +230,43 @@ TEST_F(BackendTest, RunsTheAskedFramesAndWritesTheLastOneAsPng) {
     EXPECT_TRUE(console.contains("SCREENSHOT: png: cannot write"));
 }
 
+// Paints the whole canvas one colour, and another from frame `changeAt` on.
+class Backdrop : public engine::Component {
+  public:
+    engine::ui::Image* image = nullptr;
+    std::int64_t changeAt = 0;
+    int updates = 0;
+
+  protected:
+    void update() override {
+        ++updates;
+        if (engine().time().frameCount() == changeAt) image->setColor(engine::Color(0, 0, 1));
+    }
+};
+
+TEST_F(BackendTest, AStillSceneIsShownOnceAndItsPicturesAreStillTheFrameOnScreen) {
+    engine::GameObject* o = eng->scene().createObject("Backdrop");
+    o->transform().setRect({0, 0}, {0.5f, 0.5f}, {540, 960}, {1080, 1920});
+    auto* backdrop = o->addComponent<Backdrop>();
+    backdrop->image = o->addComponent<engine::ui::Image>(engine::Color(1, 0, 0));
+    backdrop->changeAt = 10;
+    const auto file =
+        std::filesystem::temp_directory_path() / ("glw-still-" + std::to_string(::getpid()) + ".png");
+    engine::sdl::RunOptions run;
+    run.maxFrames = 30;
+    run.screenshot = file;
+    ASSERT_EQ(backend->run(run), 0);
+    EXPECT_EQ(backdrop->updates, 30) << "every frame runs";
+    EXPECT_EQ(backend->framesPresented(), 2) << "the first frame and the one that turned blue";
+    std::string error;
+    const auto png = engine::sdl::loadPicture(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(png.at(kWinW / 2, kWinH / 2)[2], 255) << "the last frame, drawn again to be written";
+    EXPECT_EQ(backend->readFrame().at(kWinW / 2, kWinH / 2)[2], 255);
+    EXPECT_EQ(backend->framesPresented(), 2) << "reading the frame shows nothing new";
+}
+
 TEST_F(BackendTest, InstallsItsFrameReaderWhileItLives) {
     eng->step(1.0 / 60);
     const auto frame = engine::imaging::frameReader().readFrame();
@@ -307,6 +345,7 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     std::filesystem::create_directories(assets / "music");
     writeWav(assets / "sounds" / "tick.wav", 0.5);
     writeWav(assets / "music" / "theme.wav", 2.0);
+    writeWav(assets / "music" / "level.wav", 2.0);
     std::ofstream(assets / "sounds" / "broken.wav") << "RIFF but not really";
     eng->resources().setRoot(assets);
 
@@ -322,6 +361,15 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     EXPECT_EQ(Mix_Playing(-1), 1);  // music is not on an effect channel
     music->setVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    // Another tune replaces the first, in memory too; the first comes back when asked for.
+    auto& audio = static_cast<engine::sdl::SdlAudio&>(eng->audioBackend());
+    EXPECT_EQ(audio.loadedMusic(), 1u);
+    for (const char* tune : {"level", "theme"}) {
+        music->setClip(engine::AudioClip::make(tune, 2.0, std::string("music/") + tune + ".wav"));
+        music->play();
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << tune;
+        EXPECT_EQ(audio.loadedMusic(), 1u) << tune;
+    }
     music->stop();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     effects->stop();

@@ -216,6 +216,46 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every screen at rest draws nothing (the loop then presents nothing and sleeps), and a back key
+// shows on the very next frame.
+struct RestCase {
+    const char* name;
+    std::function<void(GameFixture&)> show;  // from the main menu
+};
+
+class RestTable : public GameFixture, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTable, TheScreenAtRestIsNotDrawnAgainAndABackKeyShowsAtOnce) {
+    toMainMenu();
+    harness->engine().setDrawOnlyChanges(true);
+    GetParam().show(*this);
+    harness->advance(2);
+    const int before = harness->drawing().frames();
+    harness->advance(5);
+    EXPECT_EQ(harness->drawing().frames(), before) << "five seconds at rest";
+    harness->back();
+    EXPECT_TRUE(harness->engine().frameDrawn()) << "the back key shows on its own frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RestTable,
+    ::testing::Values(
+        RestCase{"MainMenu", [](GameFixture&) {}},
+        RestCase{"ALevel", [](GameFixture& f) { ASSERT_TRUE(f.press("PLAY")); }},
+        RestCase{"InGameOptions",
+                 [](GameFixture& f) {
+                     ASSERT_TRUE(f.press("PLAY"));
+                     f.settle();
+                     ASSERT_TRUE(f.press("SettingsButton"));
+                 }},
+        RestCase{"LevelSelect", [](GameFixture& f) { f.controller().UpdateAndShowLevelSelectScreen(); }},
+        RestCase{"Settings", [](GameFixture& f) { ASSERT_TRUE(f.press("SettingsButton")); }},
+        RestCase{"Tutorial", [](GameFixture&) { UIController::Instance()->TutorialScreen()->Show(); }},
+        RestCase{"OtherGames", [](GameFixture&) { UIController::Instance()->OtherGamesScreen()->Show(); }},
+        RestCase{"Rating", [](GameFixture&) { UIController::Instance()->RatingDialog()->Show(); }},
+        RestCase{"QuitQuestion", [](GameFixture& f) { f.harness->back(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreensTest, ABackKeyWithNothingShownDoesNothing) {
     ASSERT_TRUE(UI::BackButtonHandler::Stack().empty());
     harness->back();

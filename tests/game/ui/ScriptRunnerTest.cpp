@@ -44,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"ScrollNoClicks", "scroll Chapters 0",
                   "1: scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not "
                   "\"Chapters 0\""},
-        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"}),
+        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"},
+        BadScript{"SizeNotWxH", "size 1920",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"1920\""},
+        BadScript{"SizeZero", "size 0x540",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"0x540\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, TheHintKeysAndScrollAreSteps) {
@@ -191,6 +195,14 @@ TEST_F(ScriptRunTest, ScrollTurnsTheWheelOverTheWidget) {
     EXPECT_GT(list.localPosition().y, before + 1000);
     r = run("scroll NoSuchList 3\n");
     EXPECT_EQ(r->Failure(), "1: scroll NoSuchList 3: no visible, uncovered widget \"NoSuchList\" within 5 s");
+}
+
+TEST_F(ScriptRunTest, ASizeStepGivesTheScreensTheNewWindowShape) {
+    toMainMenu();
+    ScriptRunner* r = run("size 1920x1080\nexpect PLAY\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_EQ(harness->engine().canvas().screenSize(), engine::Vector2(1920, 1080));
+    EXPECT_TRUE(harness->engine().canvas().isLandscape());
 }
 
 TEST_F(ScriptRunTest, AMissingTextFailsAfterFiveSecondsAndAShotNeedsAWindow) {
