@@ -24,7 +24,7 @@ namespace Quenlit::Glyphwell::Scene {
 struct DialogLook {
     ScreenPalette palette;
     engine::Vector2 messageSize{900, 640};
-    engine::Vector2 settingsSize{900, 1340};
+    engine::Vector2 settingsSize{900, 1500};
     engine::Vector2 optionsSize{760, 960};
     engine::Vector2 tutorialSize{920, 1320};
     engine::Vector2 ratingSize{880, 760};

@@ -22,6 +22,7 @@
 #include "game/scene/SignInScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/scene/SocialScene.h"
+#include "game/scene/WordCardScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -45,6 +46,7 @@ struct GameLook {
     SlotMachineLook slotMachine;
     BonusDialogLook bonusDialog;
     SignInLook signIn;
+    WordCardLook wordCard;
 };
 
 struct GameSceneObjects {

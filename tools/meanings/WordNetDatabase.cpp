@@ -74,7 +74,20 @@ std::string definitionOf(std::string_view gloss) {
     while (!d.empty() && (d.back() == ' ' || d.back() == ';' || d.back() == ':' || d.back() == ','))
         d.remove_suffix(1);
     while (!d.empty() && d.front() == ' ') d.remove_prefix(1);
-    return std::string(d);
+    // WordNet quotes a word as `word': typeset it as the card's font writes quotes.
+    std::string out;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (d[i] == '`') {
+            const std::size_t close = d.find('\'', i + 1);
+            if (close != std::string_view::npos) {
+                out += "\xE2\x80\x98" + std::string(d.substr(i + 1, close - i - 1)) + "\xE2\x80\x99";
+                i = close;
+                continue;
+            }
+        }
+        out += d[i];
+    }
+    return out;
 }
 
 }  // namespace
