@@ -138,7 +138,8 @@ UI::WordCardUI* WordCardScene::Build(engine::Engine& e, GameObject* parent, cons
             y += look.gap + h;
         }
         y += look.glossGap;
-        gloss->setText(UI::WordCardUI::WrapLines(*gloss, gloss->text(), inner));
+        // Broken a little short of the width: at small window scales the drawn glyphs run wider.
+        gloss->setText(UI::WordCardUI::WrapLines(*gloss, gloss->text(), inner - look.wrapSlack));
         const float glossHeight = gloss->preferredHeight();
         // A little wider than the lines were broken for, so the renderer keeps the same breaks.
         placeTopLeft(&gloss->gameObject(), {look.padding, y}, {inner + 8, glossHeight});

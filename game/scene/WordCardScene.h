@@ -34,6 +34,7 @@ struct WordCardLook {
     float partOfSpeechSize = 36;  // between the captions and the body
     float glossSize = 42;
     float glossLineSpacing = 1.0f;
+    float wrapSlack = 28;  // lines are broken this much short of the width
     // How far the card keeps from the edges of its zone (the grid's) or of the window, and from the
     // window's top over the grid (the top bar's band).
     float margin = 24;

@@ -77,7 +77,8 @@ bool LevelClearUI::prepareWordOfTheLevel() {
     _wordOfTheLevel = std::string(rarest->word);
     const std::string line =
         wordOfTheLevelCaption + ": " + _wordOfTheLevel + " \xC2\xB7 " + std::string(rarest->glosses[0]);
-    const float width = m_WordOfTheLevelText->gameObject().transform().rect().width;
+    // A little short of the width: at small window scales the drawn glyphs run wider.
+    const float width = m_WordOfTheLevelText->gameObject().transform().rect().width * 0.95f;
     m_WordOfTheLevelText->setText(WordCardUI::FitLine(*m_WordOfTheLevelText, line, width));
     if (m_WordOfTheLevelGroup != nullptr) m_WordOfTheLevelGroup->setAlpha(0);
     m_WordOfTheLevel->setActive(true);

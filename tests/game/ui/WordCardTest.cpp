@@ -10,6 +10,7 @@
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineDrawer.h"
 #include "game/meanings/MeaningsTable.h"
+#include "game/meanings/WordMeanings.h"
 #include "game/scene/InGameLayout.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/CollectedWordsUI.h"
@@ -141,6 +142,17 @@ TEST_F(WordCardTest, PressingAFoundWordsCellsShowsItsMeaningFromTheAsset) {
     settle(0.4);
     EXPECT_EQ(card().m_WordText->text(), "SWELL");
     EXPECT_EQ(cardGloss(), assetGloss("SWELL"));
+}
+
+TEST_F(WordCardTest, TheDictionaryIsReadWhenAMeaningIsFirstAskedForNotAtStartUp) {
+    toMainMenu();
+    ASSERT_TRUE(press("PLAY"));
+    ASSERT_TRUE(harness->stepUntil([this] { return ui().InGameScreen()->IsShown(); }, 5));
+    settle(1.0);
+    drag("APT");  // level 1: APT, PAT, TAP
+    EXPECT_FALSE(WordMeanings::Shared().Loaded()) << "the start-up and a level played read no meaning";
+    ASSERT_TRUE(press("APT"));
+    EXPECT_TRUE(WordMeanings::Shared().Loaded());
 }
 
 TEST_F(WordCardTest, InAWideWindowTheCardStandsOverTheGridBesideTheWheel) {
