@@ -18,7 +18,7 @@ class Input {
     struct Event {
         EventKind kind;
         Vector2 position;
-        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace, '?' hint
+        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace, '?' hint, kF2
         Vector2
             scroll;  // Scroll events: wheel clicks (fractions from a touchpad), y > 0 away from the player
     };
@@ -39,8 +39,9 @@ class Input {
         queue_.push_back({EventKind::Scroll, canvasPosition, 0, clicks});
     }
     // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (the
-    // hint: Tab, F1 or the question-mark key).
+    // hint: Tab, F1 or the question-mark key), kF2 (the F2 key, which no letter or hint uses).
     void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key, {}}); }
+    static constexpr char kF2 = '\x02';
 
     // Polled state of this frame.
     bool pointerDown() const { return wentDown_; }  // went down during this frame

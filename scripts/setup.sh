@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libturbojpeg0-dev
   libsqlite3-dev
   libvorbis-dev
-  fonts-dejavu-core fonts-material-design-icons-iconfont scowl
+  fonts-dejavu-core fonts-material-design-icons-iconfont scowl wordnet-base
   libnotify-dev
 )
 

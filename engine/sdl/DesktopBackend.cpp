@@ -163,6 +163,7 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
                 // The hint: letters are the word's, so it takes keys beside them.
                 if (k == SDLK_TAB || k == SDLK_F1 || k == SDLK_SLASH || k == SDLK_QUESTION)
                     input.queueKey('?');
+                if (k == SDLK_F2) input.queueKey(engine::Input::kF2);
             }
             break;
         case SDL_WINDOWEVENT:

@@ -204,9 +204,10 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
             const std::string k = upper(step.argument);
             const bool letter = k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z';
             const bool hint = k == "TAB" || k == "F1" || k == "?" || k == "HINT";
-            if (!letter && !hint && k != "ESCAPE" && k != "ENTER" && k != "SPACE" && k != "BACKSPACE") {
-                error =
-                    std::to_string(line) + ": key must be escape, enter, space, backspace, tab, f1, ? or A-Z";
+            if (!letter && !hint && k != "ESCAPE" && k != "ENTER" && k != "SPACE" && k != "BACKSPACE" &&
+                k != "F2") {
+                error = std::to_string(line) +
+                        ": key must be escape, enter, space, backspace, tab, f1, ?, f2 or A-Z";
                 return std::nullopt;
             }
         }
@@ -250,7 +251,18 @@ engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::strin
         if (!labelled(o, wanted) || !reachedByPress(scene, o)) return;
         found = &o;
     });
-    return found;
+    if (found != nullptr) return found;
+    // A found word of the grid, by the word itself: its line, whose cells a press reaches.
+    if (UI::InGameScreen* screen = inGame();
+        screen != nullptr && screen->IsShown() && screen->m_WordRegion != nullptr)
+        for (UI::LineWord* line : screen->m_WordRegion->lines) {
+            engine::GameObject& o = line->gameObject();
+            const auto* button = o.getComponent<engine::ui::Button>();
+            if (line->IsShown() && upper(line->Answer()) == wanted && button != nullptr &&
+                button->isInteractable() && groupAlpha(o) >= 0.05f && reachedByPress(scene, o))
+                return &o;
+        }
+    return nullptr;
 }
 
 engine::GameObject* ScriptRunner::FindVisible(engine::Scene& scene, std::string_view text) {
@@ -414,6 +426,8 @@ bool ScriptRunner::runStep(const Step& step) {
             input.queueKey('\b');
         else if (k == "TAB" || k == "F1" || k == "?" || k == "HINT")
             input.queueKey('?');
+        else if (k == "F2")
+            input.queueKey(engine::Input::kF2);
         else
             input.queueKey(k[0]);
         return true;

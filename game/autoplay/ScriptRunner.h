@@ -1,9 +1,10 @@
 // Plays the game from a plain-text script, as a player would, without a person: one step a line.
 //
-//   press TEXT     the visible, uncovered button whose label or object name is TEXT (waits up to 15 s
-//                  for one to become pressable), pressed and released through the pointer
-//   key K          escape (the back key), enter, space, backspace, tab, f1 or ? (the hint), or a
-//                  letter A-Z: one key, pressed whatever is on screen
+//   press TEXT     the visible, uncovered button whose label or object name is TEXT, or else the found
+//                  word TEXT of the grid (its line of cells; waits up to 15 s for one to become
+//                  pressable), pressed and released through the pointer
+//   key K          escape (the back key), enter, space, backspace, tab, f1 or ? (the hint), f2 (the
+//                  last found word's meaning), or a letter A-Z: one key, pressed whatever is on screen
 //   type WORD      the word's letters as key presses on the wheel
 //   drag WORD      across the wheel's letters through the real pointer path
 //                  (type and drag wait up to 5 s while the wheel takes no input, then fail)

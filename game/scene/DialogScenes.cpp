@@ -213,6 +213,8 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
          &UI::SettingsScreenUI::OnMusicToggleChanged},
         {"NotificationsToggle", "Notifications", Icon::Bell, &ui->m_NotificationsToggle,
          &UI::SettingsScreenUI::OnNotificationsToggleChanged},
+        {"WordCardsToggle", "Word cards", Icon::Book, &ui->m_WordCardsToggle,
+         &UI::SettingsScreenUI::OnWordCardsToggleChanged},
     };
     float fromTop = 240;
     for (const Row& r : rows) {

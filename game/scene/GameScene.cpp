@@ -48,6 +48,9 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_BonusWords->gameObject().setParent(screens, false);
     controller->m_CollectedWords = BonusWordsScene::BuildWordsDialog(engine, look.bonusWords);
     controller->m_CollectedWords->gameObject().setParent(screens, false);
+    // Above the found-words dialog, whose words it explains too.
+    controller->m_WordCard = WordCardScene::Build(engine, screens, look.wordCard, game,
+                                                  controller->m_CollectedWords, controller->m_LevelClear);
     UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);
     flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
     controller->m_FriendsScreen = SocialScene::BuildFriendsScreen(engine, screens, look.social);

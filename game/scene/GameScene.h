@@ -23,6 +23,7 @@
 #include "game/scene/SignInScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/scene/SocialScene.h"
+#include "game/scene/WordCardScene.h"
 
 namespace Quenlit::Glyphwell {
 class LevelSession;
@@ -47,6 +48,7 @@ struct GameLook {
     BonusDialogLook bonusDialog;
     SignInLook signIn;
     DailyCalendarLook dailyCalendar;
+    WordCardLook wordCard;
 };
 
 struct GameSceneObjects {

@@ -145,7 +145,8 @@ bool InGameScreen::IsInputBlocked() const {
     if (ui->IsInGameSubMenuActive(/*countCompliment=*/false)) return true;
     // The in-game menus above are not all that can stand over a level: any dialog or screen shown
     // on top (the rating offer, the bonus words, a question) covers the wheel, and a word typed or
-    // dragged there would be played on a board the player cannot see.
+    // dragged there would be played on a board the player cannot see. The word card is not one of
+    // them: it stands over the grid, and closes as soon as a word is started.
     const UIBase* covering[] = {
         ui->MessageDialog(),    ui->RatingDialog(),   ui->BonusWordsScreen(), ui->CollectedWordsDialog(),
         ui->SettingsScreen(),   ui->TutorialScreen(), ui->FriendsScreen(),    ui->InviteScreen(),

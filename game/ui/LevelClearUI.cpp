@@ -2,7 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
 #include "game/controller/GameBehaviour.h"
+#include "game/meanings/WordMeanings.h"
+#include "game/ui/WordCardUI.h"
 
 namespace Quenlit::Glyphwell::UI {
 
@@ -56,6 +60,31 @@ void LevelClearUI::Label(const std::string& value) {
     m_LabelText->setText(value);
 }
 
+bool LevelClearUI::prepareWordOfTheLevel() {
+    _wordOfTheLevel.clear();
+    if (m_WordOfTheLevel == nullptr || m_WordOfTheLevelText == nullptr) return false;
+    m_WordOfTheLevel->setActive(false);
+    const WordRegion* grid = WordRegion::Instance();
+    if (!WordCardUI::CardsOn() || grid == nullptr || grid->lines.empty()) return false;
+    // Only the words of a level the player has filled.
+    std::vector<std::string> words;
+    for (const LineWord* line : grid->lines) {
+        if (!line->IsShown()) return false;
+        words.push_back(line->Answer());
+    }
+    const auto rarest = WordMeanings::Shared().RarestWord(words, wordOfTheLevelAboveSize);
+    if (!rarest) return false;
+    _wordOfTheLevel = std::string(rarest->word);
+    const std::string line =
+        wordOfTheLevelCaption + ": " + _wordOfTheLevel + " \xC2\xB7 " + std::string(rarest->glosses[0]);
+    // A little short of the width: at small window scales the drawn glyphs run wider.
+    const float width = m_WordOfTheLevelText->gameObject().transform().rect().width * 0.95f;
+    m_WordOfTheLevelText->setText(WordCardUI::FitLine(*m_WordOfTheLevelText, line, width));
+    if (m_WordOfTheLevelGroup != nullptr) m_WordOfTheLevelGroup->setAlpha(0);
+    m_WordOfTheLevel->setActive(true);
+    return true;
+}
+
 void LevelClearUI::hookBlocker() {
     if (_hooked || m_BlockerFadeTween == nullptr) return;
     _hooked = true;
@@ -71,6 +100,7 @@ void LevelClearUI::Show(const std::string& a_strLabel, Callback a_onShowComplete
     _isShown = true;
     if (m_MainPanel != nullptr) m_MainPanel->setActive(true);
     Label(a_strLabel);
+    const bool wordLine = prepareWordOfTheLevel();
     _blockerHiding = false;
     if (m_BlockerImage != nullptr) m_BlockerImage->setActive(true);
     if (m_BlockerFadeTween != nullptr) m_BlockerFadeTween->restart();
@@ -95,12 +125,23 @@ void LevelClearUI::Show(const std::string& a_strLabel, Callback a_onShowComplete
     scaleStep(*seq, 0.3, m_LabelText ? &m_LabelText->gameObject() : nullptr, 1, 0.3, &up);
     fadeStep(*seq, 0.3, m_LabelText, 1, 0.15, io);
     shineStep(*seq, 0.45, m_ShineImage, 223, 0.6, io);
+    if (wordLine && m_WordOfTheLevelGroup != nullptr)
+        seq->insert(0.45, eased(engine::fadeTo(*m_WordOfTheLevelGroup, 1, 0.3), io));
     // The timeline lasts its full 1.05 s even when parts are missing from the scene.
     seq->insertCallback(1.05, [] {});
     seq->setEase(io);
     seq->setTarget(&gameObject());
-    seq->onComplete([cb = std::move(a_onShowComplete)] {
-        if (cb) cb();
+    if (_hold) _hold->kill();
+    seq->onComplete([this, wordLine, cb = std::move(a_onShowComplete)]() mutable {
+        if (!wordLine || wordOfTheLevelHoldSeconds <= 0) {
+            if (cb) cb();
+            return;
+        }
+        // The word of the level stays a moment to be read before the flow goes on.
+        _hold = engine::delayedCall(wordOfTheLevelHoldSeconds, [cb = std::move(cb)] {
+            if (cb) cb();
+        });
+        _hold->setTarget(&gameObject());
     });
     _timeline = seq;
 
@@ -110,6 +151,7 @@ void LevelClearUI::Show(const std::string& a_strLabel, Callback a_onShowComplete
 void LevelClearUI::Hide(Callback a_onHideComplete) {
     hookBlocker();
     if (_timeline) _timeline->kill();
+    if (_hold) _hold->kill();
     auto seq = engine::makeSequence();
     const engine::Easing& down = m_ScaleCurveDown;
     const engine::Easing& io = m_EaseInEaseOutCurve;
@@ -129,6 +171,8 @@ void LevelClearUI::Hide(Callback a_onHideComplete) {
     fadeStep(*seq, 0.225, m_TextMain, 0, 0.15, io);
     fadeStep(*seq, 0.225, m_TextMid, 0, 0.15, io);
     fadeStep(*seq, 0.225, m_TextExtreme, 0, 0.15, io);
+    if (m_WordOfTheLevelGroup != nullptr && m_WordOfTheLevel != nullptr && m_WordOfTheLevel->activeSelf())
+        seq->insert(0, eased(engine::fadeTo(*m_WordOfTheLevelGroup, 0, 0.375), io));
     seq->insertCallback(0.75, [] {});
     seq->setEase(io);
     seq->setTarget(&gameObject());
@@ -163,6 +207,7 @@ void LevelClearUI::update() {
 
 void LevelClearUI::onDestroy() {
     if (_timeline) _timeline->kill();
+    if (_hold) _hold->kill();
 }
 
 }  // namespace Quenlit::Glyphwell::UI

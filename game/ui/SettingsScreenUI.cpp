@@ -7,6 +7,7 @@
 #include "game/ui/InGameScreen.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WordCardUI.h"
 
 namespace Quenlit::Glyphwell::UI {
 
@@ -20,6 +21,9 @@ void SettingsScreenUI::Show() {
         if (m_NotificationsToggle != nullptr) m_NotificationsToggle->setIsOn(s.Notifications());
         _filling = false;
     }
+    _filling = true;
+    if (m_WordCardsToggle != nullptr) m_WordCardsToggle->setIsOn(WordCardUI::CardsOn());
+    _filling = false;
     if (m_FacebookButton != nullptr) m_FacebookButton->setActive(facebookAvailable);
     ShowDialog();
 }
@@ -56,6 +60,12 @@ void SettingsScreenUI::OnNotificationsToggleChanged() {
     GameBehaviour* game = GameBehaviour::Instance();
     game->SettingsData().Notifications(m_NotificationsToggle->isOn());
     game->SaveSettings();
+}
+
+void SettingsScreenUI::OnWordCardsToggleChanged() {
+    if (_filling || m_WordCardsToggle == nullptr) return;
+    WordCardUI::CardsOn(m_WordCardsToggle->isOn());
+    if (m_WordCardsToggle->isOn()) PlaySound("toggle");
 }
 
 void SettingsScreenUI::OnHowToPlayButtonClicked() {

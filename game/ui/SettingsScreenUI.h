@@ -1,6 +1,7 @@
 // The settings dialog: switches for sounds, music and notifications (stored through the game
-// controller's settings), and buttons for how to play, the privacy policy, Facebook and sharing.
-// The buttons only run their callbacks; the back key closes the dialog. Main thread only.
+// controller's settings) and for the word cards (WordCardUI), and buttons for how to play, the privacy
+// policy, Facebook and sharing. The buttons only run their callbacks; the back key closes the dialog. Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ class SettingsScreenUI : public DialogUI {
     engine::ui::Toggle* m_SoundToggle = nullptr;
     engine::ui::Toggle* m_MusicToggle = nullptr;
     engine::ui::Toggle* m_NotificationsToggle = nullptr;
+    engine::ui::Toggle* m_WordCardsToggle = nullptr;  // the meaning of a found word on a tap
     engine::ui::Text* m_FacebookButtonText = nullptr;
     engine::GameObject* m_FacebookButton = nullptr;
 
@@ -41,6 +43,7 @@ class SettingsScreenUI : public DialogUI {
     void OnSoundsToggleChanged();
     void OnMusicToggleChanged();
     void OnNotificationsToggleChanged();
+    void OnWordCardsToggleChanged();
 
     void OnHowToPlayButtonClicked();
     void OnPrivacyPolicyButtonClicked();

@@ -41,6 +41,7 @@ class SlotMachineScreen;
 class SplashScreenUI;
 class TransitionEffect;
 class TutorialScreenUI;
+class WordCardUI;
 }  // namespace Quenlit::Glyphwell::UI
 
 namespace Quenlit::Glyphwell {
@@ -78,6 +79,8 @@ class UIController : public engine::Component {
     UI::BrowserSignInDialogUI* m_BrowserSignInDialog = nullptr;
     // The in-game screen's free-coins button (the "+" beside the balance).
     engine::GameObject* m_FreeCoinsButton = nullptr;
+    // The meaning of a found word (over the grid or the found-words dialog; it holds nothing up).
+    UI::WordCardUI* m_WordCard = nullptr;
 
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
@@ -108,6 +111,7 @@ class UIController : public engine::Component {
     UI::CollectedWordsUI* CollectedWordsDialog() const { return m_CollectedWords; }
     UI::FacebookCodeDialogUI* FacebookCodeDialog() const { return m_FacebookCodeDialog; }
     UI::BrowserSignInDialogUI* BrowserSignInDialog() const { return m_BrowserSignInDialog; }
+    UI::WordCardUI* WordCard() const { return m_WordCard; }
 
     // The in-game options, the slot machine, the bonus dialog, the level select, the compliment or
     // the level-clear banner is shown.

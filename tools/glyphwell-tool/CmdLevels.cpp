@@ -1,7 +1,9 @@
-// glyphwell-tool levels check [DIR] [--config FILE] [--words DIR]: checks the level files against the
-// content rules, the word lists they were built from and the built-in configuration's LevelCount and
-// chapter map, and reports the curve, the most repeated grid words, freshness, the vocabulary per 500
-// levels, refused words and the content per 100 levels; then the daily puzzles.
+// glyphwell-tool levels check [DIR] [--config FILE] [--words DIR] [--meanings FILE] [--daily DIR]: checks
+// the level files against the content rules, the word lists they were built from, the built-in
+// configuration's LevelCount and chapter map and the word meanings (every level word listed, every grid
+// word with a meaning), and reports the curve, the most repeated grid words, freshness, the vocabulary
+// per 500 levels, refused words, the content per 100 levels and the bonus words without a meaning; then
+// the daily puzzles.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -13,9 +15,11 @@
 #include "game/config/GameConfigDocument.h"
 #include "game/level/LevelContentCheck.h"
 #include "game/level/LevelFile.h"
+#include "game/meanings/MeaningsTable.h"
 #include "glw/BuildSettings.h"
 #include "tools/glyphwell-tool/ToolCommand.h"
 #include "tools/levelgen/Lexicon.h"
+#include "tools/meanings/LevelMeaningsCheck.h"
 
 namespace {
 
@@ -141,17 +145,21 @@ std::string CheckDailyPool(const std::filesystem::path& dailyDir, const std::fil
 
 int levelsMain(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "check")
-        return glwtool::fail(
-            "levels", "usage: levels check [DIR] [--config FILE] [--words DIR] [--daily DIR | --no-daily]");
+        return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE] [--words DIR] "
+                                       "[--meanings FILE] [--daily DIR | --no-daily]");
     std::filesystem::path wordsDir = "/usr/share/dict/scowl";
     std::filesystem::path dir = std::filesystem::path(glw::build::kAssetsDir) / "levels";
     std::filesystem::path configPath =
         std::filesystem::path(glw::build::kAssetsDir) / "config" / "game-config.json";
     std::filesystem::path dailyDir = std::filesystem::path(glw::build::kAssetsDir) / "daily";
+    std::filesystem::path meaningsPath =
+        std::filesystem::path(glw::build::kAssetsDir) / "dictionary" / "meanings.txt";
     bool dirGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--config" && i + 1 < args.size())
             configPath = args[++i];
+        else if (args[i] == "--meanings" && i + 1 < args.size())
+            meaningsPath = args[++i];
         else if (args[i] == "--words" && i + 1 < args.size())
             wordsDir = args[++i];
         else if (args[i] == "--daily" && i + 1 < args.size())
@@ -207,8 +215,33 @@ int levelsMain(const std::vector<std::string>& args) {
                      chapters.size());
         return glwtool::fail("levels", kinds);
     }
+    // Every level word in the meanings file, every grid word with a meaning.
+    std::ifstream meaningsIn(meaningsPath, std::ios::binary);
+    std::stringstream meaningsText;
+    meaningsText << meaningsIn.rdbuf();
+    if (!meaningsIn) return glwtool::fail("levels", "cannot read the meanings " + meaningsPath.string());
+    const auto meanings = MeaningsTable::Parse(meaningsText.str(), error);
+    if (!meanings) return glwtool::fail("levels", meaningsPath.string() + ": " + error);
+    const auto meaningsReport =
+        glwmeanings::CheckLevelMeanings(glwmeanings::ReadLevelFolderWords(dir), *meanings);
+    if (!meaningsReport.faults.empty()) {
+        for (std::size_t i = 0; i < meaningsReport.faults.size() && i < 20; ++i)
+            std::cerr << meaningsReport.faults[i] << "\n";
+        return glwtool::fail("levels", std::to_string(meaningsReport.faults.size()) +
+                                           " level words lack a meaning or are not in " +
+                                           meaningsPath.string() +
+                                           " (glyphwell-tool meanings build; grid words WordNet lacks go in "
+                                           "tools/meanings/ListedMeanings.cpp)");
+    }
     printSummary(result.summary, dir, wordsDir, "all valid", config->GamePlayConfigData->LevelCount,
                  chapters.size());
+    std::printf(
+        "\nmeanings: %zu level words in %s, %zu from WordNet, %zu from the reviewed list; %zu bonus words "
+        "without a meaning:",
+        meaningsReport.words, meaningsPath.string().c_str(), meaningsReport.fromWordNet,
+        meaningsReport.fromList, meaningsReport.bonusWithout.size());
+    for (const std::string& w : meaningsReport.bonusWithout) std::printf(" %s", w.c_str());
+    std::printf("\n");
     if (!dailyDir.empty()) {
         const auto daily = CheckDailyPool(dailyDir, dir, config->GamePlayConfigData->LevelCount, words);
         if (!daily.empty()) return glwtool::fail("levels", daily);
@@ -217,9 +250,9 @@ int levelsMain(const std::vector<std::string>& args) {
 }
 
 const glwtool::ToolCommand kLevels(
-    "levels", "check [DIR] [--config FILE] [--words DIR] [--daily DIR | --no-daily]",
+    "levels", "check [DIR] [--config FILE] [--words DIR] [--meanings FILE] [--daily DIR | --no-daily]",
     "checks the level files (default: the game's assets) against the content "
-    "rules, the SCOWL word lists, LevelCount and the chapter map, and the daily puzzles",
+    "rules, the SCOWL word lists, LevelCount, the chapter map and the word meanings, and the daily puzzles",
     levelsMain);
 
 }  // namespace

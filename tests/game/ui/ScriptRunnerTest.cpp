@@ -7,6 +7,7 @@
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineDrawer.h"
 #include "game/ui/LevelSelectUI.h"
+#include "game/ui/MessageDialogUI.h"
 #include "tests/game/ui/GameFixture.h"
 
 namespace {
@@ -36,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WaitNotANumber", "wait soon", "1: wait needs seconds from 0 to 3600, not \"soon\""},
         BadScript{"WaitNegative", "wait -1", "1: wait needs seconds from 0 to 3600, not \"-1\""},
         BadScript{"WaitForever", "wait 1e9", "1: wait needs seconds from 0 to 3600, not \"1e9\""},
-        BadScript{"KeyUnknown", "key f2",
-                  "1: key must be escape, enter, space, backspace, tab, f1, ? or A-Z"},
+        BadScript{"KeyUnknown", "key f3",
+                  "1: key must be escape, enter, space, backspace, tab, f1, ?, f2 or A-Z"},
         BadScript{
             "ScrollWithoutClicks", "scroll Chapters",
             "1: scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not \"Chapters\""},
@@ -51,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: size needs WxH with whole numbers from 1 to 16384, not \"0x540\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScriptParse, TheHintKeysAndScrollAreSteps) {
+TEST(ScriptParse, TheHintKeysF2AndScrollAreSteps) {
     std::string error;
-    auto steps = ScriptRunner::Parse("key tab\nkey F1\nkey ?\nscroll CHAPTER 5 -3\n", error);
+    auto steps = ScriptRunner::Parse("key tab\nkey F1\nkey ?\nkey f2\nscroll CHAPTER 5 -3\n", error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 4u);
-    EXPECT_EQ((*steps)[3].argument, "CHAPTER 5 -3");
+    ASSERT_EQ(steps->size(), 5u);
+    EXPECT_EQ((*steps)[4].argument, "CHAPTER 5 -3");
 }
 
 TEST(ScriptParse, ReadsStepsSkippingBlankLinesAndComments) {
@@ -167,6 +168,20 @@ TEST_F(ScriptInLevelTest, SettleWaitsForTheComplimentAndDragWaitsForTheWheel) {
     r = run("type POT\nkey enter\ntype TOP\nkey enter\ndrag OPT\nwait 1\n");
     ASSERT_TRUE(r->Passed()) << r->Failure();
     EXPECT_TRUE(line("OPT")->IsShown());
+}
+
+TEST_F(ScriptInLevelTest, PressFindsAFoundWordOfTheGridByTheWordItself) {
+    openLevel(16);  // HEY, THE, YET, THEY
+    ScriptRunner* r = run("press THE\n", 30);
+    ASSERT_TRUE(r->Finished());
+    EXPECT_EQ(r->Failure(), "1: press THE: no visible, uncovered button \"THE\" within 15 s")
+        << "a word not found yet is nothing to press";
+    // Found, its cells take the press and its card opens; the back key closes it.
+    r =
+        run("drag THE\nsettle\npress the\nexpect used before a noun\nkey escape\nwait 0.5\nabsent used "
+            "before a noun\n");
+    EXPECT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_FALSE(ui().MessageDialog()->IsShown()) << "the back key closed the card, not the level";
 }
 
 TEST_F(ScriptInLevelTest, TypeUnderADialogFailsNamingTheLineAndKeysStillGoThrough) {
