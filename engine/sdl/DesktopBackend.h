@@ -3,9 +3,11 @@
 // place in the game that reads the wall clock.
 //
 // At rest the game rests: the engine draws only frames that differ from the last one drawn, and
-// the loop presents only those. After a frame that drew nothing the loop sleeps until the next
-// frame is due, or less when something wakes it (an input event, work posted from another thread
-// such as a finished download), instead of drawing the same picture again.
+// the loop presents only those. After a frame that drew nothing the loop sleeps through the next
+// two frames and then runs them together, the first undrawn (the engine's clocks and --frames go
+// on counting 1/60 s frames), so what changes in either shows one frame after it was due at the
+// latest; an input event or work posted from another thread (a finished download) ends the sleep
+// at once, after half a frame at least.
 #pragma once
 
 #include <atomic>

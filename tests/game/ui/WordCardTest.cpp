@@ -221,9 +221,9 @@ TEST_F(WordCardTest, TheBackKeyAndTheCloseMarkCloseOnlyTheCard) {
     EXPECT_FALSE(ui().MessageDialog()->IsShown());
 }
 
-// Level 63: AIL, FAIL, SAIL, FAILS; bonus IFS (which no dictionary explains) and AILS.
+// Level 805: AIL, CALF, FAIL, SAIL, FAILS, FISCAL; bonus IFS (which no dictionary explains), AILS and more.
 TEST_F(WordCardTest, TheFoundWordsDialogExplainsEachBonusWord) {
-    openLevel(63);
+    openLevel(805);
     drag("IFS");
     drag("AILS");
     controller().ShowCollectedBonusWordsDialog();
