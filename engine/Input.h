@@ -1,8 +1,8 @@
-// Pointer and back-key input. A backend (the desktop window, or the test harness) queues events
-// between frames; the loop applies them at the start of the frame (the input phase), so for the
-// whole frame the polled state below is stable, and sends UI pointer events (ui/PointerEvents.h)
-// to the widgets under the pointer. One primary pointer (mouse button or first finger).
-// Positions are in canvas space. Main thread only.
+// Pointer, key, gamepad and back-key input. A backend (the desktop window, or the test harness)
+// queues events between frames; the loop applies them at the start of the frame (the input phase),
+// so for the whole frame the polled state below is stable, and sends UI pointer events
+// (ui/PointerEvents.h) to the widgets under the pointer. One primary pointer (mouse button or first
+// finger); the gamepads act as one. Positions are in canvas space. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,21 +14,31 @@ namespace engine {
 
 class Input {
   public:
-    enum class EventKind { Down, Move, Up, Back, Key };
+    enum class EventKind { Down, Move, Up, Back, Key, Pad };
+    // The gamepad's buttons the game reads (any pad; the left stick counts as the d-pad).
+    enum class PadButton { A, B, X, Y, Start, Up, Down, Left, Right, RightTrigger };
     struct Event {
         EventKind kind;
         Vector2 position;
-        char key = 0;  // Key events: 'A'-'Z', ' ' space, '\n' enter, '\b' backspace, '?' hint
+        char key = 0;  // Key events: see queueKey
+        PadButton pad = PadButton::A;
     };
+
+    // Keys beside the letters, as queueKey takes them.
+    static constexpr char KeyEnter = '\n', KeySpace = ' ', KeyBackspace = '\b', KeyHint = '?', KeyTab = '\t';
+    static constexpr char KeyUp = '\x11', KeyDown = '\x12', KeyLeft = '\x13', KeyRight = '\x14',
+                          KeyShiftTab = '\x15';
 
     // Backend side: queue events for the next frame.
     void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
     void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
     void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
     void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
-    // A key of the keyboard play: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (the
-    // hint: Tab, F1 or the question-mark key).
+    // A key: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (F1 or the question-mark
+    // key), '\t' (Tab), or an arrow or Shift+Tab (the Key... codes above).
     void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key}); }
+    // A gamepad button went down. B is also the back key.
+    void queuePad(PadButton button) { queue_.push_back({EventKind::Pad, {}, 0, button}); }
 
     // Polled state of this frame.
     bool pointerDown() const { return wentDown_; }  // went down during this frame
@@ -39,8 +49,14 @@ class Input {
     bool backPressed() const { return backPressed_; }
     // The keys that went down during this frame, in order.
     const std::vector<char>& keysDown() const { return keys_; }
+    // The gamepad buttons that went down during this frame, in order.
+    const std::vector<PadButton>& padDown() const { return pads_; }
     // Marks the back key of this frame as handled; later readers see backPressed() false.
     void consumeBack() { backPressed_ = false; }
+    // Marks a key (or pad button) of this frame as handled: its first occurrence leaves keysDown()
+    // (padDown()). Returns whether there was one.
+    bool consumeKey(char key);
+    bool consumePad(PadButton button);
 
     // Engine side: apply the queued events; returns them (in order) for UI dispatch.
     const std::vector<Event>& beginFrame();
@@ -50,6 +66,7 @@ class Input {
     std::vector<Event> queue_;
     std::vector<Event> frameEvents_;
     std::vector<char> keys_;
+    std::vector<PadButton> pads_;
     Vector2 position_, delta_;
     bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };
