@@ -19,6 +19,7 @@ namespace engine::sdl {
 class FontLibrary;
 class SdlRenderer;
 class SdlAudio;
+class SdlGamepads;
 
 struct RunOptions {
     std::int64_t maxFrames = 0;        // 0 = until the player quits
@@ -50,8 +51,8 @@ class DesktopBackend final : public imaging::FrameReader {
     // screenshot could not be written (its reason on the console).
     int run(const RunOptions& options);
 
-    // Applies one SDL event: pointer and back key to the engine's input, window changes. Returns
-    // false for a request to quit. Public so tests can feed synthetic events.
+    // Applies one SDL event: pointer, keys, gamepads and back key to the engine's input, window
+    // changes. Returns false for a request to quit. Public so tests can feed synthetic events.
     bool handleEvent(const SDL_Event& event);
 
     // The last frame as drawn (before it is shown): RGB at the window's pixel size.
@@ -59,6 +60,8 @@ class DesktopBackend final : public imaging::FrameReader {
 
     SdlRenderer& renderer() { return *m_renderer; }
     SdlVideo& video() { return *m_video; }
+    // The gamepads (plugged in and pulled out during play).
+    SdlGamepads& gamepads() { return *m_pads; }
     bool hasAudio() const;
 
   private:
@@ -72,7 +75,8 @@ class DesktopBackend final : public imaging::FrameReader {
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<SdlAudio> m_audio;
-    std::int64_t m_finger = -1;  // the touch that drives the pointer, or -1
+    std::unique_ptr<SdlGamepads> m_pads;  // after the video: closed first
+    std::int64_t m_finger = -1;           // the touch that drives the pointer, or -1
     bool m_mouseDown = false;
     bool m_paused = false;
 };

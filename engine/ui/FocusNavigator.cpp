@@ -63,6 +63,9 @@ ScrollView* listOf(const GameObject& mask) {
 
 enum class Reach { No, InView, InList };
 
+// How long the ring waits for a screen's primary made after the screen came up (a list's entry).
+constexpr double kPrimaryWaitSeconds = 2;
+
 // Whether a press could reach the widget now: at its centre, or, for an entry scrolled out of its
 // list, at the nearest point of the list's view (which must then be the list's).
 Reach reach(const Selectable& s, const EventSystem& events) {
@@ -195,6 +198,7 @@ Selectable* FocusNavigator::ensureFocus(const std::vector<Selectable*>& list, Fo
     fallback_ =
         focused_ != nullptr && scope != nullptr && (scope->primary != nullptr || !scope->primaryName.empty());
     fallbackScope_ = scope;
+    fallbackUntil_ = engine_.time().unscaledTime() + kPrimaryWaitSeconds;
     return focused_;
 }
 
@@ -250,9 +254,11 @@ Selectable* FocusNavigator::nearest(const std::vector<Selectable*>& list, Move m
 void FocusNavigator::process(const std::vector<Input::Event>& events, Input& input) {
     for (const Input::Event& e : events)
         if ((e.kind == Input::EventKind::Move || e.kind == Input::EventKind::Down) && shown_) {
-            // The mouse (or a finger) is back: the ring goes until the next key.
+            // The mouse (or a finger) is back: the ring goes until the next key, which then only
+            // shows where the focus is.
             shown_ = false;
-            if (ringImage_ != nullptr) ringImage_->setEnabled(false);
+            revealOnly_ = true;
+            setRingVisible(false);
         }
     if (input.keysDown().empty() && input.padDown().empty()) return;
 
@@ -297,7 +303,7 @@ void FocusNavigator::process(const std::vector<Input::Event>& events, Input& inp
             reachable(&scope);
             if (scope != nullptr && scope->playsKeys) {
                 shown_ = false;
-                if (ringImage_ != nullptr) ringImage_->setEnabled(false);
+                setRingVisible(false);
             }
         }
     }
@@ -333,15 +339,20 @@ bool FocusNavigator::act(Move move, bool fromPad, bool enterKey, bool tabOrSpace
     if (list.empty()) return false;
     const bool plays = scope != nullptr && scope->playsKeys;
     if (plays && (fromPad || tabOrSpace || (enterKey && !shown_))) return false;
+    Selectable* before = focused_;
     Selectable* f = ensureFocus(list, scope);
     if (f == nullptr) return false;
-    const bool wasShown = shown_;
+    // The first key only shows the ring when the player cannot know where the focus is: the pointer
+    // hid it there, or a board's focus (on no button in particular). A screen that has just come up
+    // has it on its primary, and the key moves on from there.
+    const bool reveal = !shown_ && (plays || (revealOnly_ && f == before));
+    revealOnly_ = false;
     showRing();
     if (move == Move::Press) {
         press(*f);
         return true;
     }
-    if (!wasShown) return true;  // the first key shows where the focus is
+    if (reveal) return true;
     Selectable* next = nullptr;
     if (move == Move::Next || move == Move::Previous) {
         const auto at = std::find(list.begin(), list.end(), f) - list.begin();
@@ -420,6 +431,10 @@ void FocusNavigator::showRing() {
         ringImage_ = ringObject_->addComponent<Image>();
         ringImage_->setRaycastTarget(false);
         ringImage_->setOutlineWidth(look_.width);
+        GameObject* halo = scene.createObject("Halo", ringObject_);
+        halo->transform().stretch(-look_.halo, -look_.halo, -look_.halo, -look_.halo);
+        haloImage_ = halo->addComponent<Image>();
+        haloImage_->setRaycastTarget(false);
         ringObject_->addComponent<FocusRingFollower>(*this);
     }
     if (!shown_) {
@@ -433,13 +448,23 @@ void FocusNavigator::showRing() {
 
 void FocusNavigator::follow() {
     if (!shown_ || ringImage_ == nullptr) return;
-    if (focused_ == nullptr || reach(*focused_, engine_.eventSystem()) == Reach::No || fallback_) {
+    // Looking for a primary that is not there yet costs a walk of the scene: only for a while.
+    const bool waiting = fallback_ && engine_.time().unscaledTime() < fallbackUntil_;
+    const bool lost = focused_ == nullptr || reach(*focused_, engine_.eventSystem()) == Reach::No;
+    if (lost || waiting) {
         FocusScope* scope = nullptr;
         const std::vector<Selectable*> list = reachable(&scope);
         if (list.empty()) {
             focused_ = nullptr;
         } else {
             ensureFocus(list, scope);
+            // A game board coming up starts with its own keys: Enter tries a word there, not the
+            // button the focus happens to land on.
+            if (lost && scope != nullptr && scope->playsKeys) {
+                shown_ = false;
+                setRingVisible(false);
+                return;
+            }
         }
     }
     placeRing();
@@ -448,7 +473,7 @@ void FocusNavigator::follow() {
 void FocusNavigator::placeRing() {
     if (ringObject_ == nullptr || ringImage_ == nullptr) return;
     if (focused_ == nullptr || !shown_) {
-        ringImage_->setEnabled(false);
+        setRingVisible(false);
         return;
     }
     const GameObject& target = focused_->gameObject();
@@ -461,29 +486,46 @@ void FocusNavigator::placeRing() {
     const Image* face = dynamic_cast<const Image*>(focused_->targetGraphic());
     if (face == nullptr) face = target.getComponent<Image>();
     const float minSide = std::min(rect.width, rect.height);
-    if (face != nullptr && face->shape() == Image::Shape::Ellipse) {
-        ringImage_->setShape(Image::Shape::Ellipse);
-    } else {
-        ringImage_->setShape(Image::Shape::Rectangle);
+    const bool round = face != nullptr && face->shape() == Image::Shape::Ellipse;
+    float radius = 0;
+    if (!round) {
         const float scale = widget.height > 0 && target.transform().rect().height > 0
                                 ? widget.height / target.transform().rect().height
                                 : 1;
-        const float radius = face != nullptr ? face->cornerRadius() * scale + look_.padding : look_.padding;
-        ringImage_->setCornerRadius(std::min(radius, minSide * 0.5f));
+        radius = face != nullptr ? face->cornerRadius() * scale + look_.padding : look_.padding;
+        radius = std::min(radius, minSide * 0.5f);
     }
+    const float alpha = look_.color.a * groupAlpha(target);
+    ringImage_->setShape(round ? Image::Shape::Ellipse : Image::Shape::Rectangle);
+    ringImage_->setCornerRadius(radius);
     ringImage_->setOutlineWidth(look_.width);
-    ringImage_->setColor(look_.color.withAlpha(look_.color.a * groupAlpha(target)));
+    ringImage_->setColor(look_.color.withAlpha(alpha));
     ringImage_->setEnabled(true);
+    if (haloImage_ != nullptr) {
+        // The halo hugs the ring from outside, half over it so there is no seam.
+        haloImage_->setShape(round ? Image::Shape::Ellipse : Image::Shape::Rectangle);
+        haloImage_->setCornerRadius(round ? 0 : radius + look_.halo);
+        haloImage_->setOutlineWidth(look_.halo + look_.width * 0.5f);
+        haloImage_->setColor(look_.color.withAlpha(alpha * look_.haloAlpha));
+        haloImage_->setEnabled(true);
+    }
     // Over everything, screens made after it included.
     const auto& roots = engine_.scene().roots();
     if (!roots.empty() && roots.back() != ringObject_) ringObject_->setAsLastSibling();
 }
 
+void FocusNavigator::setRingVisible(bool visible) {
+    if (ringImage_ != nullptr) ringImage_->setEnabled(visible);
+    if (haloImage_ != nullptr) haloImage_->setEnabled(visible);
+}
+
 void FocusNavigator::forget(const GameObject* object) {
     if (focused_ != nullptr && &focused_->gameObject() == object) focused_ = nullptr;
+    if (haloImage_ != nullptr && object == &haloImage_->gameObject()) haloImage_ = nullptr;
     if (object == ringObject_) {
         ringObject_ = nullptr;
         ringImage_ = nullptr;
+        haloImage_ = nullptr;
         shown_ = false;
     }
 }

@@ -18,14 +18,16 @@
 //
 // When the focus is lost (its screen closed or covered by another), it goes to the primary of the
 // topmost screen (FocusScope), else to that screen's first widget in reading order; a screen whose
-// primary is made after it comes up (a list filled as it opens) gets it as soon as it is there,
-// unless a key has moved the focus meanwhile.
+// primary is made after it comes up (a list filled as it opens) gets it as soon as it is there
+// (within two seconds, or at the next key), unless a key has moved the focus meanwhile. A screen
+// that plays keys, coming up so, starts with the ring hidden.
 //
-// The ring: an accent outline around the focused widget, drawn by a scene object "FocusRing" kept
-// as the last root (so by the normal draw walk, over everything). It shows from the first key on,
+// The ring: an accent outline with a soft halo around the focused widget, drawn by a scene object "FocusRing"
+// kept as the last root (so by the normal draw walk, over everything). It shows from the first key on,
 // follows its widget (a dialog scaling in, a list scrolling) with the widget's opacity, glides to a
 // new widget over moveSeconds, and hides when the pointer moves or presses, until the next key.
-// The first key after the ring was hidden only shows it (Enter, Space and A still press).
+// The first key after the pointer hid it, or on a board that plays keys, only shows it (Enter, Space
+// and A still press); on a screen that has just come up, keys move on from its primary at once.
 // Main thread only.
 #pragma once
 
@@ -54,6 +56,8 @@ class FocusNavigator {
         Color color = Color::hex(0xF28C38FF);  // the accent
         float width = 8;                       // of the outline
         float padding = 10;                    // between the widget's edge and the ring
+        float halo = 12;                       // a soft band outside the ring, so it never reads as
+        float haloAlpha = 0.35f;               // a button's own outline
         double moveSeconds = 0.12;             // gliding to the next widget
     };
 
@@ -98,6 +102,7 @@ class FocusNavigator {
     void scrollIntoView(Selectable& s);
     void showRing();
     void placeRing();
+    void setRingVisible(bool visible);
 
     Engine& engine_;
     Look look_;
@@ -105,9 +110,12 @@ class FocusNavigator {
     // The focus went to a screen's first widget because its primary was not there yet.
     bool fallback_ = false;
     FocusScope* fallbackScope_ = nullptr;
+    double fallbackUntil_ = 0;
     bool shown_ = false;
+    bool revealOnly_ = false;  // the pointer hid the ring: the next key only shows it
     GameObject* ringObject_ = nullptr;
     Image* ringImage_ = nullptr;
+    Image* haloImage_ = nullptr;
     // The glide: from this rectangle to the widget's, t from 0 to 1.
     Rect glideFrom_;
     float glide_ = 1;

@@ -2,7 +2,10 @@
 //
 //   press TEXT     the visible, uncovered button whose label or object name is TEXT (waits up to 15 s
 //                  for one to become pressable), pressed and released through the pointer
-//   key K          escape (the back key), enter, space, backspace, tab (the hint) or a letter A-Z
+//   key K          escape (the back key), enter, space, backspace, tab, shift+tab, up, down, left,
+//                  right, f1 (the hint) or a letter A-Z, as the desktop's keyboard gives them
+//   pad B          a gamepad button: a, b, x, y, start, up, down, left, right (the d-pad) or rt
+//                  (the right trigger)
 //   type WORD      the word's letters as key presses
 //   drag WORD      across the wheel's letters through the real pointer path
 //   wait SECONDS   that much game time

@@ -26,7 +26,7 @@ void WheelKeyboard::update() {
             // player, so it goes, as it does when the shuffle button is pressed with the mouse.
             lineDrawer->ClearWord();
             if (shuffleButton != nullptr) shuffleButton->click();
-        } else if (key == HINT_KEY) {
+        } else if (key == HINT_KEY || key == engine::Input::KeyTab) {
             if (hintButton != nullptr) hintButton->click();
         }
     }

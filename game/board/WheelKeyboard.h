@@ -8,6 +8,8 @@
 //   Escape     clears the word while one is formed (the back key of this frame is then used up);
 //              with no word it is left to the screens as the back key
 //   Space      the shuffle button                 Tab, ?, F1   the hint button
+//   (Tab moves the focus ring in the menus; the arrows, Shift+Tab and Enter on a focused button are
+//   the focus ring's here too: engine/ui/FocusNavigator.h)
 //
 // It must update before the screen controller so that Escape can be taken from it; the in-game
 // scene builds it with the wheel, ahead of the screens. Main thread only.
@@ -24,7 +26,8 @@ class TextPreViewUI;
 
 class WheelKeyboard : public engine::Component {
   public:
-    // The key the desktop backend and the script runner queue for the hint (Tab, '?', F1).
+    // The key the desktop backend and the script runner queue for the hint ('?', F1); Tab
+    // (engine::Input::KeyTab) is the hint too.
     static constexpr char HINT_KEY = '?';
 
     // Set with the scene.

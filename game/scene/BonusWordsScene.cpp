@@ -248,6 +248,8 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     close->onClick.addListener([screen] { screen->OnCloseButtonClicked(); });
     for (engine::ui::Button* b : {collect, list, tutorial, close})
         b->onClick.addListener([screen] { screen->PlaySound("button-click"); });
+    // COLLECT; while it cannot be pressed yet, the first button in reading order.
+    Kit::Primary(f.root, collect);
     return screen;
 }
 
@@ -303,6 +305,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     dialog->m_AllWordsFoundImage = all;
     dialog->m_CloseButton = close;
     dialog->m_List = scroll;
+    Kit::Primary(f.root, close);
     close->onClick.addListener([dialog] {
         dialog->PlaySound("button-click");
         dialog->Hide();

@@ -178,6 +178,7 @@ UI::MessageDialogUI* DialogScenes::BuildMessageDialog(engine::Engine& e, GameObj
     onClick(ui->Button1, ui, [ui] { ui->OnButton1Clicked(); });
     onClick(ui->Button2, ui, [ui] { ui->OnButton2Clicked(); });
     onClick(ui->CloseButton, ui, [ui] { ui->OnCloseButtonClicked(); });
+    Kit::Primary(root, ui->Button1);  // OK, Yes
     ui->ResetData();
     return ui;
 }
@@ -260,6 +261,7 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
     ui->m_FacebookButton = &facebook->gameObject();
     ui->m_FacebookButtonText = facebook->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
     onClick(facebook, ui, [ui] { ui->OnFacebookButtonClicked(); });
+    Kit::Primary(root, ui->m_SoundToggle);
     return ui;
 }
 
@@ -296,6 +298,7 @@ UI::InGameOptionsUI* DialogScenes::BuildInGameOptions(engine::Engine& e, GameObj
         auto* button = Kit::Pill(s, face, b.name, b.caption, {0, y}, size.x - 180, b.style, p, b.icon);
         auto handler = b.handler;
         onClick(button, ui, [ui, handler] { (ui->*handler)(); });
+        if (b.style == Kit::ButtonStyle::Primary) Kit::Primary(root, button);  // RESUME
         y -= p.buttonHeight + 40;
     }
     return ui;
@@ -335,6 +338,7 @@ UI::TutorialScreenUI* DialogScenes::BuildTutorial(engine::Engine& e, GameObject*
     onClick(prev, ui, [ui] { ui->PreviousPanel(); });
     ui->m_NextButton = &next->gameObject();
     ui->m_PreviousButton = &prev->gameObject();
+    Kit::Primary(root, next);
     ui->ShowPanel(0);
     return ui;
 }
@@ -362,6 +366,7 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
         Kit::Pill(s, row, "RateNowButton", "RATE NOW", {}, 340, Kit::ButtonStyle::Primary, p, Icon::Star);
     auto* later = Kit::Pill(s, row, "RateLaterButton", "LATER", {}, 300, Kit::ButtonStyle::Secondary, p);
     onClick(now, ui, [ui] { ui->OnRateNowButtonClicked(); });
+    Kit::Primary(root, now);
     // Nothing gives "later" a callback; in this scene it also closes the dialog.
     onClick(later, ui, [ui] {
         ui->OnRateLaterButtonClicked();
@@ -401,6 +406,7 @@ UI::OtherGamesUI* DialogScenes::BuildOtherGames(engine::Engine& e, GameObject* p
                                    p, Icon::Download);
         auto handler = handlers[i];
         onClick(download, ui, [ui, handler] { (ui->*handler)(); });
+        if (i == 0) Kit::Primary(root, download);  // the first page's
         ui->m_Pages.push_back(page);
     }
     ui->m_PageIndicators = Dots(s, face, static_cast<int>(ui->m_Pages.size()), {0, -size.y * 0.5f + 110}, p);

@@ -91,6 +91,7 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->PlaySound("click");
         ui->OnPlayNowButtonClicked();
     });
+    Kit::Primary(root, play);
 
     GameObject* row =
         Kit::Centred(s, panel, "Buttons", {canvas.x, p.iconButton}, {0, look.buttonRowY - centre.y});

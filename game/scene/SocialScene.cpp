@@ -145,6 +145,7 @@ UI::FriendsScreenUI* SocialScene::BuildFriendsScreen(engine::Engine& e, GameObje
     auto* invite = Kit::Pill(s, face, "InviteButton", "INVITE FRIENDS", {0, -look.panelSize.y * 0.5f + 110},
                              560, Kit::ButtonStyle::Primary, p, Icon::Add);
     onClick(invite, ui, [ui] { ui->OnInviteButtonClicked(); });
+    Kit::Primary(root, invite);
     return ui;
 }
 
@@ -179,6 +180,7 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
     auto* invite = Kit::Pill(s, select, "InviteButton", "INVITE", {0, -size.y * 0.5f + 110}, 480,
                              Kit::ButtonStyle::Primary, p, Icon::Share);
     onClick(invite, ui, [ui] { ui->OnInviteButtonClicked(); });
+    Kit::Primary(root, invite);
     ui->m_FriendsSelectObjects = {select};
 
     // Loading and no-friends notices, in the middle of the list.

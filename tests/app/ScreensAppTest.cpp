@@ -26,7 +26,8 @@ struct Outcome {
 class ScratchDir {
   public:
     explicit ScratchDir(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("glw-screens-" + name + "-" + std::to_string(::getpid()))) {
+        : path_(std::filesystem::temp_directory_path() /
+                ("glw-screens-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~ScratchDir() {
@@ -43,9 +44,9 @@ Outcome run(const ScratchDir& dir, const std::string& args, const std::string& s
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
     const auto log = dir / "output.txt";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " + args +
-                            " --script '" + file.string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
-                            log.string() + "' 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kExe.string() + "' " +
+                            args + " --script '" + file.string() + "' --data-dir '" +
+                            (dir / "data").string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -91,14 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"splash", 0.5, {"Glyphwell", "Loading your puzzles"}},
         ScreenCase{"main-menu", 0.5, {"PLAY", "SETTINGS", "MORE GAMES", "Spin the letters"}},
         ScreenCase{"level-select", 0.6, {"CHAPTERS", "CHAPTER 1", "LEVEL 1", "CHAPTER 2"}},
-        ScreenCase{"settings", 0.5, {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
+        ScreenCase{"settings",
+                   0.5,
+                   {"SETTINGS", "Sounds", "Music", "Notifications", "HOW TO PLAY", "PRIVACY POLICY"}},
         ScreenCase{"in-game-options", 0.5, {"PAUSED", "RESUME", "CHAPTERS", "HOME"}},
         ScreenCase{"tutorial", 0.5, {"HOW TO PLAY", "Spell a word", "Slide your finger"}},
         ScreenCase{"rating", 0.5, {"ENJOYING GLYPHWELL?", "RATE NOW", "LATER", "200 FREE COINS"}},
         ScreenCase{"other-games", 0.5, {"MORE GAMES", "Marlow", "DOWNLOAD"}},
         ScreenCase{"quit-question", 0.5, {"QUIT", "Are you sure you want to quit?", "Yes", "No"}},
-        ScreenCase{"level-clear", 1.2, {"LEVEL CLEAR"}},
-        ScreenCase{"transition", 0.3, {"Next puzzle"}},
+        ScreenCase{"level-clear", 1.2, {"LEVEL CLEAR"}}, ScreenCase{"transition", 0.3, {"Next puzzle"}},
         ScreenCase{"in-game", 0.5, {"Level 12", "SHUFFLE", "HINT", "BONUS"}}),
     [](const auto& info) {
         std::string name = info.param.scene;
@@ -125,6 +127,40 @@ TEST(ScriptCommandLine, AWalkPassesHeadlessAndAFailingStepIsNamed) {
     EXPECT_EQ(shot.code, 1) << shot.output;
     EXPECT_NE(shot.output.find("needs a window"), std::string::npos) << shot.output;
 }
+
+// The committed walks (tests/app/scripts/): from a fresh start through the daily spin, the tutorial
+// and the menus into a level, a word played, and back to the menu, by one kind of input alone.
+struct Walk {
+    const char* file;
+    std::vector<const char*> forbidden;  // steps the walk may not use
+};
+
+class WalkScriptTest : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(WalkScriptTest, PlaysFromTheMenuIntoALevelAndBack) {
+    const Walk& w = GetParam();
+    std::ifstream in(std::filesystem::path(GLW_SCRIPTS_DIR) / w.file);
+    ASSERT_TRUE(in) << w.file;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    // The walk holds to its input: no pointer, and no keys on the pad's walk.
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* verb : w.forbidden)
+            EXPECT_NE(line.rfind(std::string(verb) + " ", 0), 0u) << w.file << ": " << line;
+    ScratchDir dir(std::string(w.file).substr(0, std::string(w.file).find('.')));
+    const Outcome o = run(dir, "--headless", script);
+    EXPECT_EQ(o.code, 0) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WalkScriptTest,
+                         ::testing::Values(Walk{"keyboard-walk.txt", {"press", "drag", "pad"}},
+                                           Walk{"gamepad-walk.txt", {"press", "drag", "key", "type"}}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('-'));
+                         });
 
 TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
     ScratchDir dir("level");

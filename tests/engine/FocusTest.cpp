@@ -78,15 +78,13 @@ TEST_F(MenuFixture, TabWalksTheReadingOrderAndWrapsShiftTabBack) {
     EXPECT_EQ(names(),
               (std::vector<std::string>{"Back", "Help", "Play", "Settings", "Games", "Friends", "Lone"}))
         << "rows from the top, left to right in a row (a few units up or down still share the row)";
-    key(h, Input::KeyTab);  // the first key shows the ring on the primary
-    EXPECT_EQ(focusedName(h), "Play");
-    EXPECT_TRUE(h.engine().focus().ringShown());
     std::vector<std::string> walked;
     for (int i = 0; i < 5; ++i) {
-        key(h, Input::KeyTab);
+        key(h, Input::KeyTab);  // on from the screen's primary, Play
         walked.push_back(focusedName(h));
     }
     EXPECT_EQ(walked, (std::vector<std::string>{"Settings", "Games", "Friends", "Lone", "Back"}));
+    EXPECT_TRUE(h.engine().focus().ringShown());
     key(h, Input::KeyShiftTab);
     EXPECT_EQ(focusedName(h), "Lone");
     EXPECT_TRUE(h.engine().input().keysDown().empty()) << "the keys it used are gone for the components";
@@ -110,7 +108,6 @@ TEST_F(MenuFixture, ArrowsGoToTheNearestWidgetThatWay) {
         {"Back", Input::KeyLeft, "Back"},        // nothing that way: the focus stays
         {"Lone", Input::KeyDown, "Lone"},        //
     };
-    key(h, Input::KeyDown);  // shows the ring
     for (const ArrowCase& c : cases) {
         GameObject* from = h.scene().find(std::string("Menu/") + c.from);
         ASSERT_NE(from, nullptr) << c.from;
@@ -146,7 +143,6 @@ TEST_F(MenuFixture, EnterSpaceAndPadAPressTheFocusedButtonAndThePadWalksLikeTheA
 
 TEST_F(MenuFixture, ThePointerHidesTheRingAndTheNextKeyOnlyShowsItAgain) {
     key(h, Input::KeyDown);
-    key(h, Input::KeyDown);
     ASSERT_EQ(focusedName(h), "Games");
     GameObject* ring = h.engine().focus().ring();
     ASSERT_NE(ring, nullptr);
@@ -171,7 +167,7 @@ TEST_F(MenuFixture, ThePointerHidesTheRingAndTheNextKeyOnlyShowsItAgain) {
 
 TEST_F(MenuFixture, TheRingGlidesToTheNextWidgetAndFollowsAMovingOne) {
     key(h, Input::KeyDown);
-    h.step(2);
+    h.advance(0.3);
     GameObject* ring = h.engine().focus().ring();
     const float fromX = ring->transform().worldRect().center().x;  // round Games
     key(h, Input::KeyRight);
@@ -189,7 +185,6 @@ TEST_F(MenuFixture, TheRingGlidesToTheNextWidgetAndFollowsAMovingOne) {
 }
 
 TEST_F(MenuFixture, ADialogOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
-    key(h, Input::KeyDown);
     key(h, Input::KeyDown);
     ASSERT_EQ(focusedName(h), "Games");
     // A dialog: a blocker over the whole screen, a panel with two answers, the second its primary.
@@ -213,7 +208,7 @@ TEST_F(MenuFixture, ADialogOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
 TEST_F(MenuFixture, APrimaryNamedForALaterEntryTakesTheFocusWhenItComes) {
     scope->primary = nullptr;
     scope->primaryName = "Current";
-    key(h, Input::KeyDown);
+    key(h, Input::KeyLeft);  // nothing left of the first one: the ring shows there
     EXPECT_EQ(focusedName(h), "Back") << "not there yet: the first in reading order";
     button(h.scene(), "Current", screen, {540, 600});
     h.step();
@@ -234,7 +229,7 @@ TEST_F(MenuFixture, AGameBoardKeepsItsKeysAndThePad) {
     } cases[] = {{"Tab is the board's (the hint)", Input::KeyTab, false},
                  {"Space is the board's (shuffle)", Input::KeySpace, false},
                  {"Enter tries the word while the ring is hidden", Input::KeyEnter, false},
-                 {"an arrow shows the ring", Input::KeyDown, true},
+                 {"an arrow only shows the ring (on the primary)", Input::KeyDown, true},
                  {"Shift+Tab moves it", Input::KeyShiftTab, true},
                  {"Enter presses the focused button while the ring shows", Input::KeyEnter, true},
                  {"Tab stays the board's", Input::KeyTab, false},
@@ -274,9 +269,9 @@ TEST(FocusList, EntriesOutOfViewAreReachedByScrollingThemIn) {
     std::vector<std::string> names;
     for (ui::Selectable* s : h.engine().focus().reachable()) names.push_back(s->gameObject().name());
     EXPECT_EQ(names.size(), 10u) << "every row, and not the clipped button";
-    key(h, Input::KeyDown);  // shows the ring on the first row
-    ASSERT_EQ(focusedName(h), "Row0");
-    for (int i = 1; i <= 6; ++i) key(h, Input::KeyDown);
+    key(h, Input::KeyTab);  // from the first row (the first in reading order) to the second
+    ASSERT_EQ(focusedName(h), "Row1");
+    for (int i = 2; i <= 6; ++i) key(h, Input::KeyDown);
     ASSERT_EQ(focusedName(h), "Row6");
     const Rect row = h.scene().find("Screen/List/Content/Row6")->transform().worldRect();
     const Rect shown = view->transform().worldRect();

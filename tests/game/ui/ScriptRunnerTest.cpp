@@ -29,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WaitNotANumber", "wait soon", "1: wait needs seconds from 0 to 3600, not \"soon\""},
         BadScript{"WaitNegative", "wait -1", "1: wait needs seconds from 0 to 3600, not \"-1\""},
         BadScript{"WaitForever", "wait 1e9", "1: wait needs seconds from 0 to 3600, not \"1e9\""},
-        BadScript{"KeyUnknown", "key f1", "1: key must be escape, enter, space, backspace or A-Z"},
+        BadScript{"KeyUnknown", "key f2",
+                  "1: key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, right, f1 "
+                  "or A-Z"},
+        BadScript{"PadUnknown", "key up\npad select",
+                  "2: pad must be a, b, x, y, start, up, down, left, right or rt"},
         BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
