@@ -673,16 +673,14 @@ struct SdlRenderer::Impl {
                 const CachedTexture& turned =
                     texts.get(TextKey{fontName, px, ls[i], packRgba(run.color), angleQ}, [&] {
                         CachedTexture ct;
-                        const RenderedLine& rendered =
-                            textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
+                        const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
                         if (SDL_Surface* s = rendered.surface) {
-                            const CoverageMask m =
-                                turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch,
-                                            4, kArgbAlphaByte, angleQ / 8.0f);
+                            const CoverageMask m = turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w,
+                                                               s->h, s->pitch, 4, kArgbAlphaByte, angleQ / 8.0f);
                             ct.width = m.width;
                             ct.height = m.height;
-                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width,
-                                                       1, 0, packRgba(run.color));
+                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0,
+                                                       packRgba(run.color));
                         }
                         return ct;
                     });

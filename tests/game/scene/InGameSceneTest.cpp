@@ -209,8 +209,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path :
-         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
-          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
+          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
