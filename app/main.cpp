@@ -17,6 +17,7 @@
 #include "AssetsLocation.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
+#include "NotifyMode.h"
 #include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
@@ -31,6 +32,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/Url.h"
+#include "platform/native/NativePlugin.h"
 
 namespace {
 
@@ -75,32 +77,37 @@ constexpr const char* kPlacementKey = "window.placement";
 const char* kDefaultScene = "game";
 
 void printUsage() {
-    std::cout << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
-              << "usage: glyphwell [options]\n"
-              << "  --size WxH         window size in points (default: the size it had when last closed,\n"
-              << "                     at first 540x960, portrait)\n"
-              << "  --frames N         quit after N frames\n"
-              << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
-              << "  --data-dir DIR     where progress and settings are kept\n"
-              << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
-              << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
-              << "                     screens the window shape to lay out for\n"
-              << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
-              << "                     level N (the level scene)\n"
-              << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
-              << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
-              << "  --until N          with --autoplay: play on from the stored level until level N is\n"
-              << "                     cleared (past the last level: the whole game, then the menu)\n"
-              << "  --content-url URL  the content server to read the game configuration from\n"
-              << "                     (http or https; default "
-              << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
-              << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
-              << "  --stand-in-sign-in google:ID|facebook:ID\n"
-              << "                     sign in as that player without a browser (stand-in backend only)\n"
-              << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
-              << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
-              << "                     the failing line; headless it runs in simulated time\n"
-              << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
+    std::cout
+        << "glyphwell " << glw::build::kVersion << ": a letter-wheel word puzzle game\n"
+        << "usage: glyphwell [options]\n"
+        << "  --size WxH         window size in points (default: the size it had when last closed,\n"
+        << "                     at first 540x960, portrait)\n"
+        << "  --frames N         quit after N frames\n"
+        << "  --screenshot FILE  write the last frame as a PNG before quitting\n"
+        << "  --data-dir DIR     where progress and settings are kept\n"
+        << "                     (default $XDG_DATA_HOME/glyphwell or ~/.local/share/glyphwell)\n"
+        << "  --headless         no window and no sound (frames of 1/60 s); --size still gives the\n"
+        << "                     screens the window shape to lay out for\n"
+        << "  --level N          skip the splash and the menus: sign in as the game does, then play\n"
+        << "                     level N (the level scene)\n"
+        << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
+        << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+        << "  --until N          with --autoplay: play on from the stored level until level N is\n"
+        << "                     cleared (past the last level: the whole game, then the menu)\n"
+        << "  --content-url URL  the content server to read the game configuration from\n"
+        << "                     (http or https; default "
+        << (*glw::build::kContentUrl ? glw::build::kContentUrl : "none: the built-in configuration") << ")\n"
+        << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
+        << "  --stand-in-sign-in google:ID|facebook:ID\n"
+        << "                     sign in as that player without a browser (stand-in backend only)\n"
+        << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
+        << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
+        << "                     the failing line; headless it runs in simulated time\n"
+        << "  --notify ID        show reminder ID (what a reminder's session timer runs; no window,\n"
+        << "                     no sound) and wait until it is opened or closed\n"
+        << "  --from-notification ID\n"
+        << "                     the run was started from reminder ID's notification\n"
+        << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
     std::cout << "  --version          the game's version\n"
@@ -151,6 +158,12 @@ int main(int argc, char** argv) {
         std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
+    // A reminder's timer: no engine, no window, no sound.
+    if (!options.notify.empty()) return glyphwell::app::runNotifyMode(options, argc > 0 ? argv[0] : nullptr);
+    if (!options.fromNotification.empty())
+        if (auto* desktop =
+                dynamic_cast<platform::native::DesktopNativePlugin*>(&platform::native::nativePlugin()))
+            desktop->setLaunchNotification(options.fromNotification);
     const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
@@ -218,7 +231,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         // No window, but a window's shape still: --size lays the screens out as for it.
         if (options.sizeGiven)
-            engine.canvas().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+            engine.canvas().setScreenSize(
+                {static_cast<float>(options.width), static_cast<float>(options.height)});
         if (!buildScene()) return 2;
         if (scripted) {
             script.Start(engine, {});
@@ -254,6 +268,7 @@ int main(int argc, char** argv) {
             std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
         return 1;
     }
+    glyphwell::app::handRemindersToTheSession(options);
     if (!buildScene()) return 2;
     if (scripted)
         script.Start(engine, [&backend](const std::string& file) {

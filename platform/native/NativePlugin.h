@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/CommandRunner.h"
 #include "platform/native/DesktopNotifications.h"
 #include "platform/native/LocalNotification.h"
+#include "platform/native/ReminderTimers.h"
 #include "platform/native/ShareSheet.h"
 
 namespace platform::native {
@@ -95,6 +97,13 @@ class NativePlugin {
     // Delivers, through the handlers, what has happened since the last call (the desktop shows the
     // reminders that have come due). The notification manager calls it about once a second.
     virtual void pollNotifications() {}
+    // Whether scheduled notifications fire while the app is not running (a phone's always do):
+    // unknown until looked into; when not, why.
+    enum class ClosedReminders { Unknown, Available, Unavailable };
+    virtual ClosedReminders closedReminders(std::string* why) const {
+        (void)why;
+        return ClosedReminders::Available;
+    }
 
   protected:
     ConnectivityHandler _connectivityHandler;
@@ -149,19 +158,40 @@ class DesktopNativePlugin : public NativePlugin {
     // Notifications kept in the data folder and shown through the desktop's notification service
     // (DesktopNotifications). Remote notifications do not exist on the desktop: registering for
     // them reports an error.
-    void registerNotificationTypes(std::int32_t types) override { _notificationTypes = types; }
+    //
+    // Once handRemindersToTheSession() has been called (the game in a player's session does; tests
+    // and headless runs do not), every reminder scheduled is also handed to the session's systemd
+    // user manager as a timer (ReminderTimers), so it comes while the game is closed; cancelling
+    // stops it. Registering the notification kinds (at the start of a run) hands the reminders
+    // still scheduled over again, as the session's timers end with it. Once the user manager has
+    // been found, a reminder coming due while the game runs is left to its timer (rolled on here
+    // without being shown twice); without one, the game shows it, as before.
+    void registerNotificationTypes(std::int32_t types) override;
     std::string scheduleLocalNotification(const LocalNotification& notification) override;
     void cancelLocalNotification(const std::string& id) override;
     void cancelAllLocalNotifications() override;
     void registerForRemoteNotifications() override;
     void pollNotifications() override;
+    ClosedReminders closedReminders(std::string* why) const override;
     DesktopNotifications& notifications() { return _notifications; }
     std::int32_t notificationTypes() const { return _notificationTypes; }
+
+    // Hands the reminders to the session's user manager through `runner` (see above); `program` is
+    // the game the timers start (empty: this program), `environment` what its notice needs of
+    // this session (the bus, the display).
+    void handRemindersToTheSession(std::shared_ptr<CommandRunner> runner, std::filesystem::path program = {},
+                                   std::vector<std::pair<std::string, std::string>> environment = {});
+    ReminderTimers* reminderTimers() { return _timers.get(); }
+    // The run was started from the notification of reminder `id` (`glyphwell --notify`'s action):
+    // the launch is reported to the handlers when the notification kinds are registered.
+    void setLaunchNotification(std::string id) { _launchId = std::move(id); }
 
   private:
     std::string _deviceId;
     InterfaceLister _interfaces;
     DesktopNotifications _notifications;
+    std::unique_ptr<ReminderTimers> _timers;
+    std::string _launchId;
     std::int32_t _notificationTypes = 0;
     std::map<std::string, Launcher, std::less<>> _apps;
 };
