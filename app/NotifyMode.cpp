@@ -60,7 +60,7 @@ int runNotifyMode(const AppOptions& options, const char* argv0) {
     return code;
 }
 
-void handRemindersToTheSession(const AppOptions& options) {
+void joinThePlayersSession(const AppOptions& options) {
     if (options.headless || offscreenVideo()) return;
     auto* desktop = dynamic_cast<platform::native::DesktopNativePlugin*>(&platform::native::nativePlugin());
     if (desktop == nullptr) return;
@@ -73,6 +73,7 @@ void handRemindersToTheSession(const AppOptions& options) {
             environment.emplace_back(name, value);
     desktop->handRemindersToTheSession(std::make_shared<platform::native::SystemCommandRunner>(), {},
                                        std::move(environment));
+    desktop->usePlayersFolders();
 }
 
 }  // namespace glyphwell::app

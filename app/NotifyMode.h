@@ -11,8 +11,9 @@ namespace glyphwell::app {
 int runNotifyMode(const AppOptions& options, const char* argv0);
 
 // In a player's run (a window on a real display): hands the reminders to the session's systemd
-// user manager. Headless runs, and windows of the offscreen or dummy video drivers (tests, CI,
-// pictures), keep them in the game: they have no session a reminder could reach.
-void handRemindersToTheSession(const AppOptions& options);
+// user manager, and keeps shared screenshots in the player's pictures folder. Headless runs, and
+// windows of the offscreen or dummy video drivers (tests, CI, pictures of the screens), keep both in
+// the game's data folder: they have no session a reminder could reach or a player would look in.
+void joinThePlayersSession(const AppOptions& options);
 
 }  // namespace glyphwell::app

@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
             std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
         return 1;
     }
-    glyphwell::app::handRemindersToTheSession(options);
+    glyphwell::app::joinThePlayersSession(options);
     if (!buildScene()) return 2;
     if (scripted)
         script.Start(engine, [&backend](const std::string& file) {

@@ -28,7 +28,8 @@ using Anvil::Services::Accounts::ReturnCode;
 namespace {
 
 void reportEvent(std::string_view name) {
-    if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->ReportAnalyticsEvent({std::string(name), {}});
 }
 
 // The player's last touch in screen pixels (origin top-left), where a tablet's sheet points.
@@ -163,8 +164,10 @@ void GameBehaviour::_shareScreenshot(const std::string& a_strFilePath) {
         return;
     }
     // Without Facebook (not configured, or its SDK not started) the picture goes out through the
-    // native sheet with the store link.
+    // native sheet with the store link and a line for the friend (the desktop's sheet copies the
+    // text and the link, and says where the picture was saved).
     platform::native::ShareSheet sheet;
+    sheet.text = "Can you help me with this word puzzle in Glyphwell?";
     sheet.url = glw::build::kStoreUrl;
     sheet.imagePath = a_strFilePath;
     anchorAtLastTouch(engine(), sheet);

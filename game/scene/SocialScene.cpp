@@ -220,11 +220,15 @@ UI::MessageText* SocialScene::BuildShareToast(engine::Engine& e, GameObject* par
     GameObject* toast = Kit::At(s, parent, "ShareToast", look.toastCentre, look.toastSize);
     auto* group = toast->addComponent<engine::ui::CanvasGroup>();
     group->setAlpha(0);
-    Kit::Rounded(toast, look.toastFace, look.toastSize.y * 0.5f);
-    auto* text = Kit::Label(Kit::Stretched(s, toast, "Text"), "", p.caption + 4, p.textLight, "bold");
+    Kit::Rounded(toast, look.toastFace, p.rowRadius);
+    GameObject* textHolder = Kit::Stretched(s, toast, "Text");
+    textHolder->transform().stretch(30, 10, 30, 10);
+    auto* text = Kit::Label(textHolder, "", p.caption, p.textLight, "bold");
+    text->setWrap(true);
     auto* line = toast->addComponent<UI::MessageText>();
     line->m_MessageText = text;
     line->existMessageCG = group;
+    line->holdSeconds = look.toastHoldSeconds;
     return line;
 }
 

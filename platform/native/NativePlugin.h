@@ -21,6 +21,7 @@
 #include "platform/native/LocalNotification.h"
 #include "platform/native/ReminderTimers.h"
 #include "platform/native/ShareSheet.h"
+#include "platform/native/UserDirs.h"
 
 namespace platform::native {
 
@@ -62,6 +63,14 @@ class NativePlugin {
     void setToastPresenter(ToastPresenter presenter) { _toastPresenter = std::move(presenter); }
     virtual void showToast(const std::string& text) {
         if (_toastPresenter) _toastPresenter(text);
+    }
+
+    // Where the player's pictures go (a phone's gallery; the desktop's pictures folder), when there
+    // is such a place; the screenshots shared are kept there. When the place could not be read (a
+    // damaged folders file), why, in `why`.
+    virtual std::optional<std::filesystem::path> picturesFolder(std::string* why = nullptr) {
+        (void)why;
+        return std::nullopt;
     }
 
     // Opens a web link in the system's browser or store. Only http and https links are opened (the
@@ -143,13 +152,20 @@ class DesktopNativePlugin : public NativePlugin {
 
     void registerApp(std::string packageId, Launcher launcher);
 
-    // The desktop has no share sheet: the text, the address and the picture's path go onto the
-    // clipboard (one per line, empty ones left out) through the engine's application, the toast
-    // says so ("Link copied to the clipboard", or "Screenshot saved, link copied to the clipboard"
-    // when a picture came with it), and the sheet reports itself closed at the next frame: Shared,
-    // or Cancelled when the clipboard refused the text. Needs a running engine; without one the
-    // sheet reports Cancelled at once.
+    // The desktop has no share sheet: the text and the address go onto the clipboard (one per line,
+    // empty ones left out) through the engine's application, the toast says so ("Link copied to the
+    // clipboard"; with a picture, a line before it naming the saved file, "Screenshot saved:
+    // ~/Pictures/Glyphwell/85_....jpg": a path on this machine is of no use to a friend, so it is
+    // not on the clipboard), and the sheet reports itself closed at the next frame: Shared, or
+    // Cancelled when the clipboard refused the text. Needs a running engine; without one the sheet
+    // reports Cancelled at once.
     void showShareSheet(const ShareSheet& sheet, ShareSheetClosed onClosed) override;
+
+    // The player's pictures folder (UserDirs::Pictures) once usePlayersFolders() was called (the
+    // game in a player's session does; tests and headless runs keep their pictures in the data
+    // folder). `environment` stands in for the process's (tests).
+    std::optional<std::filesystem::path> picturesFolder(std::string* why = nullptr) override;
+    void usePlayersFolders(UserDirs::Environment environment = {});
 
     // Through the running engine's application, whose opener the window backend installs (the
     // system's browser); a headless run has none and opens nothing.
@@ -191,6 +207,8 @@ class DesktopNativePlugin : public NativePlugin {
     InterfaceLister _interfaces;
     DesktopNotifications _notifications;
     std::unique_ptr<ReminderTimers> _timers;
+    bool _playersFolders = false;
+    UserDirs::Environment _environment;
     std::string _launchId;
     std::int32_t _notificationTypes = 0;
     std::map<std::string, Launcher, std::less<>> _apps;
@@ -211,6 +229,10 @@ class FakeNativePlugin : public NativePlugin {
 
     std::vector<std::string> queries;
     std::vector<std::string> launches;
+
+    // The pictures folder the fake answers with (none by default: the data folder is used).
+    std::optional<std::filesystem::path> pictures;
+    std::optional<std::filesystem::path> picturesFolder(std::string* = nullptr) override { return pictures; }
 
     // Links asked for (web links only, as the desktop opens them); openResult is the answer.
     bool openURL(std::string_view url) override;

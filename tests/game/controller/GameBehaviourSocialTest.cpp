@@ -38,7 +38,7 @@ class GameBehaviourSocialTest : public glwtest::ControllerTest {
         platform::facebook::setFacebookSdk(sdk);
         platform::analytics::setClient(analytics);
         controller = GameBehaviour::Instance();
-        frames(5);  // the built-in configuration
+        frames(5);                  // the built-in configuration
         analytics->events.clear();  // the start-up's sign-in reports its own
     }
     void TearDown() override {
@@ -72,6 +72,7 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndS
     waitForCapture();
     ASSERT_EQ(plugin->shareSheets.size(), 1u);
     const auto& sheet = plugin->shareSheets[0];
+    EXPECT_EQ(sheet.text, "Can you help me with this word puzzle in Glyphwell?");
     EXPECT_EQ(sheet.url, glw::build::kStoreUrl);
     EXPECT_EQ(std::filesystem::path(sheet.imagePath).parent_path(), temp->path());
     EXPECT_TRUE(std::filesystem::exists(sheet.imagePath));
