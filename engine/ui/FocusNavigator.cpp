@@ -256,9 +256,8 @@ void FocusNavigator::process(const std::vector<Input::Event>& events, Input& inp
         if ((e.kind == Input::EventKind::Move || e.kind == Input::EventKind::Down) && shown_) {
             // The mouse (or a finger) is back: the ring goes until the next key, which then only
             // shows where the focus is.
-            shown_ = false;
             revealOnly_ = true;
-            setRingVisible(false);
+            hideRing();
         }
     if (input.keysDown().empty() && input.padDown().empty()) return;
 
@@ -301,10 +300,7 @@ void FocusNavigator::process(const std::vector<Input::Event>& events, Input& inp
         if (shown_) {
             FocusScope* scope = nullptr;
             reachable(&scope);
-            if (scope != nullptr && scope->playsKeys) {
-                shown_ = false;
-                setRingVisible(false);
-            }
+            if (scope != nullptr && scope->playsKeys) hideRing();
         }
     }
     const std::vector<Input::PadButton> pads = input.padDown();
@@ -435,8 +431,9 @@ void FocusNavigator::showRing() {
         halo->transform().stretch(-look_.halo, -look_.halo, -look_.halo, -look_.halo);
         haloImage_ = halo->addComponent<Image>();
         haloImage_->setRaycastTarget(false);
-        ringObject_->addComponent<FocusRingFollower>(*this);
+        follower_ = ringObject_->addComponent<FocusRingFollower>(*this);
     }
+    follower_->setEnabled(true);
     if (!shown_) {
         // Appearing: straight at the widget, no glide from where it was last.
         glide_ = 1;
@@ -461,8 +458,7 @@ void FocusNavigator::follow() {
             // A game board coming up starts with its own keys: Enter tries a word there, not the
             // button the focus happens to land on.
             if (lost && scope != nullptr && scope->playsKeys) {
-                shown_ = false;
-                setRingVisible(false);
+                hideRing();
                 return;
             }
         }
@@ -514,6 +510,13 @@ void FocusNavigator::placeRing() {
     if (!roots.empty() && roots.back() != ringObject_) ringObject_->setAsLastSibling();
 }
 
+void FocusNavigator::hideRing() {
+    shown_ = false;
+    setRingVisible(false);
+    // Nothing to follow until the next key: the ring's object rests with the rest of the scene.
+    if (follower_ != nullptr) follower_->setEnabled(false);
+}
+
 void FocusNavigator::setRingVisible(bool visible) {
     if (ringImage_ != nullptr) ringImage_->setEnabled(visible);
     if (haloImage_ != nullptr) haloImage_->setEnabled(visible);
@@ -526,6 +529,7 @@ void FocusNavigator::forget(const GameObject* object) {
         ringObject_ = nullptr;
         ringImage_ = nullptr;
         haloImage_ = nullptr;
+        follower_ = nullptr;
         shown_ = false;
     }
 }

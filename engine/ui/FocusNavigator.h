@@ -39,6 +39,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class Component;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -103,6 +104,7 @@ class FocusNavigator {
     void showRing();
     void placeRing();
     void setRingVisible(bool visible);
+    void hideRing();
 
     Engine& engine_;
     Look look_;
@@ -116,6 +118,7 @@ class FocusNavigator {
     GameObject* ringObject_ = nullptr;
     Image* ringImage_ = nullptr;
     Image* haloImage_ = nullptr;
+    Component* follower_ = nullptr;  // keeps the ring round the focus while it shows
     // The glide: from this rectangle to the widget's, t from 0 to 1.
     Rect glideFrom_;
     float glide_ = 1;
