@@ -44,6 +44,7 @@ struct Daemon {
     // What the player does with a notice: nothing, a click on it (its default action), or closing it.
     enum class Answer { Nothing, Click, Close } answer = Answer::Nothing;
     GDBusConnection* connection = nullptr;
+    guint32 lastId = 0;  // each notice its own id, so a late signal never reaches a later notice
 };
 
 void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
@@ -61,6 +62,7 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         const gchar** actions = nullptr;
         g_variant_get_child(parameters, 5, "^a&s", &actions);
         Daemon::Answer answer;
+        guint32 id = 0;
         {
             std::lock_guard<std::mutex> guard(daemon->mutex);
             daemon->received.push_back(std::string(app) + " / " + summary + " / " + body);
@@ -68,17 +70,18 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
             for (const gchar** a = actions; a != nullptr && *a != nullptr; ++a)
                 daemon->actions.emplace_back(*a);
             answer = daemon->answer;
+            id = ++daemon->lastId;
         }
         g_free(actions);
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 1u));
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
         if (answer == Daemon::Answer::Click)
             g_dbus_connection_emit_signal(daemon->connection, nullptr, "/org/freedesktop/Notifications",
                                           "org.freedesktop.Notifications", "ActionInvoked",
-                                          g_variant_new("(us)", 1u, "default"), nullptr);
+                                          g_variant_new("(us)", id, "default"), nullptr);
         if (answer != Daemon::Answer::Nothing)  // a clicked notice closes too (reason 2: dismissed)
             g_dbus_connection_emit_signal(daemon->connection, nullptr, "/org/freedesktop/Notifications",
                                           "org.freedesktop.Notifications", "NotificationClosed",
-                                          g_variant_new("(uu)", 1u, 2u), nullptr);
+                                          g_variant_new("(uu)", id, 2u), nullptr);
     } else if (name == "GetCapabilities") {
         const gchar* caps[] = {"body", "actions", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
