@@ -100,7 +100,7 @@ void printUsage() {
         << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
         << "  --stand-in-sign-in google:ID|facebook:ID\n"
         << "                     sign in as that player without a browser (stand-in backend only)\n"
-        << "  --script FILE      play the steps of FILE (press, key, type, drag, wait, settle, shot,\n"
+        << "  --script FILE      play the steps of FILE (press, key, pad, type, drag, wait, settle, shot,\n"
         << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
         << "                     the failing line; headless it runs in simulated time\n"
         << "  --notify ID        show reminder ID (what a reminder's session timer runs; no window,\n"
