@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/daily/DailyDate.h"
 #include "platform/native/ReminderTimers.h"
 
 namespace glyphwell::app {
@@ -124,12 +125,24 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
             // The id reaches the session's timers and the schedule: only the game's own ids.
             if (!platform::native::ReminderTimers::IsReminderId(id))
                 return arg + " " + id + ": expected a reminder id of the game (glw-<number>)";
+        } else if (arg == "--daily" && noValue()) {
+            out.daily = true;
+        } else if (arg == "--date") {
+            if (!takeValue(out.date)) return "--date needs a day, for example --date 2027-01-04";
+            if (!Quenlit::Glyphwell::DailyDate::Parse(out.date))
+                return "--date " + out.date + ": expected a real date as YYYY-MM-DD";
+        } else if (arg == "--today") {
+            if (!takeValue(out.today)) return "--today needs a day, for example --today 2027-01-04";
+            if (!Quenlit::Glyphwell::DailyDate::Parse(out.today))
+                return "--today " + out.today + ": expected a real date as YYYY-MM-DD";
         } else if (arg == "--autoplay" && noValue()) {
             out.autoplay = true;
         } else {
             return "unknown option " + args[i];
         }
     }
+    if (!out.date.empty() && !out.daily) return "--date goes with --daily";
+    if (out.daily && (out.level > 0 || out.until > 0)) return "--daily plays the daily puzzle, not a level";
     if (out.headless && !out.screenshot.empty()) return "--screenshot needs a window; leave out --headless";
     return {};
 }

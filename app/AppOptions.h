@@ -20,6 +20,9 @@ struct AppOptions {
     std::string scene;       // empty = the default scene
     std::int32_t level = 0;  // --level N: the in-game screen on level N (0 = not asked for)
     bool autoplay = false;   // --autoplay: the bot plays the level
+    bool daily = false;      // --daily: the daily puzzle (today's, or --date's) instead of a level
+    std::string date;        // --date YYYY-MM-DD: the day whose puzzle --daily plays (the clock stays)
+    std::string today;       // --today YYYY-MM-DD: the daily puzzle's calendar set to that day (tests)
     std::int32_t until = 0;  // --until N: the bot plays on from the stored level until N is cleared
     std::string contentUrl;  // --content-url: the content server's base address (empty = the build's)
     std::string backendUrl;  // --backend-url: the game backend's address (empty = the build's)

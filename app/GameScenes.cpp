@@ -1,6 +1,8 @@
 #include "GameScenes.h"
 
+#include "anvil/accounts/AccountManager.h"
 #include "anvil/common/core/Initializer.h"
+#include "engine/Component.h"
 #include "engine/Console.h"
 #include "engine/Scene.h"
 #include "game/board/BonusWord.h"
@@ -42,6 +44,27 @@ using namespace Quenlit::Glyphwell;
 
 namespace {
 
+// Runs an action once, on the first frame the start-up has signed the player in (a profile is
+// loaded): what pays or stores coins waits for it.
+class OnceSignedIn : public engine::Component {
+  public:
+    explicit OnceSignedIn(std::function<void()> action) : _action(std::move(action)) {}
+    std::string_view typeName() const override { return "OnceSignedIn"; }
+
+  protected:
+    void update() override {
+        if (!_action || !GameBehaviour::HasInstance() || !GameBehaviour::Instance()->m_bLoggedIn ||
+            !Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn())
+            return;
+        auto action = std::move(_action);
+        _action = nullptr;
+        action();
+    }
+
+  private:
+    std::function<void()> _action;
+};
+
 // The library's start-up and the scene's resources, then the game's screens.
 std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSceneObjects& out) {
     engine::Scene& scene = engine.scene();
@@ -74,7 +97,12 @@ std::string startGame(engine::Engine& engine, std::int32_t level, Scene::GameSce
 
 std::string buildGameScene(engine::Engine& engine, const AppOptions& options) {
     Scene::GameSceneObjects game;
-    return startGame(engine, options.level, game);
+    std::string problem = startGame(engine, options.level, game);
+    if (problem.empty() && !options.today.empty()) {
+        const DailyDate today = DailyDate::Parse(options.today).value_or(DailyDate::LocalToday());
+        GameBehaviour::Instance()->dailyClock = [today] { return today; };
+    }
+    return problem;
 }
 
 const std::vector<ScreenScene>& screenScenes() {
@@ -168,8 +196,11 @@ std::string buildScreenScene(engine::Engine& engine, const AppOptions& options, 
         if (game.bonusWord != nullptr) game.bonusWord->SetPrizeAvailable(true, true);
     } else if (name == "slot-machine") {
         ui->m_MainMenu->Show();
-        GameBehaviour::Instance()->SetupAndShowDailybonus();
-        ui->m_SlotMachineScreen->OnSpinButtonClicked();
+        // The spin is the profile's: it opens once the start-up has signed the player in.
+        engine.scene().createObject("SlotMachineOpener")->addComponent<OnceSignedIn>([ui] {
+            GameBehaviour::Instance()->SetupAndShowDailybonus();
+            ui->m_SlotMachineScreen->OnSpinButtonClicked();
+        });
     } else if (name == "bonus-dialog") {
         if (std::string e = inGame(); !e.empty()) return e;
         GameBehaviour::Instance()->SetupAndShowBonusDialog("FREE COINS!", 25);

@@ -7,6 +7,8 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/LevelSession.h"
+#include "game/daily/DailyRules.h"
+#include "game/ui/UIController.h"
 
 namespace glyphwell::app {
 
@@ -16,15 +18,49 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     // The whole game's scene and start-up (sign-in included), opened straight on the level asked
     // for, or on the stored one.
     AppOptions opened = options;
-    if (opened.level <= 0) opened.level = options.until > 0 || options.autoplay ? -1 : 1;
+    if (opened.level <= 0) opened.level = options.until > 0 || options.autoplay || options.daily ? -1 : 1;
+    std::optional<DailyDate> daily;
+    if (options.daily) {
+        // --date picks the day; the clock stays, so only today and the 30 days before can be played.
+        const DailyDate today = options.today.empty() ? DailyDate::LocalToday()
+                                                      : DailyDate::Parse(options.today).value_or(DailyDate{});
+        daily = options.date.empty() ? today : DailyDate::Parse(options.date).value_or(today);
+        if (!DailyRules::IsPlayable(*daily, today))
+            return "--date " + daily->format() + ": only today (" + today.format() +
+                   ") and the 30 days before it can be played";
+    }
     if (std::string problem = buildGameScene(engine, opened); !problem.empty()) return problem;
     auto* session = engine.scene().findObjectOfType<LevelSession>(true);
     if (session == nullptr) return "the in-game screen has no level session";
+    if (daily) {
+        auto* controller = engine.scene().findObjectOfType<UIController>(true);
+        if (controller == nullptr) return "the game has no screen controller";
+        controller->startAtDaily = daily;
+    }
 
     if (!options.autoplay) return {};
     auto* driver = session->gameObject().addComponent<Autoplay::AutoplayDriver>(session->Screen());
     driver->untilLevel = options.until;
     GameBehaviour* game = GameBehaviour::Instance();
+    if (daily) {
+        // One line for the day: what it paid and the streak it made.
+        if (options.headless) {
+            driver->onLevelLine = [](const std::string& line) { std::cout << line << std::endl; };
+            driver->onFinished = [&engine](const Autoplay::AutoplayDriver&) { engine.application().quit(); };
+        }
+        game->onDailyCleared = [driver](const DailyDate& day, const DailyClear& clear) {
+            std::string details = ", " + std::to_string(clear.coins) + " coins";
+            if (clear.alreadyDone)
+                details += " (done before)";
+            else if (!clear.countsForStreak)
+                details += " (a past day)";
+            details += ", streak " + std::to_string(clear.streak);
+            driver->OnPuzzleCleared("daily puzzle " + day.format(), details);
+        };
+        game->onDailyShown = [driver](const DailyDate&) { driver->OnPuzzleShown(); };
+        game->onDailyUnplayable = [driver](const DailyDate&) { driver->OnLevelUnreadable(0); };
+        return {};
+    }
     // With autoplay every payment is written as a line once the profile holds it, so a run can be
     // checked against the stored balance.
     if (options.headless)
@@ -51,6 +87,7 @@ std::string buildLevelScene(engine::Engine& engine, const AppOptions& options) {
     game->onLevelCleared = [driver](std::int32_t level) { driver->OnLevelCleared(level); };
     game->onLevelRecovered = [driver](std::int32_t level) { driver->OnLevelRecovered(level); };
     game->onGameFinished = [driver] { driver->OnGameFinished(); };
+    game->onLevelUnreadable = [driver](std::int32_t level) { driver->OnLevelUnreadable(level); };
     return {};
 }
 

@@ -29,13 +29,15 @@ bool ScriptSession::Load(const std::string& file, std::string& error) {
     return true;
 }
 
-void ScriptSession::Start(engine::Engine& engine, std::function<std::string(const std::string&)> shots) {
+void ScriptSession::Start(engine::Engine& engine, std::function<std::string(const std::string&)> shots,
+                          std::function<std::string(int, int)> sizer) {
     std::string problem;
     auto steps = ScriptRunner::Parse(_text, problem);
     engine::GameObject* holder = engine.scene().createObject("Script");
     holder->setDontDestroyOnLoad(true);
     _runner = holder->addComponent<ScriptRunner>(std::move(*steps));
     _runner->shotWriter = std::move(shots);
+    _runner->windowSizer = std::move(sizer);
     _runner->onFinished = [&engine](const ScriptRunner&) { engine.application().quit(); };
 }
 

@@ -20,8 +20,10 @@ class ScriptSession {
   public:
     // Reads and parses the file; false with the reason when it cannot.
     bool Load(const std::string& file, std::string& error);
-    // After the scene is built. `shots` writes a picture of the drawn frame (empty headless).
-    void Start(engine::Engine& engine, std::function<std::string(const std::string&)> shots);
+    // After the scene is built. `shots` writes a picture of the drawn frame and `sizer` resizes the
+    // window (both empty headless).
+    void Start(engine::Engine& engine, std::function<std::string(const std::string&)> shots,
+               std::function<std::string(int, int)> sizer = {});
     // A headless run keeps game time at real pace while a step waits on the network.
     bool WaitingOnNetwork() const;
     bool Finished() const;

@@ -1,8 +1,8 @@
 // glyphwell: the game. Parses the command line, builds the engine with the desktop backend (or
 // headless), puts up the chosen scene and runs the loop.
 //
-// Exit codes: 0 done; 1 the game could not run (no display, missing font, unusable data folder,
-// screenshot not written); 2 a bad command line.
+// Exit codes: 0 done; 1 the game could not run (no display, missing font, unusable data folder, a
+// saved progress file that cannot be read, screenshot not written); 2 a bad command line.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -92,6 +92,12 @@ void printUsage() {
         << "                     level N (the level scene)\n"
         << "  --autoplay         the bot plays the level; with --headless it runs in simulated\n"
         << "                     time and prints one summary line a level (exit 1 when not cleared)\n"
+        << "  --daily            the daily puzzle instead of a level; with --autoplay the bot clears it\n"
+        << "                     and prints one line\n"
+        << "  --date YYYY-MM-DD  with --daily: that day's puzzle (today or one of the 30 days before;\n"
+        << "                     the clock is not moved)\n"
+        << "  --today YYYY-MM-DD the daily puzzle's calendar set to that day instead of the clock's\n"
+        << "                     (for tests and pictures)\n"
         << "  --until N          with --autoplay: play on from the stored level until level N is\n"
         << "                     cleared (past the last level: the whole game, then the menu)\n"
         << "  --content-url URL  the content server to read the game configuration from\n"
@@ -100,9 +106,9 @@ void printUsage() {
         << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
         << "  --stand-in-sign-in google:ID|facebook:ID\n"
         << "                     sign in as that player without a browser (stand-in backend only)\n"
-        << "  --script FILE      play the steps of FILE (press, key, pad, type, drag, wait, settle, shot,\n"
-        << "                     expect, absent, tree; one a line) and exit 0 when all pass, 1 naming\n"
-        << "                     the failing line; headless it runs in simulated time\n"
+        << "  --script FILE      play the steps of FILE (press, key, pad, type, drag, scroll, wait,\n"
+        << "                     settle, shot, size, expect, absent, tree; one a line) and exit 0 when\n"
+        << "                     all pass, 1 naming the failing line; headless in simulated time\n"
         << "  --notify ID        show reminder ID (what a reminder's session timer runs; no window,\n"
         << "                     no sound) and wait until it is opened or closed\n"
         << "  --from-notification ID\n"
@@ -164,7 +170,7 @@ int main(int argc, char** argv) {
         if (auto* desktop =
                 dynamic_cast<platform::native::DesktopNativePlugin*>(&platform::native::nativePlugin()))
             desktop->setLaunchNotification(options.fromNotification);
-    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0;
+    const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0 || options.daily;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
                                                          : kDefaultScene;
@@ -217,8 +223,13 @@ int main(int argc, char** argv) {
         std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
         return 1;
     }
-    if (!engine.setDataFolder(*dataDir)) {
-        std::cerr << "glyphwell: cannot use the data folder " << dataDir->string() << "\n";
+    if (std::string problem; !engine.setDataFolder(*dataDir, &problem)) {
+        // The saved progress may be there and only out of reach: the game does not start over it.
+        if (engine.preferences().unreadable())
+            std::cerr << "glyphwell: the saved progress cannot be read: " << problem
+                      << "; nothing was changed (make it readable, or move it away to start afresh)\n";
+        else
+            std::cerr << "glyphwell: cannot use the data folder: " << problem << "\n";
         return 1;
     }
 
@@ -271,9 +282,10 @@ int main(int argc, char** argv) {
     glyphwell::app::joinThePlayersSession(options);
     if (!buildScene()) return 2;
     if (scripted)
-        script.Start(engine, [&backend](const std::string& file) {
-            return engine::sdl::savePng(backend->readFrame(), file);
-        });
+        script.Start(
+            engine,
+            [&backend](const std::string& file) { return engine::sdl::savePng(backend->readFrame(), file); },
+            [&backend](int w, int h) { return backend->resizeWindow(w, h); });
     engine::sdl::RunOptions run;
     run.maxFrames = options.frames;
     run.screenshot = options.screenshot;

@@ -1,7 +1,12 @@
 #include "engine/DataFolder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/SafeFile.h"
 
 namespace engine {
 
@@ -46,9 +51,23 @@ std::optional<std::filesystem::path> resolveDataFolder(int argc, const char* con
 bool ensureFolder(const std::filesystem::path& folder, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return true;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        if (error) *error = ec ? ec.message() : "not a folder";
+    // Parents first, each made 0700 as the base-directory rules ask of the data home; mkdir's mode
+    // is only narrowed by the umask, never widened.
+    std::filesystem::path partial;
+    for (const auto& element : folder) {
+        partial /= element;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (error) *error = SafeFile::describeError(errno);
+            return false;
+        }
+    }
+    struct stat made {};
+    if (::stat(folder.c_str(), &made) != 0) {
+        if (error) *error = SafeFile::describeError(errno);  // there, but out of reach
+        return false;
+    }
+    if (!S_ISDIR(made.st_mode)) {
+        if (error) *error = "not a folder";
         return false;
     }
     return true;

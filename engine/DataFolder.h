@@ -24,7 +24,8 @@ std::optional<std::filesystem::path> resolveDataFolder(std::span<const std::stri
 std::optional<std::filesystem::path> resolveDataFolder(int argc, const char* const* argv,
                                                        const EnvironmentLookup& env = processEnvironment);
 
-// Creates the folder (and parents) if needed; false with `error` set when that fails.
+// Creates the folder (and missing parents) if needed, readable by its owner only (0700: it holds the
+// player's progress); false with `error` set when that fails. A folder that exists keeps its mode.
 bool ensureFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace engine

@@ -66,22 +66,37 @@ Engine& Engine::instance() {
     return *g_current;
 }
 
-bool Engine::setDataFolder(const std::filesystem::path& folder) {
-    std::string error;
-    if (!ensureFolder(folder, &error)) {
-        Console::error("ENGINE: data folder " + folder.string() + " cannot be created: " + error);
+bool Engine::setDataFolder(const std::filesystem::path& folder, std::string* problem) {
+    const auto refuse = [problem](std::string why) {
+        if (problem)
+            *problem = std::move(why);
+        else
+            Console::error("ENGINE: " + why);
         return false;
-    }
+    };
+    std::string error;
+    if (!ensureFolder(folder, &error))
+        return refuse("data folder " + folder.string() + " cannot be created: " + error);
     application_.setPersistentDataPath(folder);
+    if (preferences_.open(folder / "preferences.json")) return true;
+    if (preferences_.unreadable()) return refuse(preferences_.openProblem());
     // A damaged preferences file does not keep the game from starting: it is kept aside and the
-    // store starts empty, as the console line says.
-    return preferences_.open(folder / "preferences.json") || preferences_.setAsideDamaged();
+    // store starts empty, as the console line says. When it cannot be moved, saving says so.
+    preferences_.setAsideDamaged();
+    return true;
 }
 
 void Engine::post(std::function<void()> work) {
     if (!work) return;
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(work));
+    // Under the lock, so the hook cannot be cleared while it runs.
+    if (wakeHook_) wakeHook_();
+}
+
+void Engine::setWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(postedMutex_);
+    wakeHook_ = std::move(hook);
 }
 
 void Engine::runPosted() {
@@ -119,7 +134,7 @@ void Engine::callEach(int which, void (Component::*hook)(), const char* name) {
     }
 }
 
-void Engine::step(double realDt) {
+void Engine::step(double realDt, bool drawFrame) {
     if (!(realDt > 0)) realDt = 0;
     Engine* saved = g_current;
     g_current = this;
@@ -187,7 +202,12 @@ void Engine::step(double realDt) {
 
     // 10. draw
     phase_ = Phase::Draw;
-    draw();
+    if (drawFrame) {
+        draw();
+    } else {
+        updateLayout();
+        frameDrawn_ = false;
+    }
 
     // 11. end of frame
     phase_ = Phase::EndOfFrame;
@@ -217,19 +237,41 @@ void Engine::updateLayout() {
     for (auto& [depth, g] : groups) g->applyLayout();
 }
 
+void Engine::setDrawOnlyChanges(bool on) {
+    drawOnlyChanges_ = on;
+    frameStale_ = true;
+}
+
 void Engine::draw() {
     updateLayout();
+    frameDrawn_ = false;
     if (!renderer_->keepsFrames()) return;
-    renderer_->beginFrame(canvas_);
+    if (drawOnlyChanges_) {
+        // The walk is cheap next to drawing: a still screen costs one walk a frame, no pixels.
+        walk(digest_);
+        const std::uint64_t digest = digest_.value();
+        if (digest == drawnDigest_ && !frameStale_ && !renderer_->redrawImproves()) return;
+        digest_.keep();
+        drawnDigest_ = digest;
+    }
+    walk(*renderer_);
+    frameStale_ = false;
+    frameDrawn_ = true;
+    ++framesDrawn_;
+}
+
+void Engine::walk(Renderer& renderer) {
+    renderer.beginFrame(canvas_);
     Rect canvasRect = canvas_.rect();
     for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
         GameObject* r = scene_->roots_[i];
-        drawObject(*r, Affine2D::identity(), 1.0f, canvasRect);
+        drawObject(renderer, *r, Affine2D::identity(), 1.0f, canvasRect);
     }
-    renderer_->endFrame();
+    renderer.endFrame();
 }
 
-void Engine::drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect) {
+void Engine::drawObject(Renderer& renderer, GameObject& o, const Affine2D& parent, float opacity,
+                        const Rect& parentRect) {
     if (!o.activeInHierarchy_ || o.destroyQueued_) return;
     const RectTransform& t = o.transform_;
     Affine2D m = parent * t.localMatrixIn(parentRect);
@@ -244,13 +286,14 @@ void Engine::drawObject(GameObject& o, const Affine2D& parent, float opacity, co
     for (auto& cp : o.components_) {
         Component* c = cp.get();
         if (!c->kinds_ || !c->enabled_ || c->destroyQueued_) continue;
-        if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(*renderer_, m, rect, opacity);
+        if (c->kinds_ & kKindGraphic) static_cast<ui::Graphic*>(c)->draw(renderer, m, rect, opacity);
         if (c->kinds_ & kKindRectMask) clip = true;
     }
     if (o.children_.empty()) return;
-    if (clip) renderer_->pushClip(m.applyRect(rect));
-    for (std::size_t i = 0; i < o.children_.size(); ++i) drawObject(*o.children_[i], m, opacity, rect);
-    if (clip) renderer_->popClip();
+    if (clip) renderer.pushClip(m.applyRect(rect));
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        drawObject(renderer, *o.children_[i], m, opacity, rect);
+    if (clip) renderer.popClip();
 }
 
 void Engine::loadScene(std::string name) {

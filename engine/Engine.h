@@ -14,7 +14,8 @@
 //   7. tweens       advanced by deltaTime (or unscaledDeltaTime)
 //   8. audio        playback positions advanced; finished sources stop
 //   9. lateUpdate   (the logger flushes here)
-//  10. draw         layout groups, then widgets in hierarchy order through the renderer
+//  10. draw         layout groups, then widgets in hierarchy order through the renderer (with
+//                   drawOnlyChanges, only when the frame differs from the last one drawn)
 //  11. end of frame onEndOfFrame(), then coroutines waiting for the end of frame
 //  12. destruction  objects and components destroyed during the frame: onDisable, onDestroy, freed
 //
@@ -40,6 +41,7 @@
 #include "engine/Canvas.h"
 #include "engine/Coroutine.h"
 #include "engine/FontMetrics.h"
+#include "engine/FrameDigest.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Renderer.h"
@@ -73,11 +75,16 @@ class Engine {
     // Engine::current(), which must exist.
     static Engine& instance();
 
-    // Runs one frame of realDt seconds (negative counts as 0).
-    void step(double realDt);
+    // Runs one frame of realDt seconds (negative counts as 0). With `draw` false the frame is not
+    // drawn (layout still runs): the desktop loop, at rest, runs frames two at a time and draws the
+    // second, as the first would only repeat the picture or be seen no earlier than the second.
+    void step(double realDt, bool draw = true);
     // Hands work to the main thread; it runs at phase 2 of the next frame. Thread-safe. The engine
     // must outlive every thread that posts to it; work still queued when it is destroyed is dropped.
     void post(std::function<void()> work);
+    // Called on the posting thread after post() queued work, so that a loop waiting for events
+    // wakes for it (a finished download). It must be thread-safe; empty for none.
+    void setWakeHook(std::function<void()> hook);
 
     // Destroys every root object not marked dontDestroyOnLoad and renames the scene.
     void loadScene(std::string name);
@@ -91,6 +98,19 @@ class Engine {
     void updateLayout();
     // Draws one frame with the current renderer (the loop does this in phase 10).
     void draw();
+
+    // A still screen need not be drawn again: with this on, draw() first walks the scene into a
+    // digest and leaves the renderer alone when the frame would repeat the last one it drew (the
+    // desktop loop then presents nothing and waits). Off by default: every frame is drawn.
+    void setDrawOnlyChanges(bool on);
+    bool drawOnlyChanges() const { return drawOnlyChanges_; }
+    // Frames drawn through the renderer so far (a renderer that keeps no frames draws none).
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+    // Whether the last draw() drew through the renderer.
+    bool frameDrawn() const { return frameDrawn_; }
+    // The next draw() draws even an unchanged frame (the window lost its pixels; a read-back needs
+    // the frame in the renderer).
+    void invalidateFrame() { frameStale_ = true; }
 
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
@@ -106,12 +126,17 @@ class Engine {
     Resources& resources() { return resources_; }
     Preferences& preferences() { return preferences_; }
     // Points the application's data path and the preferences store at `folder` (created if
-    // needed; the preferences file is loaded, a damaged one kept aside as .bad). Returns false with
-    // a console error when the folder cannot be used.
-    bool setDataFolder(const std::filesystem::path& folder);
+    // needed, mode 0700; the preferences file is loaded, a damaged one kept aside). Returns false
+    // when the folder cannot be used, or when the preferences file is there but cannot be read
+    // (it is left as it is and the store refuses to replace it; the game must not go on as if the
+    // player had no progress). The reason goes to `problem`, or to the console without one.
+    bool setDataFolder(const std::filesystem::path& folder, std::string* problem = nullptr);
 
     // Backends (not owned; null restores the headless one).
-    void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
+    void setRenderer(Renderer* r) {
+        renderer_ = r ? r : &nullRenderer_;
+        frameStale_ = true;
+    }
     Renderer& renderer() { return *renderer_; }
     void setFontMetrics(const FontMetrics* m) { fontMetrics_ = m ? m : &headlessFonts_; }
     const FontMetrics& fontMetrics() const { return *fontMetrics_; }
@@ -144,7 +169,9 @@ class Engine {
     friend class Component;
     void runPendingStarts();
     void callEach(int list, void (Component::*hook)(), const char* name);
-    void drawObject(GameObject& o, const Affine2D& parent, float opacity, const Rect& parentRect);
+    void walk(Renderer& r);
+    void drawObject(Renderer& r, GameObject& o, const Affine2D& parent, float opacity,
+                    const Rect& parentRect);
     void runPosted();
 
     Time time_;
@@ -167,8 +194,16 @@ class Engine {
     AudioBackend* audio_ = &nullAudio_;
     std::vector<AudioSource*> audioSources_;
 
+    FrameDigest digest_;
+    std::uint64_t drawnDigest_ = 0;
+    std::int64_t framesDrawn_ = 0;
+    bool drawOnlyChanges_ = false;
+    bool frameDrawn_ = false;
+    bool frameStale_ = true;
+
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_, running_;
+    std::function<void()> wakeHook_;
     std::vector<Component*> startQueue_;
     Phase phase_ = Phase::Idle;
     Engine* previous_ = nullptr;

@@ -10,6 +10,7 @@ const std::vector<Input::Event>& Input::beginFrame() {
     wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
     pads_.clear();
+    scroll_ = {};
     Vector2 start = position_;
     for (const Event& e : frameEvents_) {
         switch (e.kind) {
@@ -31,6 +32,9 @@ const std::vector<Input::Event>& Input::beginFrame() {
                 break;
             case EventKind::Key:
                 keys_.push_back(e.key);
+                break;
+            case EventKind::Scroll:
+                scroll_ += e.scroll;
                 break;
             case EventKind::Pad:
                 pads_.push_back(e.pad);
@@ -62,7 +66,7 @@ void Input::clear() {
     held_ = wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
     pads_.clear();
-    delta_ = {};
+    delta_ = scroll_ = {};
 }
 
 }  // namespace engine

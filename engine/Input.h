@@ -1,6 +1,6 @@
-// Pointer, key, gamepad and back-key input. A backend (the desktop window, or the test harness)
-// queues events between frames; the loop applies them at the start of the frame (the input phase),
-// so for the whole frame the polled state below is stable, and sends UI pointer events
+// Pointer, mouse-wheel, key, gamepad and back-key input. A backend (the desktop window, or the test
+// harness) queues events between frames; the loop applies them at the start of the frame (the input
+// phase), so for the whole frame the polled state below is stable, and sends UI pointer events
 // (ui/PointerEvents.h) to the widgets under the pointer. One primary pointer (mouse button or first
 // finger); the gamepads act as one. Positions are in canvas space. Main thread only.
 #pragma once
@@ -14,13 +14,15 @@ namespace engine {
 
 class Input {
   public:
-    enum class EventKind { Down, Move, Up, Back, Key, Pad };
+    enum class EventKind { Down, Move, Up, Back, Key, Scroll, Pad };
     // The gamepad's buttons the game reads (any pad; the left stick counts as the d-pad).
     enum class PadButton { A, B, X, Y, Start, Up, Down, Left, Right, RightTrigger };
     struct Event {
         EventKind kind;
         Vector2 position;
         char key = 0;  // Key events: see queueKey
+        Vector2
+            scroll;  // Scroll events: wheel clicks (fractions from a touchpad), y > 0 away from the player
         PadButton pad = PadButton::A;
     };
 
@@ -30,15 +32,25 @@ class Input {
                           KeyShiftTab = '\x15';
 
     // Backend side: queue events for the next frame.
-    void queuePointerDown(Vector2 canvasPosition) { queue_.push_back({EventKind::Down, canvasPosition}); }
-    void queuePointerMove(Vector2 canvasPosition) { queue_.push_back({EventKind::Move, canvasPosition}); }
-    void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition}); }
-    void queueBackKey() { queue_.push_back({EventKind::Back, {}}); }
+    void queuePointerDown(Vector2 canvasPosition) {
+        queue_.push_back({EventKind::Down, canvasPosition, 0, {}});
+    }
+    void queuePointerMove(Vector2 canvasPosition) {
+        queue_.push_back({EventKind::Move, canvasPosition, 0, {}});
+    }
+    void queuePointerUp(Vector2 canvasPosition) { queue_.push_back({EventKind::Up, canvasPosition, 0, {}}); }
+    void queueBackKey() { queue_.push_back({EventKind::Back, {}, 0, {}}); }
+    // The mouse wheel or a touchpad's two-finger scroll over a canvas point: `clicks` in wheel
+    // notches (a touchpad gives fractions), x > 0 to the right, y > 0 away from the player (up the
+    // page). It goes to the scroll view under the point (ui/PointerEvents.h).
+    void queueScroll(Vector2 canvasPosition, Vector2 clicks) {
+        queue_.push_back({EventKind::Scroll, canvasPosition, 0, clicks});
+    }
     // A key: 'A'-'Z', ' ' (space), '\n' (enter), '\b' (backspace), '?' (F1 or the question-mark
     // key), '\t' (Tab), or an arrow or Shift+Tab (the Key... codes above).
-    void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key}); }
+    void queueKey(char key) { queue_.push_back({EventKind::Key, {}, key, {}}); }
     // A gamepad button went down. B is also the back key.
-    void queuePad(PadButton button) { queue_.push_back({EventKind::Pad, {}, 0, button}); }
+    void queuePad(PadButton button) { queue_.push_back({EventKind::Pad, {}, 0, {}, button}); }
 
     // Polled state of this frame.
     bool pointerDown() const { return wentDown_; }  // went down during this frame
@@ -47,6 +59,8 @@ class Input {
     Vector2 pointerPosition() const { return position_; }
     Vector2 pointerDelta() const { return delta_; }
     bool backPressed() const { return backPressed_; }
+    // The wheel clicks of this frame, summed.
+    Vector2 scrollDelta() const { return scroll_; }
     // The keys that went down during this frame, in order.
     const std::vector<char>& keysDown() const { return keys_; }
     // The gamepad buttons that went down during this frame, in order.
@@ -67,7 +81,7 @@ class Input {
     std::vector<Event> frameEvents_;
     std::vector<char> keys_;
     std::vector<PadButton> pads_;
-    Vector2 position_, delta_;
+    Vector2 position_, delta_, scroll_;
     bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };
 

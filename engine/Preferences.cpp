@@ -1,14 +1,6 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Console.h"
 #include "engine/JsonLimits.h"
@@ -54,88 +46,9 @@ std::optional<std::map<std::string, std::string, std::less<>>> decodePreferences
     return out;
 }
 
-namespace {
-std::string errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-}  // namespace
-
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error,
-                         const std::function<void()>& beforeRename) {
-    // Never write through a link or over something that is not a plain file: a planted link would
-    // send the data elsewhere, and renaming over a device would replace the device.
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (error)
-            *error = S_ISLNK(target.st_mode) ? "is a link; nothing written"
-                                             : "is not a regular file; nothing written";
-        return false;
-    }
-    // A fresh temporary file of a unique name, created exclusively: never an existing file or link.
-    std::string pattern = path.string() + ".tmp.XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const std::filesystem::path tmp = pattern;
-    if (fd < 0) {
-        if (error) *error = errnoText("create temporary file");
-        return false;
-    }
-    if (::fchmod(fd, 0600) != 0) {
-        if (error) *error = errnoText("fchmod");
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    bool ok = writeAll(fd, content);
-    if (!ok && error) *error = errnoText("write");
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        if (error) *error = errnoText("fsync");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        if (error) *error = errnoText("close");
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (beforeRename) beforeRename();  // a throwing hook leaves the temporary file, as a crash would
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = errnoText("rename");
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
 Preferences::Preferences(std::filesystem::path file) {
     open(std::move(file));
 }
-
-namespace {
-// Far beyond any real store (a few kilobytes); a bigger file is treated as damaged, not read whole.
-constexpr std::uintmax_t kMaxPreferencesBytes = 16u << 20;
-}  // namespace
 
 bool Preferences::open(std::filesystem::path file) {
     file_ = std::move(file);
@@ -143,32 +56,24 @@ bool Preferences::open(std::filesystem::path file) {
     dirty_ = false;
     tidyNeeded_ = true;
     keepDamaged_ = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return true;
-    const auto size = std::filesystem::is_regular_file(file_, ec) ? std::filesystem::file_size(file_, ec)
-                                                                  : std::uintmax_t(-1);
-    if (ec || size > kMaxPreferencesBytes) {
-        Console::error(
-            "ENGINE: PREFERENCES: " + file_.string() +
-            (ec || size == std::uintmax_t(-1) ? " is not a readable file" : " is too large to be a store") +
-            "; starting empty, the file is kept as .bad");
-        keepDamaged_ = true;
-        return false;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream ss;
-    if (in) ss << in.rdbuf();
-    if (!in || in.bad()) {
-        Console::error("ENGINE: PREFERENCES: cannot read " + file_.string() +
-                       "; starting empty, the file is kept as .bad");
-        keepDamaged_ = true;
+    unreadable_ = false;
+    openProblem_.clear();
+    saveProblem_.clear();
+    keptAside_.clear();
+    const FileRead read = SafeFile::read(file_, kStoreFile);
+    if (read.missing()) return true;
+    if (read.unreadable()) {
+        // Nothing says it is damaged: it may hold the player's progress. Left alone, never replaced.
+        unreadable_ = true;
+        openProblem_ = file_.string() + " " + read.reason;
         return false;
     }
     std::string why;
-    auto parsed = decodePreferences(ss.str(), &why);
+    std::optional<std::map<std::string, std::string, std::less<>>> parsed;
+    if (read.ok()) parsed = decodePreferences(read.bytes, &why);
     if (!parsed) {
-        Console::error("ENGINE: PREFERENCES: " + file_.string() + " is damaged (" + why +
-                       "); starting empty, the file is kept as .bad");
+        openProblem_ = file_.string() + " " + (read.ok() ? "is damaged (" + why + ")" : read.reason);
+        Console::error("ENGINE: PREFERENCES: " + openProblem_ + "; starting empty, the file is kept aside");
         keepDamaged_ = true;
         return false;
     }
@@ -178,16 +83,13 @@ bool Preferences::open(std::filesystem::path file) {
 
 bool Preferences::setAsideDamaged() {
     if (!keepDamaged_) return true;
-    std::filesystem::path bad = file_;
-    bad += ".bad";
-    std::error_code ec;
-    std::filesystem::remove_all(bad, ec);  // an older .bad gives way to the newest damaged file
-    std::filesystem::rename(file_, bad, ec);
-    if (ec) {
-        Console::error("ENGINE: PREFERENCES: cannot keep " + file_.string() +
-                       " aside as .bad: " + ec.message());
+    std::string error;
+    const auto kept = SafeFile::keepAside(file_, &error);
+    if (!kept) {
+        Console::error("ENGINE: PREFERENCES: cannot keep " + file_.string() + " aside: " + error);
         return false;
     }
+    keptAside_ = *kept;
     keepDamaged_ = false;
     return true;
 }
@@ -253,22 +155,33 @@ bool Preferences::save() {
 
 bool Preferences::saveNow() {
     if (file_.empty()) return true;  // a memory-only store
-    // Keep the unreadable file for inspection instead of overwriting the only copy.
-    if (keepDamaged_ && !setAsideDamaged()) return false;
+    if (unreadable_) return saveFailed("it could not be read, so it is not replaced");
+    // Keep the damaged file for inspection instead of overwriting the only copy.
+    if (keepDamaged_ && !setAsideDamaged()) return saveFailed("the damaged file could not be kept aside");
     // Stale temporary files come from a save that did not finish (here or in an earlier run): the
     // first good save after opening tidies them, and so does the first good save after one that
     // failed or was cut short. Other saves skip the folder scan.
     const bool tidy = tidyNeeded_;
     tidyNeeded_ = true;
     std::string error;
-    if (!writeFileAtomically(file_, encodePreferences(entries_), &error, beforeRename_)) {
-        Console::error("ENGINE: PREFERENCES: saving " + file_.string() + " failed: " + error);
-        return false;
-    }
+    if (!writeFileAtomically(file_, encodePreferences(entries_), &error, beforeRename_))
+        return saveFailed(error);
     dirty_ = false;
+    if (!saveProblem_.empty()) {
+        Console::log("ENGINE: PREFERENCES: saving " + file_.string() + " works again");
+        saveProblem_.clear();
+    }
     if (tidy) removeStaleTemporaries();
     tidyNeeded_ = false;
     return true;
+}
+
+bool Preferences::saveFailed(std::string cause) {
+    // Every change tries again; one line per cause keeps the console readable on a full disk.
+    if (cause != saveProblem_)
+        Console::error("ENGINE: PREFERENCES: saving " + file_.string() + " failed: " + cause);
+    saveProblem_ = std::move(cause);
+    return false;
 }
 
 void Preferences::removeStaleTemporaries() const {

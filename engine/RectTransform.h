@@ -58,7 +58,8 @@ class RectTransform {
     // The object's rectangle in its own space: (-pivot * size, size).
     Rect rect() const;
     Vector2 size() const { return rect().size(); }
-    // Position of the pivot in parent space (Unity's localPosition).
+    // Position of the pivot in parent space: the parent's local units, origin at the parent's pivot
+    // (canvas space for a root).
     Vector2 localPosition() const;
     Vector3 localPosition3() const { return Vector3(localPosition(), localZ_); }
     // Sets the pivot position in parent space by changing the anchored position.
@@ -78,7 +79,7 @@ class RectTransform {
     Affine2D localToWorldMatrix() const;
     Affine2D worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-    // World position of the pivot (Unity's position).
+    // Position of the pivot in world space (canvas units, origin bottom-left, y up).
     Vector2 position() const { return localToWorldMatrix().apply({0, 0}); }
     Vector3 position3() const { return Vector3(position(), localZ_); }
     // Moves the object so its pivot is at world point p.

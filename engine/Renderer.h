@@ -52,6 +52,9 @@ class Renderer {
     // False for a renderer that throws every call away: the loop then skips walking the scene for
     // it (layout still runs, so hit tests and sizes stay right).
     virtual bool keepsFrames() const { return true; }
+    // True when the frame just drawn took a stand-in (something moving drawn the quick way) that the
+    // same frame drawn again would replace with its best: the loop then draws a still frame once more.
+    virtual bool redrawImproves() const { return false; }
 
     virtual void beginFrame(const Canvas& canvas) = 0;
     virtual void endFrame() = 0;

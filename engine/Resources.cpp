@@ -1,8 +1,5 @@
 #include "engine/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "glw/BuildSettings.h"
 
 namespace engine {
@@ -18,33 +15,22 @@ bool safeElement(std::string_view e) {
     return true;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
 }  // namespace
 
-std::optional<std::filesystem::path> Resources::resolve(std::string_view resourcePath,
-                                                        std::string_view extension) const {
-    if (resourcePath.empty() || resourcePath.front() == '/') return std::nullopt;
-    std::filesystem::path out = root_;
+std::optional<std::filesystem::path> Resources::relative(std::string_view path, bool resourceName,
+                                                         std::string_view extension) {
+    if (path.empty() || path.front() == '/') return std::nullopt;
+    std::filesystem::path out;
     bool first = true;
-    std::string_view rest = resourcePath;
+    std::string_view rest = path;
     while (true) {
         auto slash = rest.find('/');
         std::string_view e = rest.substr(0, slash);
         if (!safeElement(e)) return std::nullopt;
         std::string element(e);
-        if (first) {
+        if (first && resourceName)
             for (char& ch : element) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            first = false;
-        }
+        first = false;
         if (slash == std::string_view::npos) {
             out /= element + std::string(extension);
             break;
@@ -55,25 +41,37 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view resourc
     return out;
 }
 
-std::optional<std::string> Resources::loadText(std::string_view resourcePath) const {
-    auto p = resolve(resourcePath, ".json");
-    if (!p) return std::nullopt;
-    return readFile(*p);
+std::optional<std::filesystem::path> Resources::resolve(std::string_view resourcePath,
+                                                        std::string_view extension) const {
+    auto below = relative(resourcePath, true, extension);
+    if (!below) return std::nullopt;
+    return root_ / *below;
 }
 
-std::optional<std::string> Resources::loadFile(std::string_view relativePath) const {
-    if (relativePath.empty() || relativePath.front() == '/') return std::nullopt;
-    std::filesystem::path out = root_;
-    std::string_view rest = relativePath;
-    while (true) {
-        auto slash = rest.find('/');
-        std::string_view e = rest.substr(0, slash);
-        if (!safeElement(e)) return std::nullopt;
-        out /= std::string(e);
-        if (slash == std::string_view::npos) break;
-        rest = rest.substr(slash + 1);
-    }
-    return readFile(out);
+namespace {
+FileRead refusedPath() {
+    FileRead r;
+    r.reason = "is not a resource path";
+    return r;
+}
+}  // namespace
+
+FileRead Resources::readText(std::string_view resourcePath, const FileKind& kind) const {
+    auto below = relative(resourcePath, true, ".json");
+    return below ? SafeFile::read(root_, *below, kind) : refusedPath();
+}
+
+FileRead Resources::readFile(std::string_view relativePath, const FileKind& kind) const {
+    auto below = relative(relativePath, false, "");
+    return below ? SafeFile::read(root_, *below, kind) : refusedPath();
+}
+
+std::optional<std::string> Resources::loadText(std::string_view resourcePath, const FileKind& kind) const {
+    return readText(resourcePath, kind).text();
+}
+
+std::optional<std::string> Resources::loadFile(std::string_view relativePath, const FileKind& kind) const {
+    return readFile(relativePath, kind).text();
 }
 
 }  // namespace engine

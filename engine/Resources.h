@@ -2,13 +2,16 @@
 // "Config/game-config" is <assets>/config/game-config.json: the first path element is lower-cased
 // and text resources take ".json". A missing resource is a normal answer (no value), not an error.
 // Paths that would leave the assets root ("..", absolute paths, backslashes, NUL) are refused
-// the same way. Thread-safe for reading once the root is set.
+// the same way. Files are read through SafeFile: regular files only, links only while they stay
+// below the root, each kind within its size. Thread-safe for reading once the root is set.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/SafeFile.h"
 
 namespace engine {
 
@@ -25,13 +28,21 @@ class Resources {
     // refused path.
     std::optional<std::filesystem::path> resolve(std::string_view resourcePath,
                                                  std::string_view extension = ".json") const;
-    // The text of "Levels/level-0001"-style resources, or no value when missing or unreadable.
-    std::optional<std::string> loadText(std::string_view resourcePath) const;
-    // Raw bytes of a file below the root by its file path ("fonts/x.ttf"), or no value.
-    std::optional<std::string> loadFile(std::string_view relativePath) const;
+    // A "Levels/level-0001"-style text resource read as a file of `kind`, with what went wrong (a
+    // refused path reads as missing).
+    FileRead readText(std::string_view resourcePath, const FileKind& kind = kTextResource) const;
+    // A file below the root by its file path ("fonts/x.ttf").
+    FileRead readFile(std::string_view relativePath, const FileKind& kind) const;
+    // The same, for callers that need only the bytes: no value when missing or unreadable.
+    std::optional<std::string> loadText(std::string_view resourcePath,
+                                        const FileKind& kind = kTextResource) const;
+    std::optional<std::string> loadFile(std::string_view relativePath, const FileKind& kind) const;
     bool exists(std::string_view resourcePath) const { return loadText(resourcePath).has_value(); }
 
   private:
+    // The resource's path below the root, or no value for a refused path.
+    static std::optional<std::filesystem::path> relative(std::string_view path, bool resourceName,
+                                                         std::string_view extension);
     std::filesystem::path root_;
 };
 

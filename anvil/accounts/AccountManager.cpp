@@ -681,23 +681,51 @@ void AccountManager::Logout() {
 // Coins and data ----------------------------------------------------------------------------------
 
 void AccountManager::addCoins(std::int64_t amount, CoinsCallback callback) {
-    if (amount < 0) {
-        Log::Error("ACCOUNTS: addCoins: Amount cannot be negative => {0}", amount);
-        if (callback) callback(ReturnCode::BAD_ARGUMENTS, _localPlayer.Coins());
-        return;
-    }
-    _localPlayer.setCoins(_localPlayer.Coins() + amount);
-    const bool stored = _setLocalProfile();
-    if (callback) callback(stored ? ReturnCode::OK : ReturnCode::ERROR, _localPlayer.Coins());
+    _changeCoins("addCoins", amount, amount, {}, std::move(callback));
 }
 
 void AccountManager::subtractCoins(std::int64_t amount, CoinsCallback callback) {
+    _changeCoins("subtractCoins", amount, -amount, {}, std::move(callback));
+}
+
+void AccountManager::addCoins(std::int64_t amount, const std::vector<DataChange>& changes,
+                              CoinsCallback callback) {
+    _changeCoins("addCoins", amount, amount, changes, std::move(callback));
+}
+
+void AccountManager::subtractCoins(std::int64_t amount, const std::vector<DataChange>& changes,
+                                   CoinsCallback callback) {
+    _changeCoins("subtractCoins", amount, -amount, changes, std::move(callback));
+}
+
+bool AccountManager::_changesValid(const char* operation, const std::vector<DataChange>& changes) {
+    for (const DataChange& change : changes) {
+        if (change.key.empty() || (change.value && change.value->empty())) {
+            Log::Error("ACCOUNTS: {0}: Data can't be null or empty: {1}", operation, change.key);
+            return false;
+        }
+    }
+    return true;
+}
+
+void AccountManager::_changeCoins(const char* operation, std::int64_t amount, std::int64_t delta,
+                                  const std::vector<DataChange>& changes, CoinsCallback callback) {
     if (amount < 0) {
-        Log::Error("ACCOUNTS: subtractCoins: Amount cannot be negative => {0}", amount);
+        Log::Error("ACCOUNTS: {0}: Amount cannot be negative => {1}", operation, amount);
         if (callback) callback(ReturnCode::BAD_ARGUMENTS, _localPlayer.Coins());
         return;
     }
-    _localPlayer.setCoins(_localPlayer.Coins() - amount);
+    if (!_changesValid(operation, changes)) {
+        if (callback) callback(ReturnCode::BAD_ARGUMENTS, _localPlayer.Coins());
+        return;
+    }
+    _localPlayer.setCoins(_localPlayer.Coins() + delta);
+    for (const DataChange& change : changes) {
+        if (change.value)
+            _localPlayer.setData(change.key, *change.value);
+        else
+            _localPlayer.unsetData(change.key);
+    }
     const bool stored = _setLocalProfile();
     if (callback) callback(stored ? ReturnCode::OK : ReturnCode::ERROR, _localPlayer.Coins());
 }
@@ -727,12 +755,9 @@ void AccountManager::removeData(std::string_view key, DataCallback callback) {
 }
 
 void AccountManager::updateData(const std::vector<DataChange>& changes, DataCallback callback) {
-    for (const DataChange& change : changes) {
-        if (change.key.empty() || (change.value && change.value->empty())) {
-            Log::Error("ACCOUNTS: updateData: Data can't be null or empty: {0}", change.key);
-            if (callback) callback(ReturnCode::BAD_ARGUMENTS);
-            return;
-        }
+    if (!_changesValid("updateData", changes)) {
+        if (callback) callback(ReturnCode::BAD_ARGUMENTS);
+        return;
     }
     if (changes.empty()) {
         Log::Error("ACCOUNTS: updateData: Nothing to change!");

@@ -98,6 +98,11 @@ class AccountManager : public Common::Core::SingletonBehaviour<AccountManager> {
     // stop at zero: callers check the balance first.
     void addCoins(std::int64_t amount, CoinsCallback callback = {});
     void subtractCoins(std::int64_t amount, CoinsCallback callback = {});
+    // The same, with data changes in the same write of the profile: a payment and what it is for
+    // (a reward no longer owed, a hint's letter) are stored together or not at all. A refused change
+    // (as for updateData) refuses the whole call with BAD_ARGUMENTS and changes nothing.
+    void addCoins(std::int64_t amount, const std::vector<DataChange>& changes, CoinsCallback callback);
+    void subtractCoins(std::int64_t amount, const std::vector<DataChange>& changes, CoinsCallback callback);
     // An empty key or value is refused with BAD_ARGUMENTS.
     void addData(std::string_view key, std::string_view value, DataCallback callback = {});
     // An empty key is refused; removing a key that is not there is OK.
@@ -149,6 +154,10 @@ class AccountManager : public Common::Core::SingletonBehaviour<AccountManager> {
     // Writes the working profile under `uid` (its own id when empty) and saves the store; false when
     // the store refused the write.
     bool _setLocalProfile(std::string_view uid = {});
+    // Coins moved by `delta` and the data changes applied, in one write (changes already checked).
+    void _changeCoins(const char* operation, std::int64_t amount, std::int64_t delta,
+                      const std::vector<DataChange>& changes, CoinsCallback callback);
+    static bool _changesValid(const char* operation, const std::vector<DataChange>& changes);
     void _startCloudSaveTimer();
     void _stopCloudSaveTimer();
     std::string _readStore(std::string_view key) const;

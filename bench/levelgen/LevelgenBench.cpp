@@ -1,5 +1,6 @@
 // How long regenerating the levels takes (the goal: all 2000 well under 10 s), split into reading the
-// word lists and building the levels; and reading one level file, the loader's only real work.
+// five varieties of word lists and building the levels; and reading one level file, the loader's only
+// real work.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +24,10 @@ BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMillisecond);
 void BM_Generate2000Levels(benchmark::State& state) {
     if (!std::filesystem::exists(kScowl)) return state.SkipWithError("SCOWL word lists not installed");
     const auto lexicon = glwlevelgen::Lexicon::loadScowl(kScowl);
-    for (auto _ : state) benchmark::DoNotOptimize(glwlevelgen::generateLevels(lexicon, {}));
+    // The game's own run: its chapter map and kept wheels.
+    const auto options =
+        glwlevelgen::gameGeneratorOptions(std::filesystem::path(GLW_ASSETS_DIR) / "config" / "game-config.json");
+    for (auto _ : state) benchmark::DoNotOptimize(glwlevelgen::generateLevels(lexicon, options));
 }
 BENCHMARK(BM_Generate2000Levels)->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
 #include "engine/Console.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SystemLinks.h"
 
 namespace engine::sdl {
 
@@ -29,6 +34,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     if (!b->m_pads->ready() && engine.application().isDevelopmentBuild())
         Console::warning("GAMEPAD: no gamepads: " + b->m_pads->problem());
     engine.setRenderer(b->m_renderer.get());
+    engine.setDrawOnlyChanges(true);
     engine.setFontMetrics(&b->m_renderer->fontMetrics());
     if (b->m_audio && b->m_audio->hasDevice()) engine.setAudioBackend(b->m_audio.get());
     imaging::setFrameReader(b.get());
@@ -45,12 +51,22 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
             return copy;
         });
     // Links open in the system's browser (SDL hands them to the desktop's opener).
-    engine.application().setOpenURLHook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    engine.application().setOpenURLHook([](const std::string& url) { return openWithSystem(url); });
+    // SDL waits for events properly only where the video driver can (elsewhere its wait polls
+    // every millisecond, which is what resting is meant to avoid).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* waits : {"x11", "wayland", "windows", "cocoa"})
+        if (driver && std::strcmp(driver, waits) == 0) b->m_sdlWaits = true;
+    b->m_wakeEvent = SDL_RegisterEvents(1);
+    if (b->m_wakeEvent == static_cast<Uint32>(-1)) b->m_sdlWaits = false;
+    engine.setWakeHook([backend = b.get()] { backend->wake(); });
     b->syncScreenSize();
     return b;
 }
 
 DesktopBackend::~DesktopBackend() {
+    m_engine.setWakeHook({});
+    m_engine.setDrawOnlyChanges(false);
     if (&imaging::frameReader() == this) imaging::setFrameReader(nullptr);
     m_engine.application().setClipboardHooks({}, {});
     // The engine may outlive the backend: hand it back its headless parts first.
@@ -105,9 +121,27 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             m_mouseDown = false;
             input.queuePointerUp(toCanvas(e.button.x * ratio, e.button.y * ratio));
             break;
+        case SDL_MOUSEWHEEL: {
+            // A wheel's notches, or a touchpad's two-finger scroll in fractions of one. The wheel
+            // acts where the mouse is (SDL gives its place with the event).
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Vector2 clicks{e.wheel.preciseX, e.wheel.preciseY};
+            if (clicks == Vector2{}) clicks = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+            // "Natural" scrolling reports the fingers' way; the page moves the same way either way.
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = clicks * -1.0f;
+            input.queueScroll(toCanvas(static_cast<float>(e.wheel.mouseX) * ratio,
+                                       static_cast<float>(e.wheel.mouseY) * ratio),
+                              clicks);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A touchpad's fingers lie on the pad, not on the window: the pad moves the mouse and
+            // scrolls through the wheel events above, so its finger events are not touches.
+            const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(e.tfinger.touchId);
+            if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+                break;
             // One primary pointer: the first finger down drives it until it lifts.
             if (e.type == SDL_FINGERDOWN && m_finger < 0 && !m_mouseDown) m_finger = e.tfinger.fingerId;
             if (e.tfinger.fingerId != m_finger) break;
@@ -146,6 +180,19 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
+            // The window may have lost its pixels: the next frame is drawn and shown even if unchanged.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    m_engine.invalidateFrame();
+                    break;
+                default:
+                    break;
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 syncScreenSize();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -167,17 +214,103 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
     return true;
 }
 
+std::string DesktopBackend::resizeWindow(int width, int height) {
+    if (m_video->window() == nullptr) return "no window to resize";
+    if (width < 1 || height < 1) return "a window needs a positive size";
+    SDL_SetWindowSize(m_video->window(), width, height);
+    syncScreenSize();
+    m_engine.invalidateFrame();
+    return {};
+}
+
 imaging::Picture DesktopBackend::readFrame() {
+    // A frame shown already may be gone from the renderer (GPU renderers swap buffers): draw the
+    // same frame again to read it.
+    if (m_engine.framesDrawn() == m_presentedDraw) {
+        m_engine.invalidateFrame();
+        m_engine.draw();
+    }
     return m_renderer->readPixels();
+}
+
+void DesktopBackend::present() {
+    m_video->present();
+    m_presentedDraw = m_engine.framesDrawn();
+    ++m_framesPresented;
+}
+
+void DesktopBackend::wake() {
+    if (!m_waiting.exchange(false)) return;
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_woken = true;
+    }
+    m_wakeSignal.notify_one();
+    if (m_sdlWaits) {
+        SDL_Event e{};
+        e.type = m_wakeEvent;
+        SDL_PushEvent(&e);
+    }
+}
+
+bool DesktopBackend::waitForFrame(std::uint64_t earliest, std::uint64_t deadline, bool wakeable) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t until = deadline;
+    bool woken = false;
+    // Once woken, the frame comes at `earliest`: a stream of events never runs frames faster than that.
+    auto wakeUp = [&] {
+        if (!wakeable || woken) return;
+        woken = true;
+        until = std::min(until, earliest);
+    };
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_woken = false;
+    }
+    m_waiting = wakeable;
+    bool running = true;
+    for (;;) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= until) break;
+        const double left = static_cast<double>(until - now) / frequency;
+        if (m_sdlWaits) {
+            const int ms = static_cast<int>(left * 1000.0);
+            if (ms <= 0) break;  // under a millisecond early: the frame measures its own length
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, ms) == 0) continue;
+            if (e.type == m_wakeEvent) {
+                wakeUp();
+                continue;
+            }
+            if (!handleEvent(e)) {
+                running = false;
+                break;
+            }
+            // Pointer motion alone waits for the frame; a press, a key or a window change does not.
+            if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) wakeUp();
+        } else {
+            std::unique_lock lock(m_wakeMutex);
+            if (m_wakeSignal.wait_for(lock, std::chrono::duration<double>(left),
+                                      [this] { return m_woken; })) {
+                m_woken = false;
+                lock.unlock();
+                wakeUp();
+            }
+        }
+    }
+    m_waiting = false;
+    return running;
 }
 
 int DesktopBackend::run(const RunOptions& options) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const double frameBudget = options.targetFps > 0 ? 1.0 / options.targetFps : 0;
+    const Uint64 budgetTicks = static_cast<Uint64>(frameBudget * static_cast<double>(frequency));
     const bool paceByHand = !m_video->hasVsync();
     Uint64 last = SDL_GetPerformanceCounter();
     std::int64_t frames = 0;
     bool running = true;
+    bool resting = false;  // the last frame drew nothing
     int result = 0;
     while (running) {
         SDL_Event e;
@@ -193,10 +326,22 @@ int DesktopBackend::run(const RunOptions& options) {
         }
         syncScreenSize();
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+        double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
-        m_engine.step(dt);
-        ++frames;
+        // At rest the loop slept through two frames: the first runs undrawn, the second draws
+        // whatever the two changed (one frame after the first was due, never later).
+        if (resting && frameBudget > 0 && dt > 1.5 * frameBudget &&
+            (options.maxFrames == 0 || frames + 2 <= options.maxFrames)) {
+            m_engine.step(dt - frameBudget, false);
+            ++frames;
+            dt = frameBudget;
+        }
+        if (!m_engine.application().quitRequested()) {
+            m_engine.step(dt);
+            ++frames;
+        }
+        const bool drew = m_engine.frameDrawn();
+        resting = !drew;
         const bool lastFrame =
             (options.maxFrames > 0 && frames >= options.maxFrames) || m_engine.application().quitRequested();
         if (lastFrame && !options.screenshot.empty()) {
@@ -206,13 +351,15 @@ int DesktopBackend::run(const RunOptions& options) {
                 result = 1;
             }
         }
-        m_video->present();
+        // A frame that repeats the one on screen is not shown (nor one drawn again only to be read).
+        if (drew) present();
         if (lastFrame) break;
-        if (paceByHand && frameBudget > 0) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-            if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
-        }
+        // Presenting waited for the display; any other frame waits for its time here, a frame
+        // that drew nothing in a way that something new can cut short.
+        if (drew && !paceByHand) continue;
+        if (frameBudget > 0 &&
+            !waitForFrame(now + budgetTicks / 2, now + (drew ? 1 : 2) * budgetTicks, !drew))
+            running = false;
     }
     if (!options.placementKey.empty() && m_video->window() != nullptr)
         m_engine.preferences().set(options.placementKey, m_video->placement().format());

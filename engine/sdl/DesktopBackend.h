@@ -1,11 +1,19 @@
 // The desktop backend put together: a window with its renderer, fonts, sound, input, frame
 // read-back, and the game loop that drives an Engine in real time. The loop here is the only
 // place in the game that reads the wall clock.
+//
+// At rest the game rests: the engine draws only frames that differ from the last one drawn, and
+// the loop presents only those. After a frame that drew nothing the loop sleeps until the next
+// frame is due, or less when something wakes it (an input event, work posted from another thread
+// such as a finished download), instead of drawing the same picture again.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/Engine.h"
@@ -51,12 +59,20 @@ class DesktopBackend final : public imaging::FrameReader {
     // screenshot could not be written (its reason on the console).
     int run(const RunOptions& options);
 
-    // Applies one SDL event: pointer, keys, gamepads and back key to the engine's input, window
-    // changes. Returns false for a request to quit. Public so tests can feed synthetic events.
+    // Applies one SDL event: pointer (mouse, touch screen), mouse wheel and touchpad scrolling,
+    // keys, gamepads and the back key to the engine's input, window changes. Returns false for a
+    // request to quit. Public so tests can feed synthetic events.
     bool handleEvent(const SDL_Event& event);
 
-    // The last frame as drawn (before it is shown): RGB at the window's pixel size.
+    // Resizes the window to width x height points (the screens lay out for it from the next frame).
+    // An error line, or empty on success.
+    std::string resizeWindow(int width, int height);
+
+    // The frame on screen now: RGB at the window's pixel size (drawn again into the renderer when
+    // the one drawn last has been shown already).
     imaging::Picture readFrame() override;
+    // Frames shown in the window so far (a frame that only repeats the last one is not shown).
+    std::int64_t framesPresented() const { return m_framesPresented; }
 
     SdlRenderer& renderer() { return *m_renderer; }
     SdlVideo& video() { return *m_video; }
@@ -69,6 +85,13 @@ class DesktopBackend final : public imaging::FrameReader {
     void syncScreenSize();
     Vector2 toCanvas(float pixelX, float pixelY) const;
     void setPaused(bool paused);
+    void present();
+    // Sleeps until `deadline` (a performance counter value); with `wakeable`, an event or posted
+    // work ends the sleep once `earliest` has passed. Events met on the way are handled. False
+    // when one of them asks to quit.
+    bool waitForFrame(std::uint64_t earliest, std::uint64_t deadline, bool wakeable);
+    // Any thread: ends a wakeable wait.
+    void wake();
 
     Engine& m_engine;
     std::unique_ptr<SdlVideo> m_video;
@@ -79,6 +102,16 @@ class DesktopBackend final : public imaging::FrameReader {
     std::int64_t m_finger = -1;           // the touch that drives the pointer, or -1
     bool m_mouseDown = false;
     bool m_paused = false;
+    std::int64_t m_framesPresented = 0;
+    std::int64_t m_presentedDraw = 0;  // the engine's framesDrawn() at the last present
+    // Waiting: SDL's own wait where the video driver has one (it returns on window events); a
+    // condition variable where SDL would only poll (the offscreen driver, which has no input).
+    bool m_sdlWaits = false;
+    std::uint32_t m_wakeEvent = 0;
+    std::atomic<bool> m_waiting{false};
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeSignal;
+    bool m_woken = false;
 };
 
 }  // namespace engine::sdl

@@ -4,10 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Console.h"
+#include "engine/SafeFile.h"
 
 namespace engine::sdl {
 namespace {
@@ -24,7 +23,12 @@ FontLibrary::FontLibrary(std::filesystem::path fontsDir) : m_dir(std::move(fonts
 }
 
 FontLibrary::~FontLibrary() {
+    closeAll();
+}
+
+void FontLibrary::closeAll() {
     for (Open& o : m_open) TTF_CloseFont(o.font);
+    m_open.clear();
 }
 
 void FontLibrary::registerFont(std::string name, std::filesystem::path file, std::filesystem::path fallback) {
@@ -39,15 +43,19 @@ const FontLibrary::Files* FontLibrary::resolve(std::string_view name) const {
     return it == m_names.end() ? nullptr : &it->second;
 }
 
-const std::vector<std::uint8_t>* FontLibrary::fileBytes(const std::filesystem::path& path) {
+const std::string* FontLibrary::fileBytes(const std::filesystem::path& path) {
     auto [it, inserted] = m_files.try_emplace(path);
     FileData& data = it->second;
     if (inserted) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in || data.bytes.empty()) {
+        FileRead read = SafeFile::read(path, kFontFile);
+        if (read.ok() && !read.bytes.empty()) {
+            data.bytes = std::move(read.bytes);
+        } else {
             data.failed = true;
-            Console::error("FONT: missing font file " + path.string());
+            data.problem = read.missing()
+                               ? "missing font file " + path.string()
+                               : "font file " + path.string() + " " + (read.ok() ? "is empty" : read.reason);
+            Console::error("FONT: " + data.problem);
         }
     }
     return data.failed ? nullptr : &data.bytes;
@@ -57,7 +65,7 @@ std::optional<std::string> FontLibrary::check() {
     const Files* files = resolve("default");
     if (!files) return std::string("no default font");
     const std::filesystem::path& path = files->primary;
-    if (!fileBytes(path)) return "missing font file " + path.string();
+    if (!fileBytes(path)) return m_files[path].problem;
     if (!font("default", 16)) return "unreadable font file " + path.string();
     return std::nullopt;
 }
@@ -80,7 +88,7 @@ TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pixelSize) {
             return m_open.front().font;
         }
     }
-    const std::vector<std::uint8_t>* bytes = fileBytes(path);
+    const std::string* bytes = fileBytes(path);
     if (!bytes) return nullptr;
     // The memory stays owned by m_files for the library's lifetime, which outlives every font.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));

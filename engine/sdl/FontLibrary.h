@@ -1,5 +1,6 @@
 // Fonts by name and pixel size for the desktop backend (SDL2_ttf). Font files are read once into
-// memory; a TTF_Font is opened per pixel size on demand and kept (a bounded number of sizes).
+// memory (through SafeFile: regular files within the font size limit, links only inside their
+// folder); a TTF_Font is opened per pixel size on demand and kept (a bounded number of sizes).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class FontLibrary {
     // fallback means none.
     void registerFont(std::string name, std::filesystem::path file, std::filesystem::path fallback = {});
 
-    // Loads the default font's file. Returns an error line ("missing font file ...") when it cannot.
+    // Loads the default font's file. Returns an error line ("missing font file ...", "font file ...
+    // is a FIFO, not a regular file") when it cannot.
     std::optional<std::string> check();
 
     // The font for `name` (unknown names fall back to "default") at `pixelSize` (clamped to
@@ -40,14 +42,19 @@ class FontLibrary {
     // then symbols show as the primary font's blank box, with one console message).
     _TTF_Font* fallbackFont(std::string_view name, int pixelSize);
 
+    // Closes every open size (a new window scale needs other sizes); they open again on demand.
+    void closeAll();
+    std::size_t openCount() const { return m_open.size(); }
+
     const std::filesystem::path& fontsDir() const { return m_dir; }
 
   private:
     struct FileData {
-        std::vector<std::uint8_t> bytes;
+        std::string bytes;
         bool failed = false;
+        std::string problem;  // why it failed, after "font file <path>" or alone
     };
-    const std::vector<std::uint8_t>* fileBytes(const std::filesystem::path& path);
+    const std::string* fileBytes(const std::filesystem::path& path);
     struct Files {
         std::filesystem::path primary, fallback;
     };

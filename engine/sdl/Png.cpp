@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/Preferences.h"
+#include "engine/SafeFile.h"
 
 namespace engine::sdl {
 
@@ -99,7 +99,17 @@ imaging::Picture toRgbaPicture(SDL_Surface* loaded, const std::string& what, std
 
 imaging::Picture loadPicture(const std::filesystem::path& path, std::string& error) {
     error.clear();
-    return toRgbaPicture(IMG_Load(path.string().c_str()), path.string(), error);
+    const FileRead read = SafeFile::read(path, kPictureFile);
+    if (!read.ok()) {
+        error = "picture " + path.string() + " " + read.reason;
+        return {};
+    }
+    if (read.bytes.empty()) {
+        error = "picture " + path.string() + " is empty";
+        return {};
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+    return toRgbaPicture(IMG_Load_RW(source, 1), path.string(), error);
 }
 
 imaging::Picture decodePicture(std::span<const std::uint8_t> bytes, std::string& error) {

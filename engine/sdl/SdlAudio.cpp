@@ -110,12 +110,13 @@ const SdlAudio::Loaded* SdlAudio::load(const AudioClip& clip) {
         return l.chunk ? &l : nullptr;
     }
 
-    std::optional<std::string> bytes = m_resources.loadFile(clip.path);
-    if (!bytes || bytes->empty()) {
-        Console::warning("AUDIO: missing sound file " + clip.path);
+    FileRead read = m_resources.readFile(clip.path, kSoundFile);
+    if (!read.ok() || read.bytes.empty()) {
+        Console::warning(read.ok() || read.missing() ? "AUDIO: missing sound file " + clip.path
+                                                     : "AUDIO: sound file " + clip.path + " " + read.reason);
         return nullptr;
     }
-    l.file = std::move(*bytes);
+    l.file = std::move(read.bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(l.file.data(), static_cast<int>(l.file.size()));
     if (isMusic(clip)) {
         l.music = Mix_LoadMUS_RW(rw, 1);  // streams from l.file, which stays with the clip
@@ -163,6 +164,15 @@ void SdlAudio::play(const AudioSource& source, const AudioClip& clip, double tim
             return;
         }
         if (time > 0) Mix_SetMusicPosition(time);
+        // One tune at a time: the one it replaced is halted, and need not stay in memory.
+        for (auto it = m_clips.begin(); it != m_clips.end();) {
+            if (it->second.music != nullptr && it->second.music != l->music) {
+                Mix_FreeMusic(it->second.music);
+                it = m_clips.erase(it);
+            } else {
+                ++it;
+            }
+        }
         return;
     }
     const int ch = channelFor(source);
@@ -227,6 +237,12 @@ void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
     if (ch < 0) return;
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(ch, l->chunk, 0);
+}
+
+std::size_t SdlAudio::loadedMusic() const {
+    std::size_t n = 0;
+    for (const auto& [key, l] : m_clips) n += l.music != nullptr;
+    return n;
 }
 
 void SdlAudio::pauseAll(bool paused) {

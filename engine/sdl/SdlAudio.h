@@ -2,7 +2,8 @@
 // one-shot sounds take any free channel that no source holds. Clips load from WAV or OGG files
 // through the engine's resources (paths below the assets root only), or from their generated
 // samples, once, and stay loaded. Clips in a "music/" folder ("music/x.ogg", "audio/music/x.ogg")
-// stream as music instead, one at a time, apart from the effect channels.
+// stream as music instead, one at a time, apart from the effect channels; only the tune playing
+// stays loaded (its file and its decoder), the one before it is let go.
 //
 // Without an audio device (or with SDL's "dummy" driver failing to open) the backend prints one
 // console warning and stays silent, so the game goes on without sound. Main thread only.
@@ -41,6 +42,8 @@ class SdlAudio final : public AudioBackend {
 
     // Pauses or resumes everything (the app going to the background).
     void pauseAll(bool paused);
+    // Tunes loaded now (diagnostics).
+    std::size_t loadedMusic() const;
 
   private:
     struct Loaded {

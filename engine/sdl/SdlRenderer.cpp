@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Canvas.h"
 #include "engine/Console.h"
@@ -26,9 +27,20 @@ void destroyTexture(SDL_Texture* texture) {
 
 namespace {
 
-constexpr std::size_t kShapeBudget = 48u << 20;
-constexpr std::size_t kTextBudget = 32u << 20;
-constexpr std::size_t kPictureBudget = 96u << 20;
+// Caps for what one window's frames keep (textures are RGBA: 4 bytes a pixel). A steady screen
+// needs far less; the caps bound a screen that keeps making new textures faster than they age out.
+constexpr std::size_t kShapeBudget = 32u << 20;
+constexpr std::size_t kTextBudget = 16u << 20;
+constexpr std::size_t kPictureBudget = 64u << 20;
+// A texture no drawn frame has used for this many frames is freed (about a second of animation):
+// the caches hold what the window shows, not every size and colour an animation passed through.
+// A big one goes after a couple of frames: it is what fills memory, and showing it again soon is rare.
+constexpr std::uint64_t kKeepFrames = 60;
+constexpr std::uint64_t kKeepBigFrames = 2;
+constexpr std::size_t kBigTextureBytes = 1u << 20;
+// Coverage masks up to this size stay (CPU side) to make the shape in another colour; a bigger one
+// is dropped once its texture is made.
+constexpr std::size_t kKeptMaskPixels = 256 * 256;
 // Shapes up to this many pixels are tinted at draw time rather than baked per colour.
 constexpr float kSmallShapePixels = 40 * 40;
 // Translucent rounded rectangles up to this size are drawn from one texture (see roundedRect).
@@ -159,13 +171,19 @@ SDL_Texture* tintedTexture(SDL_Renderer* renderer, const std::uint8_t* base, int
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex) return nullptr;
     const std::uint32_t rgb = rgba >> 8, a = rgba & 0xFF;
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = base + static_cast<std::size_t>(y) * pitch + alphaOffset;
-        std::uint32_t* dst = argb.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) dst[x] = (((src[x * bytesPerPixel] * a + 127) / 255) << 24) | rgb;
+    // In bands of rows: a big shape needs no second full-size copy on its way to the texture.
+    constexpr int kBand = 64;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * std::min(height, kBand));
+    for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* src = base + static_cast<std::size_t>(top + y) * pitch + alphaOffset;
+            std::uint32_t* dst = argb.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) dst[x] = (((src[x * bytesPerPixel] * a + 127) / 255) << 24) | rgb;
+        }
+        const SDL_Rect band{0, top, width, rows};
+        SDL_UpdateTexture(tex, &band, argb.data(), width * 4);
     }
-    SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }
@@ -284,12 +302,19 @@ struct SdlRenderer::Impl {
     }
 
     // White text lines as TTF renders them (CPU side), from which the coloured textures are made.
-    std::unordered_map<TextKey, RenderedLine, TextKeyHash> textSurfaces;
+    struct TextSurface {
+        RenderedLine line;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<TextKey, TextSurface, TextKeyHash> textSurfaces;
     std::size_t textSurfaceBytes = 0;
 
     const RenderedLine& textSurface(const LineFonts& lineFonts, const TextKey& key) {
         auto it = textSurfaces.find(key);
-        if (it != textSurfaces.end()) return it->second;
+        if (it != textSurfaces.end()) {
+            it->second.used = frame;
+            return it->second.line;
+        }
         ++stats.textRasterised;
         RenderedLine line = renderLine(lineFonts, key.text);
         if (line.surface && line.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -298,26 +323,111 @@ struct SdlRenderer::Impl {
             line.surface = c;
         }
         if (textSurfaceBytes > kTextBudget / 2) clearTextSurfaces();
-        if (line.surface) textSurfaceBytes += static_cast<std::size_t>(line.surface->pitch) * line.surface->h;
-        return textSurfaces.emplace(key, line).first->second;
+        if (line.surface) textSurfaceBytes += surfaceBytes(line.surface);
+        return textSurfaces.emplace(key, TextSurface{line, frame}).first->second.line;
+    }
+    static std::size_t surfaceBytes(const SDL_Surface* s) {
+        return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
     }
     void clearTextSurfaces() {
-        for (auto& [k, line] : textSurfaces) SDL_FreeSurface(line.surface);
+        for (auto& [k, t] : textSurfaces) SDL_FreeSurface(t.line.surface);
         textSurfaces.clear();
         textSurfaceBytes = 0;
     }
 
     // Bare coverage masks by shape (CPU side), from which the coloured textures are made.
-    std::unordered_map<ShapeKey, CoverageMask, ShapeKeyHash> masks;
+    struct Mask {
+        CoverageMask mask;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<ShapeKey, Mask, ShapeKeyHash> masks;
     std::size_t maskBytes = 0;
+
+    // Colours seen for the first time in this frame and in the one before, for shapes and texts
+    // not cached yet. A colour that holds for two frames is baked into a texture of its own; one
+    // that changes every frame (a fade) is a white texture tinted as it is drawn, so an animation
+    // does not leave a texture behind for every step of it.
+    std::unordered_set<ShapeKey, ShapeKeyHash> newShapes, newShapesBefore;
+    // Shape geometries (keys without colour) drawn lately, by the frame that last drew them.
+    std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> geometries;
+
+    // Turned shapes and text lines by angle, and the frame that last drew them. A turn that holds
+    // from one frame to the next gets a turned copy of its own (smooth, blitted upright); one that
+    // changes every frame (a spinning ring) is its upright texture mapped onto the turned quad,
+    // rather than a new turned copy rasterised every frame. A frame drawn so is `provisional`: the
+    // same frame drawn again would use the turned copies.
+    std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> turns;
+    std::unordered_map<TextKey, std::uint64_t, TextKeyHash> textTurns;
+    bool provisional = false;
+    template <typename Map, typename Key>
+    bool steadyTurn(Map& seen, const Key& key) {
+        auto [it, fresh] = seen.try_emplace(key, frame);
+        const bool steady = !fresh && it->second + 1 >= frame;
+        it->second = frame;
+        if (!steady) provisional = true;
+        return steady;
+    }
+    std::unordered_set<TextKey, TextKeyHash> newTexts, newTextsBefore;
+    template <typename Key, typename Cache, typename Set>
+    static bool held(const Key& key, Cache& cache, Set& now, const Set& before) {
+        if (cache.contains(key) || before.count(key)) return true;
+        now.insert(key);
+        return false;
+    }
+
+    std::uint64_t frame = 0;  // frames begun
+    float scale = 0;          // output pixels per canvas unit of the frames cached
+
+    // Frees what was made for another scale (a resized window): every shape and text texture and
+    // every font size of the old one. Pictures do not depend on the scale.
+    void forgetScale() {
+        shapes.clear();
+        texts.clear();
+        masks.clear();
+        maskBytes = 0;
+        clearTextSurfaces();
+        layouts.clear();
+        geometries.clear();
+        turns.clear();
+        textTurns.clear();
+        newShapes.clear();
+        newShapesBefore.clear();
+        newTexts.clear();
+        newTextsBefore.clear();
+        fonts.closeAll();
+    }
+
+    // After a drawn frame: what the last kKeepFrames frames did not use goes.
+    void forgetUnused() {
+        shapes.forget(kKeepFrames, kBigTextureBytes, kKeepBigFrames);
+        texts.forget(kKeepFrames, kBigTextureBytes, kKeepBigFrames);
+        pictures.forget(kKeepFrames, kBigTextureBytes, kKeepBigFrames);
+        if (frame % kKeepFrames != 0) return;
+        const std::uint64_t oldest = frame > kKeepFrames ? frame - kKeepFrames : 0;
+        std::erase_if(geometries, [&](const auto& kv) { return kv.second < oldest; });
+        std::erase_if(turns, [&](const auto& kv) { return kv.second < oldest; });
+        std::erase_if(textTurns, [&](const auto& kv) { return kv.second < oldest; });
+        std::erase_if(masks, [&](const auto& kv) {
+            if (kv.second.used >= oldest) return false;
+            maskBytes -= kv.second.mask.alpha.size();
+            return true;
+        });
+        std::erase_if(textSurfaces, [&](const auto& kv) {
+            if (kv.second.used >= oldest) return false;
+            textSurfaceBytes -= surfaceBytes(kv.second.line.surface);
+            SDL_FreeSurface(kv.second.line.surface);
+            return true;
+        });
+    }
 
     // The texture of a shape in colour c: w x h pixels (quarter-pixel steps), turned by `degrees`
     // when that is not 0 (the texture is then the turned shape's bounding box plus a clear pixel).
     const CachedTexture& shape(ShapeKind kind, float w, float h, float radius, float thickness, int pad,
                                Color c, float degrees = 0) {
         // Small shapes whose colour keeps changing (particles, fading dots) would make a texture a
-        // frame; for them a white mask tinted at draw time is cheaper. CachedTexture::extra marks it.
-        const bool tintAtDraw = w * h <= kSmallShapePixels;
+        // frame; for them a white mask tinted at draw time is cheaper, and so it is for a colour
+        // that has not held since the last frame. CachedTexture::extra marks a tinted one.
+        bool tintAtDraw = w * h <= kSmallShapePixels;
         ShapeKey key{kind,
                      quarter(w),
                      quarter(h),
@@ -326,10 +436,22 @@ struct SdlRenderer::Impl {
                      pad,
                      static_cast<int>(std::lround(degrees * 8)),
                      tintAtDraw ? 0xFFFFFFFFu : packRgba(c)};
+        if (!tintAtDraw) {
+            // A shape seen for the first time bakes its colour at once: most shapes appear and stay.
+            ShapeKey bare = key;
+            bare.rgba = 0;
+            auto [seen, firstSight] = geometries.try_emplace(bare, frame);
+            seen->second = frame;
+            if (!firstSight && !held(key, shapes, newShapes, newShapesBefore)) {
+                tintAtDraw = true;
+                key.rgba = 0xFFFFFFFFu;
+            }
+        }
         return shapes.get(key, [&] {
             ShapeKey bare = key;
             bare.rgba = 0;
             auto it = masks.find(bare);
+            if (it != masks.end()) it->second.used = frame;
             if (it == masks.end()) {
                 ++stats.shapesRasterised;
                 const float wq = key.widthQ / 4.0f, hq = key.heightQ / 4.0f, rq = key.radiusQ / 4.0f,
@@ -349,12 +471,18 @@ struct SdlRenderer::Impl {
                     maskBytes = 0;
                 }
                 maskBytes += mask.alpha.size();
-                it = masks.emplace(bare, std::move(mask)).first;
+                it = masks.emplace(bare, Mask{std::move(mask), frame}).first;
             }
-            const CoverageMask& m = it->second;
-            return CachedTexture{
+            const CoverageMask& m = it->second.mask;
+            // White is also the tinted mask's colour: the same texture serves both, tinted.
+            const CachedTexture made{
                 tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0, key.rgba), m.width,
-                m.height, tintAtDraw ? 1 : 0};
+                m.height, tintAtDraw || key.rgba == 0xFFFFFFFFu ? 1 : 0};
+            if (m.alpha.size() > kKeptMaskPixels) {
+                maskBytes -= m.alpha.size();
+                masks.erase(it);
+            }
+            return made;
         });
     }
 
@@ -414,8 +542,11 @@ struct SdlRenderer::Impl {
         const float ppu = std::sqrt(sx * sy);
         const bool orthogonal = std::fabs(t.a * t.c + t.b * t.d) < 1e-3f * sx * sy;
         const bool mirrored = t.determinant() > 0;  // canvas -> screen flips y, so upright is negative
-        if (orthogonal && !mirrored) {
-            const float degrees = std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
+        const float degrees = std::atan2(t.b, t.a) * 180.0f / 3.14159265358979f;
+        if (orthogonal && !mirrored &&
+            steadyTurn(turns,
+                       ShapeKey{kind, quarter(w), quarter(h), quarter(radius * ppu), quarter(thickness * ppu),
+                                0, static_cast<int>(std::lround(degrees * 8)), 0})) {
             const CachedTexture& tex = shape(kind, w, h, radius * ppu, thickness * ppu, 0, c, degrees);
             if (!tex.texture) return;
             const Vector2 centre = t.apply(r.center());
@@ -444,8 +575,14 @@ struct SdlRenderer::Impl {
         const bool outline = thicknessPx > 0 && thicknessPx * 2 < std::min(d.w, d.h);
         const int T = outline ? std::max(1, static_cast<int>(std::lround(thicknessPx))) : 0;
         // Translucent fills blend per pixel at about twice the cost of blitting a texture with the
-        // colour baked in, so translucent shapes of moderate size are drawn as one cached texture.
-        const bool translucent = toSdl(c).a < 255 && d.w * d.h <= kTranslucentTexturePixels;
+        // colour baked in, so translucent shapes of moderate size are drawn as one cached texture
+        // once their colour holds (a fading panel is drawn in pieces instead).
+        const bool translucent =
+            toSdl(c).a < 255 && d.w * d.h <= kTranslucentTexturePixels &&
+            held(ShapeKey{ShapeKind::RoundedRect, quarter(static_cast<float>(d.w)),
+                          quarter(static_cast<float>(d.h)), quarter(static_cast<float>(R)),
+                          T > 0 ? std::max(1, quarter(static_cast<float>(T))) : 0, 0, 0, packRgba(c)},
+                 shapes, newShapes, newShapesBefore);
         if ((outline && T > R) || translucent) {
             // (For outlines: the inner corner is square and the pieces would overlap.)
             const CachedTexture& tex =
@@ -543,10 +680,12 @@ struct SdlRenderer::Impl {
         auto it = spriteFiles.find(path);
         if (it == spriteFiles.end()) {
             CachedTexture ct;
-            const std::optional<std::string> bytes = resources.loadFile(path);
+            const FileRead read = resources.readFile(path, kPictureFile);
+            const std::string* bytes = read.ok() ? &read.bytes : nullptr;
             SDL_Surface* surface = nullptr;
             if (!bytes) {
-                Console::error("SPRITE: missing sprite file " + path);
+                Console::error(read.missing() ? "SPRITE: missing sprite file " + path
+                                              : "SPRITE: sprite file " + path + " " + read.reason);
             } else if (!(surface = IMG_Load_RW(
                              SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
                 Console::error("SPRITE: cannot decode " + path + ": " + IMG_GetError());
@@ -629,7 +768,11 @@ struct SdlRenderer::Impl {
         const bool aligned = axisAligned(t);
         for (std::size_t i = 0; i < ls.size(); ++i, top -= skip) {
             if (ls[i].empty()) continue;
-            const CachedTexture& tex = texts.get(TextKey{fontName, px, ls[i], packRgba(run.color)}, [&] {
+            // A colour that has not held since the last frame (a fading label) is the white line tinted.
+            TextKey key{fontName, px, ls[i], packRgba(run.color)};
+            const bool tinted = !held(key, texts, newTexts, newTextsBefore);
+            if (tinted) key.rgba = 0xFFFFFFFFu;
+            const CachedTexture& tex = texts.get(key, [&] {
                 CachedTexture ct;
                 const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
                 if (SDL_Surface* s = rendered.surface) {
@@ -637,10 +780,11 @@ struct SdlRenderer::Impl {
                     ct.height = s->h;
                     ct.extra = rendered.raise;
                     ct.texture = tintedTexture(renderer, static_cast<const std::uint8_t*>(s->pixels), s->w,
-                                               s->h, s->pitch, 4, kArgbAlphaByte, packRgba(run.color));
+                                               s->h, s->pitch, 4, kArgbAlphaByte, key.rgba);
                 }
                 return ct;
             });
+            const Color tint = tinted ? run.color : Color::white();
             if (!tex.texture) continue;
             const float w = tex.width / ppu;
             float left;
@@ -665,22 +809,28 @@ struct SdlRenderer::Impl {
                 const Vector2 p = t.apply({local.xMin(), local.yMax()});
                 blit(tex.texture, nullptr,
                      SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
-                              tex.width, tex.height});
-            } else if (const float degrees = turnAngle(t); !std::isnan(degrees)) {
+                              tex.width, tex.height},
+                     tint);
+            } else if (const float degrees = turnAngle(t);
+                       !std::isnan(degrees) &&
+                       steadyTurn(textTurns, TextKey{fontName, px, ls[i], packRgba(run.color),
+                                                     static_cast<int>(std::lround(degrees * 8.0f))})) {
                 // Turned without shear or mirror (the wheel's tilted tiles): a smooth turned copy,
                 // blitted upright about the line's centre.
                 const int angleQ = static_cast<int>(std::lround(degrees * 8.0f));
                 const CachedTexture& turned =
                     texts.get(TextKey{fontName, px, ls[i], packRgba(run.color), angleQ}, [&] {
                         CachedTexture ct;
-                        const RenderedLine& rendered = textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
+                        const RenderedLine& rendered =
+                            textSurface(lineFonts, TextKey{fontName, px, ls[i], 0});
                         if (SDL_Surface* s = rendered.surface) {
-                            const CoverageMask m = turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w,
-                                                               s->h, s->pitch, 4, kArgbAlphaByte, angleQ / 8.0f);
+                            const CoverageMask m =
+                                turnedAlpha(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch,
+                                            4, kArgbAlphaByte, angleQ / 8.0f);
                             ct.width = m.width;
                             ct.height = m.height;
-                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width, 1, 0,
-                                                       packRgba(run.color));
+                            ct.texture = tintedTexture(renderer, m.alpha.data(), m.width, m.height, m.width,
+                                                       1, 0, packRgba(run.color));
                         }
                         return ct;
                     });
@@ -692,7 +842,7 @@ struct SdlRenderer::Impl {
                               turned.height});
             } else {
                 quad(tex.texture, t, local, SDL_FRect{0, 0, float(tex.width), float(tex.height)}, tex.width,
-                     tex.height, Color::white());
+                     tex.height, tint);
             }
         }
     }
@@ -792,6 +942,19 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::beginFrame(const Canvas& canvas) {
     Impl& m = *m_impl;
+    if (canvas.scaleFactor() != m.scale) {
+        if (m.scale != 0) m.forgetScale();
+        m.scale = canvas.scaleFactor();
+    }
+    ++m.frame;
+    m.provisional = false;
+    m.shapes.nextFrame();
+    m.texts.nextFrame();
+    m.pictures.nextFrame();
+    m.newShapesBefore.swap(m.newShapes);
+    m.newShapes.clear();
+    m.newTextsBefore.swap(m.newTexts);
+    m.newTexts.clear();
     m.screen = canvas.canvasToScreenMatrix();
     m.viewport = roundRect(canvas.screenViewport());
     m.metrics.setPixelsPerUnit(canvas.scaleFactor());
@@ -817,6 +980,7 @@ void SdlRenderer::beginFrame(const Canvas& canvas) {
 void SdlRenderer::endFrame() {
     m_impl->paintBackground();
     SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+    m_impl->forgetUnused();
 }
 
 void SdlRenderer::fillRoundedRect(const Affine2D& xf, const Rect& r, float radius, Color c) {
@@ -898,6 +1062,10 @@ void SdlRenderer::popClip() {
     } else {
         SDL_RenderSetClipRect(m.renderer, &r);
     }
+}
+
+bool SdlRenderer::redrawImproves() const {
+    return m_impl->provisional;
 }
 
 const FontMetrics& SdlRenderer::fontMetrics() const {

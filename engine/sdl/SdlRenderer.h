@@ -5,7 +5,14 @@
 // drawn as four cached corner quarters plus solid fills, so a panel of any size costs the same few
 // small textures; anything rotated or sheared is drawn as a textured quad. Text lines are
 // rasterised once per (font, pixel size, text) in white and tinted by colour modulation, so a text
-// that only changes colour or opacity is never rasterised again. Every texture cache is bounded.
+// that only changes colour or opacity is never rasterised again.
+//
+// The caches keep what the window shows now: a texture no drawn frame has used for about a second
+// is freed (a big one after two frames), a colour that changes every frame (a fade) is drawn from
+// the white mask tinted rather than baked into a texture a step, an angle that changes every frame
+// (a spinning ring) maps the upright texture onto the turned quad rather than rasterising a turned
+// copy a step, and a new window scale frees every shape and text texture and font size of the old
+// one. Every cache is bounded as well.
 // Main thread only (SDL's rule for renderers).
 #pragma once
 
@@ -51,6 +58,8 @@ class SdlRenderer final : public Renderer {
                   bool closed) override;
     void pushClip(const Rect& canvasRect) override;
     void popClip() override;
+    // A frame that drew a turning shape or text from its upright texture (see the caches above).
+    bool redrawImproves() const override;
 
     // Measures text with the real fonts at the pixel size text is drawn at in the current frame.
     const FontMetrics& fontMetrics() const;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "engine/SafeFile.h"
 
 namespace engine::sdl {
 namespace {
@@ -31,19 +34,37 @@ std::string nameOf(SDL_Renderer* r, bool* vsync = nullptr) {
     return info.name ? info.name : "unknown";
 }
 
-// Whether at least a good corner of the window (64 points square) lands on some screen.
-bool onSomeScreen(int x, int y, int w, int h) {
+// The usable areas of the displays connected now (the whole display where SDL cannot tell).
+std::vector<ScreenRect> usableAreas() {
+    std::vector<ScreenRect> areas;
     const int screens = SDL_GetNumVideoDisplays();
     for (int i = 0; i < screens; ++i) {
         SDL_Rect bounds;
         if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        const SDL_Rect grip{x, y, std::min(w, 64), std::min(h, 64)};
-        SDL_Rect overlap;
-        if (SDL_IntersectRect(&grip, &bounds, &overlap) && overlap.w >= grip.w / 2 && overlap.h >= grip.h / 2)
-            return true;
+        if (bounds.w > 0 && bounds.h > 0) areas.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
-    return false;
+    return areas;
 }
+
+// SDL's window as the placement rules see it. SDL's position of a window is its inside's corner;
+// setting it moves the inside there (SDL takes the frame off itself).
+class SdlDesktopWindow : public DesktopWindow {
+  public:
+    explicit SdlDesktopWindow(SDL_Window* window) : m_window(window) {}
+    std::vector<ScreenRect> displays() const override { return usableAreas(); }
+    FrameBorders frame() const override {
+        FrameBorders b;
+        if (SDL_GetWindowBordersSize(m_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+        return b;
+    }
+    void insidePosition(int& x, int& y) const override { SDL_GetWindowPosition(m_window, &x, &y); }
+    void insideSize(int& width, int& height) const override { SDL_GetWindowSize(m_window, &width, &height); }
+    void moveInsideTo(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
+    void resizeInside(int width, int height) override { SDL_SetWindowSize(m_window, width, height); }
+
+  private:
+    SDL_Window* m_window;
+};
 
 }  // namespace
 
@@ -61,12 +82,18 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     // Without a display the window's pixels live in memory: keep SDL from trying (and loading) a
     // GPU driver for them first, which only slows start-up and leaves the driver's allocations.
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (options.positioned && onSomeScreen(options.x, options.y, options.width, options.height)) {
-        x = options.x;
-        y = options.y;
-    }
-    v->m_window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height,
+    WindowPlacement wanted;
+    wanted.width = options.width;
+    wanted.height = options.height;
+    wanted.positioned = options.positioned;
+    wanted.x = options.x;
+    wanted.y = options.y;
+    // The offscreen driver's made-up display is no screen anyone looks at: its windows (pictures,
+    // tests) keep the size they ask for.
+    const WindowPlacement first = offscreen ? wanted : openingPlacement(wanted, usableAreas());
+    const int x = first.positioned ? first.x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = first.positioned ? first.y : int(SDL_WINDOWPOS_CENTERED);
+    v->m_window = SDL_CreateWindow(options.title.c_str(), x, y, first.width, first.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v->m_window) {
         error = std::string("no display: cannot open a window: ") + SDL_GetError();
@@ -74,7 +101,12 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
     }
     if (!options.icon.empty()) {
         // A missing icon is no reason not to play: the desktop shows its default one.
-        if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
+        const FileRead read = SafeFile::read(options.icon, kPictureFile);
+        SDL_Surface* icon =
+            read.ok()
+                ? IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1)
+                : nullptr;
+        if (icon) {
             SDL_SetWindowIcon(v->m_window, icon);
             SDL_FreeSurface(icon);
         }
@@ -90,6 +122,9 @@ std::unique_ptr<SdlVideo> SdlVideo::openWindow(const WindowOptions& options, std
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    // After the renderer: making one may open the window afresh (SDL does so to give it an OpenGL
+    // surface), at its inside's corner taken as the frame's.
+    if (!offscreen) v->settlePlacement(wanted);
     v->m_rendererName = nameOf(v->m_renderer, &v->m_vsync);
     v->m_software = v->m_rendererName == "software";
     // SDL's software renderer reports vsync but does not wait for the display: pace it by hand.
@@ -124,6 +159,22 @@ SdlVideo::~SdlVideo() {
     if (m_videoStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+void SdlVideo::settlePlacement(const WindowPlacement& wanted) {
+    // A window manager tells the frame a moment after the window is mapped (the events that bring
+    // it stay queued for the loop); without one there is no frame to wait for.
+    SdlDesktopWindow window(m_window);
+    const Uint64 giveUp = SDL_GetTicks64() + 150;
+    auto unframed = [&window] {
+        const FrameBorders b = window.frame();
+        return b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0;
+    };
+    while (unframed() && SDL_GetTicks64() < giveUp) {
+        SDL_PumpEvents();
+        SDL_Delay(5);
+    }
+    settleWindow(window, wanted);
+}
+
 WindowPlacement SdlVideo::placement() const {
     WindowPlacement p;
     if (!m_window) {
@@ -133,8 +184,7 @@ WindowPlacement SdlVideo::placement() const {
     SDL_GetWindowSize(m_window, &p.width, &p.height);
     const Uint32 flags = SDL_GetWindowFlags(m_window);
     if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0) {
-        SDL_GetWindowPosition(m_window, &p.x, &p.y);
-        p.positioned = true;
+        p = placementOf(SdlDesktopWindow(m_window));
     }
     return p;
 }

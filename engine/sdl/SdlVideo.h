@@ -19,8 +19,11 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Glyphwell";
     bool vsync = true;
-    // Where the window opens (points, top-left corner); not positioned = centred. A place that
-    // lies off every screen (one that was unplugged) is dropped for the centre.
+    // Where the window opens (points, the top-left corner of its frame); not positioned = centred.
+    // Size and place are fitted to the displays there are (WindowPlacement::fittedTo): a window
+    // larger than its display shrinks to it, and one left off the screens (a display unplugged)
+    // comes back far enough to be taken hold of (not under the offscreen driver, whose display is
+    // made up).
     bool positioned = false;
     int x = 0;
     int y = 0;
@@ -58,6 +61,8 @@ class SdlVideo {
 
   private:
     SdlVideo() = default;
+    // Fits the open window to the displays once its frame is known.
+    void settlePlacement(const WindowPlacement& wanted);
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;

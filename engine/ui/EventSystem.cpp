@@ -114,6 +114,9 @@ void EventSystem::process(const std::vector<Input::Event>& events) {
             case Input::EventKind::Up:
                 pointerUp(e.position);
                 break;
+            case Input::EventKind::Scroll:
+                scroll(e.position, e.scroll);
+                break;
             case Input::EventKind::Back:
             case Input::EventKind::Key:
             case Input::EventKind::Pad:
@@ -158,6 +161,9 @@ void EventSystem::pointerMove(Vector2 p) {
     }
     if (!dragTarget_) return;
     if (!dragging_ && Vector2::distance(p, data_.pressPosition) > dragThreshold_) {
+        // The nearest handler may decline (a list with nothing to scroll): the drag goes on up.
+        dragTarget_ = acceptingDragTarget(dragTarget_);
+        if (!dragTarget_) return;
         dragging_ = true;
         data_.dragging = true;
         if (auto* h = handlerFor<DragHandler>(dragTarget_, nullptr))
@@ -190,6 +196,41 @@ void EventSystem::pointerUp(Vector2 p) {
     if (click && clickAt == pressed && !dragged)
         deliver("onPointerClick", [&] { click->onPointerClick(data_); });
     updateHover(nullptr);
+}
+
+GameObject* EventSystem::acceptingDragTarget(GameObject* start) const {
+    for (GameObject* o = start; o != nullptr; o = o->parent()) {
+        if (o->isDestroyed()) return nullptr;
+        for (auto& cp : o->components()) {
+            Component* c = cp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<DragHandler*>(c); h != nullptr && h->acceptsDrag(data_)) return o;
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::scroll(Vector2 p, Vector2 clicks) {
+    if (clicks == Vector2{}) return;
+    Graphic* hit = raycast(p);
+    PointerEventData e;
+    e.position = e.pressPosition = p;
+    e.hitObject = hit ? &hit->gameObject() : nullptr;
+    e.scrollDelta = clicks;
+    // From the graphic under the pointer up: the first scroll handler that can move takes it, so a
+    // list at its end lets the list around it go on.
+    for (GameObject* o = e.hitObject; o != nullptr; o = o->parent()) {
+        if (o->isDestroyed()) return;
+        for (auto& cp : o->components()) {
+            Component* c = cp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            auto* h = dynamic_cast<ScrollHandler*>(c);
+            if (h == nullptr) continue;
+            bool used = false;
+            deliver("onScroll", [&] { used = h->onScroll(e); });
+            if (used) return;
+        }
+    }
 }
 
 void EventSystem::updateHover(GameObject* hit) {

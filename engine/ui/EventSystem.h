@@ -41,6 +41,9 @@ class EventSystem {
     void pointerDown(Vector2 p);
     void pointerMove(Vector2 p);
     void pointerUp(Vector2 p);
+    void scroll(Vector2 p, Vector2 clicks);
+    // The nearest drag handler from `start` up that accepts the drag now.
+    GameObject* acceptingDragTarget(GameObject* start) const;
     void updateHover(GameObject* hit);
 
     Scene& scene_;

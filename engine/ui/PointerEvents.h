@@ -28,6 +28,7 @@ struct PointerEventData {
     // object is skipped otherwise).
     GameObject* hitObject = nullptr;
     bool dragging = false;
+    Vector2 scrollDelta;  // scroll events: wheel clicks, y > 0 away from the player (Input::queueScroll)
 };
 
 struct PointerDownHandler {
@@ -52,9 +53,18 @@ struct PointerExitHandler {
 };
 struct DragHandler {
     virtual ~DragHandler() = default;
+    // Whether this handler takes a drag that has just passed the threshold (false: the next handler
+    // up is asked).
+    virtual bool acceptsDrag(const PointerEventData&) const { return true; }
     virtual void onBeginDrag(PointerEventData&) {}
     virtual void onDrag(PointerEventData& e) = 0;
     virtual void onEndDrag(PointerEventData&) {}
+};
+
+struct ScrollHandler {
+    virtual ~ScrollHandler() = default;
+    // Returns whether the scroll was used; false passes it to the next handler up.
+    virtual bool onScroll(PointerEventData& e) = 0;
 };
 
 }  // namespace engine::ui

@@ -75,6 +75,7 @@ void ScrollView::setVerticalNormalizedPosition(float v) {
     RectTransform& ct = content_->transform();
     ct.setAnchoredPosition(ct.anchoredPosition() + Vector2{0, d});
     velocity_.y = 0;
+    wheeling_ = false;
 }
 
 float ScrollView::horizontalNormalizedPosition() const {
@@ -92,16 +93,46 @@ void ScrollView::setHorizontalNormalizedPosition(float v) {
     RectTransform& ct = content_->transform();
     ct.setAnchoredPosition(ct.anchoredPosition() + Vector2{d, 0});
     velocity_.x = 0;
+    wheeling_ = false;
 }
 
 void ScrollView::onPointerDown(PointerEventData&) {
     velocity_ = {};
+    wheeling_ = false;
+}
+
+bool ScrollView::canScroll() const {
+    Vector2 lo, hi;
+    range(lo, hi);
+    return (vertical_ && hi.y - lo.y > 0.5f) || (horizontal_ && hi.x - lo.x > 0.5f);
+}
+
+bool ScrollView::acceptsDrag(const PointerEventData&) const {
+    return content_ && !content_->isDestroyed() && CanvasGroup::allowsInteraction(gameObject()) &&
+           canScroll();
+}
+
+bool ScrollView::onScroll(PointerEventData& e) {
+    if (!content_ || content_->isDestroyed() || !CanvasGroup::allowsInteraction(gameObject())) return false;
+    // A click up the page shows what is above: the content moves down (canvas y is up).
+    Vector2 move{horizontal_ ? -e.scrollDelta.x * sensitivity_ : 0,
+                 vertical_ ? -e.scrollDelta.y * sensitivity_ : 0};
+    if (move == Vector2{}) return false;
+    const Vector2 from = wheeling_ ? wheelTarget_ : content_->transform().anchoredPosition();
+    const Vector2 to = clampOffset(from + move);
+    // At the end of the range: the list around this one may still go that way.
+    if ((to - from).length() < 0.01f) return false;
+    wheelTarget_ = to;
+    wheeling_ = true;
+    velocity_ = {};
+    return true;
 }
 
 void ScrollView::onBeginDrag(PointerEventData& e) {
     if (!content_ || !CanvasGroup::allowsInteraction(gameObject())) return;
     dragging_ = true;
     velocity_ = {};
+    wheeling_ = false;
     // From where the finger went down, so the content stays under it once the drag threshold is passed.
     dragStartPointer_ = viewportObject().transform().inverseTransformPoint(e.pressPosition);
     dragStartContent_ = lastContent_ = content_->transform().anchoredPosition();
@@ -122,6 +153,18 @@ void ScrollView::lateUpdate() {
     double dt = engine().time().unscaledDeltaTime();
     if (dt <= 0) return;
     Vector2 now = content_->transform().anchoredPosition();
+    if (wheeling_ && !dragging_) {
+        // Eased towards the wheel's target: most of the way in a tenth of a second, then exact.
+        const Vector2 left = wheelTarget_ - now;
+        if (left.length() < 0.5f) {
+            moveContentTo(wheelTarget_);
+            wheeling_ = false;
+        } else {
+            moveContentTo(now + left * (1.0f - std::exp(-float(dt) / 0.04f)));
+        }
+        lastContent_ = content_->transform().anchoredPosition();
+        return;
+    }
     if (dragging_) {
         // Smoothed drag speed, what the content glides on with after release.
         Vector2 v = (now - lastContent_) / float(dt);

@@ -1,7 +1,11 @@
 // A scroll view: drags move `content` inside `viewport` (this object unless set; give the
 // viewport a RectMask to clip and a graphic to catch touches). Vertical scrolling by default;
 // either axis can be switched off. Content is kept inside the viewport (clamped); after a drag
-// it glides on with decelerating velocity (inertia).
+// it glides on with decelerating velocity (inertia). The mouse wheel and a touchpad scroll it too,
+// scrollSensitivity canvas units a click, eased over a few frames.
+//
+// Nested in another scroll view, it takes a drag only while it has something to scroll, and a
+// wheel only while it can still move that way: the outer one takes the rest.
 //
 // normalizedPosition: 0 = bottom (left), 1 = top (right) of the scrollable range; when content
 // is not larger than the viewport the position reads 1 vertically, 0 horizontally.
@@ -14,7 +18,10 @@
 
 namespace engine::ui {
 
-class ScrollView : public Cloneable<ScrollView>, public DragHandler, public PointerDownHandler {
+class ScrollView : public Cloneable<ScrollView>,
+                   public DragHandler,
+                   public PointerDownHandler,
+                   public ScrollHandler {
   public:
     Event<Vector2> onValueChanged;
 
@@ -32,7 +39,10 @@ class ScrollView : public Cloneable<ScrollView>, public DragHandler, public Poin
     float decelerationRate() const { return deceleration_; }
     void setDecelerationRate(float r) { deceleration_ = clamp01(r); }
     Vector2 velocity() const { return velocity_; }
-    void stopMovement() { velocity_ = {}; }
+    void stopMovement() {
+        velocity_ = {};
+        wheeling_ = false;
+    }
     bool isDragging() const { return dragging_; }
 
     float verticalNormalizedPosition() const;
@@ -41,8 +51,15 @@ class ScrollView : public Cloneable<ScrollView>, public DragHandler, public Poin
     void setHorizontalNormalizedPosition(float v);
     // Scrolls by `delta` canvas units (content movement), clamped to the range.
     void scrollBy(Vector2 delta);
+    // Canvas units the content moves for one wheel click.
+    float scrollSensitivity() const { return sensitivity_; }
+    void setScrollSensitivity(float units) { sensitivity_ = units > 0 ? units : 0; }
+    // Whether the content can move at all along an enabled axis (it is larger than the viewport).
+    bool canScroll() const;
 
     void onPointerDown(PointerEventData& e) override;
+    bool acceptsDrag(const PointerEventData& e) const override;
+    bool onScroll(PointerEventData& e) override;
     void onBeginDrag(PointerEventData& e) override;
     void onDrag(PointerEventData& e) override;
     void onEndDrag(PointerEventData& e) override;
@@ -62,6 +79,10 @@ class ScrollView : public Cloneable<ScrollView>, public DragHandler, public Poin
     GameObject* viewport_ = nullptr;
     bool vertical_ = true, horizontal_ = false, inertia_ = true;
     float deceleration_ = 0.135f;
+    float sensitivity_ = 120;
+    // Where the wheel is taking the content (anchored position), while it glides there.
+    Vector2 wheelTarget_;
+    bool wheeling_ = false;
     Vector2 velocity_;
     bool dragging_ = false;
     Vector2 dragStartPointer_, dragStartContent_, lastContent_;

@@ -33,6 +33,15 @@ const std::filesystem::path& dataFolder() {
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         return std::filesystem::path(pattern);
     }();
+    // Gone when the run ends (libFuzzer leaves through exit); a crash keeps it for a look.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 

@@ -113,6 +113,22 @@ void AutoplayDriver::OnLevelShown(std::int32_t level) {
     _idleSince = -1;
 }
 
+void AutoplayDriver::OnPuzzleShown() {
+    OnLevelShown(0);
+}
+
+void AutoplayDriver::OnPuzzleCleared(const std::string& what, const std::string& details) {
+    if (_finished) return;
+    ++_levelsCleared;
+    _awaitingLevel = true;
+    _path.clear();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", _seconds);
+    emit("autoplay: " + what + " cleared in " + std::to_string(_frames) + " frames (" + seconds +
+         " simulated seconds)" + details);
+    finish({});
+}
+
 void AutoplayDriver::OnLevelCleared(std::int32_t level) {
     if (_finished) return;
     ++_levelsCleared;
@@ -134,7 +150,20 @@ void AutoplayDriver::OnLevelRecovered(std::int32_t level) {
     if (_finished) return;
     ++_levelsCleared;
     emit("autoplay: level " + std::to_string(level) + " cleared (recovered)");
+    if (level == GameLevelLoader::Instance()->LastLevel()) {
+        // The end of the game runs over the full board: the run ends at the main menu after it.
+        _gameFinished = true;
+        _awaitingLevel = true;
+        _path.clear();
+        return;
+    }
     if (untilLevel <= 0 || level >= untilLevel) finish({});
+}
+
+void AutoplayDriver::OnLevelUnreadable(std::int32_t level) {
+    if (_finished) return;
+    _level = level;
+    finish("its level file could not be read");
 }
 
 void AutoplayDriver::OnGameFinished() {

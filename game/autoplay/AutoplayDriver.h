@@ -8,9 +8,10 @@
 //
 // Whoever owns the level flow reports to it: a level shown, a level cleared, a level recovered at
 // set-up, the end of the game. Each report of a cleared level becomes one summary line (handed to
-// onLevelLine). The run ends with success once `untilLevel` is cleared (or the game is finished and
-// the main menu is up), and with a reason on a word it cannot form, a word the grid does not take,
-// or no clear within the time limit. Main thread only.
+// onLevelLine), and the end of the game one more ("autoplay: CONGRATULATIONS!"). The run ends with
+// success once `untilLevel` is cleared (or the game is finished and the main menu is up), and with a
+// reason on a level that cannot be loaded, a word it cannot form, a word the grid does not take, or
+// no clear within the time limit. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +57,16 @@ class AutoplayDriver : public engine::Component {
     // Reports of the level flow.
     void OnLevelShown(std::int32_t level);
     void OnLevelCleared(std::int32_t level);
+    // A level found complete at set-up; the last level's leads to the end of the game, which the
+    // run waits for.
     void OnLevelRecovered(std::int32_t level);
     void OnGameFinished();
+    // The level could not be set up (no readable file): the run fails with that reason.
+    void OnLevelUnreadable(std::int32_t level);
+    // A puzzle that is not one of the levels (the daily puzzle, named by `what`) shown, and cleared:
+    // its one line ("autoplay: <what> cleared in F frames (S simulated seconds)<details>") ends the run.
+    void OnPuzzleShown();
+    void OnPuzzleCleared(const std::string& what, const std::string& details);
 
     bool Finished() const { return _finished; }
     bool Succeeded() const { return _finished && _error.empty(); }

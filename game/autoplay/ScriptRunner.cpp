@@ -15,10 +15,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/board/ComplimentUI.h"
 #include "game/board/InputBoardUI.h"
+#include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/ui/InGameScreen.h"
+#include "game/ui/LevelClearUI.h"
+#include "game/ui/TransitionEffect.h"
 #include "game/ui/UIController.h"
 #include "platform/http/HttpClient.h"
 
@@ -76,6 +80,25 @@ bool uncovered(engine::Scene& scene, const engine::GameObject& o,
     return a == order.end() || b == order.end() || b->second < a->second;
 }
 
+// A press at the button's centre reaches it: the centre is inside every mask above it, and the
+// graphic the engine's own hit test finds there hands its click to this button (it is the button,
+// or a part of it without a click of its own). This is the press the window's mouse would make, so
+// a script and a player agree on what can be pressed.
+bool reachedByPress(engine::Scene& scene, const engine::GameObject& o) {
+    const engine::Vector2 centre = o.transform().worldRect().center();
+    for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        if (p->getComponent<engine::ui::RectMask>() != nullptr && !p->transform().containsWorldPoint(centre))
+            return false;
+    engine::ui::Graphic* top = scene.engine().eventSystem().raycast(centre);
+    if (top == nullptr) return false;
+    for (const engine::GameObject* h = &top->gameObject(); h != nullptr; h = h->parent())
+        for (const auto& c : h->components())
+            if (c->isActiveAndEnabled() &&
+                dynamic_cast<const engine::ui::PointerClickHandler*>(c.get()) != nullptr)
+                return h == &o;
+    return false;
+}
+
 bool labelled(const engine::GameObject& o, const std::string& wanted) {
     if (upper(o.name()) == wanted) return true;
     for (engine::ui::Text* t : o.getComponentsInChildren<engine::ui::Text>())
@@ -88,19 +111,25 @@ UI::InGameScreen* inGame() {
     return ui != nullptr ? ui->InGameScreen() : nullptr;
 }
 
-const char* const kVerbs[] = {"press", "key",    "type",   "drag", "wait", "settle",
-                              "shot",  "expect", "absent", "tree", "pad"};
+const char* const kVerbs[] = {"press",  "key",    "type", "drag", "wait",   "settle", "shot",
+                              "expect", "absent", "tree", "pad",  "scroll", "size"};
 
 // The keys a `key` step names beside the letters, as the desktop queues them.
 struct NamedKey {
     const char* name;
     char code;
 };
-const NamedKey kKeys[] = {{"ENTER", engine::Input::KeyEnter},         {"SPACE", engine::Input::KeySpace},
-                          {"BACKSPACE", engine::Input::KeyBackspace}, {"TAB", engine::Input::KeyTab},
-                          {"SHIFT+TAB", engine::Input::KeyShiftTab},  {"F1", engine::Input::KeyHint},
-                          {"HINT", engine::Input::KeyHint},           {"UP", engine::Input::KeyUp},
-                          {"DOWN", engine::Input::KeyDown},           {"LEFT", engine::Input::KeyLeft},
+const NamedKey kKeys[] = {{"ENTER", engine::Input::KeyEnter},
+                          {"SPACE", engine::Input::KeySpace},
+                          {"BACKSPACE", engine::Input::KeyBackspace},
+                          {"TAB", engine::Input::KeyTab},
+                          {"SHIFT+TAB", engine::Input::KeyShiftTab},
+                          {"F1", engine::Input::KeyHint},
+                          {"HINT", engine::Input::KeyHint},
+                          {"?", engine::Input::KeyHint},
+                          {"UP", engine::Input::KeyUp},
+                          {"DOWN", engine::Input::KeyDown},
+                          {"LEFT", engine::Input::KeyLeft},
                           {"RIGHT", engine::Input::KeyRight}};
 
 std::optional<char> namedKey(const std::string& upperName) {
@@ -125,6 +154,55 @@ std::optional<engine::Input::PadButton> namedPad(const std::string& upperName) {
     for (const NamedPad& p : kPads)
         if (upperName == p.name) return p.button;
     return std::nullopt;
+}
+
+constexpr int kMaxWindowSide = 16384;
+
+// "WxH" with whole numbers from 1 to kMaxWindowSide.
+bool parseWindowSize(std::string_view text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    auto number = [](std::string_view t, int& out) {
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return !t.empty() && ec == std::errc() && ptr == t.data() + t.size() && out >= 1 &&
+               out <= kMaxWindowSide;
+    };
+    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+}
+
+constexpr double kWheelWait = 5;
+
+// The in-game screen's wheel, when a level is on screen.
+UI::LineDrawer* wheelOnScreen() {
+    UI::InGameScreen* screen = inGame();
+    if (screen == nullptr || !screen->IsShown() || screen->m_InputBoard == nullptr) return nullptr;
+    return screen->m_InputBoard->lineDrawer != nullptr ? screen->m_InputBoard->lineDrawer
+                                                       : UI::LineDrawer::instance;
+}
+
+// The wheel is held up by something that goes by itself: the compliment banner (and those queued
+// behind it), the level-clear banner, the curtain between levels. A dialog waits for the player.
+bool wheelBusyForAMoment() {
+    UI::LineDrawer* wheel = wheelOnScreen();
+    if (wheel == nullptr || wheel->AcceptsInput()) return false;
+    const UIController* ui = UIController::Instance();
+    if (ui == nullptr) return false;
+    if (const UI::ComplimentUI* banner = ui->ComplimentPanel();
+        banner != nullptr && (banner->IsShown() || banner->QueuedCount() > 0))
+        return true;
+    if (ui->LevelClearPanel() != nullptr && ui->LevelClearPanel()->IsShown()) return true;
+    return ui->TransitionEffect() != nullptr && ui->TransitionEffect()->IsPlaying();
+}
+
+// "scroll TEXT N": the widget's text and the clicks (the last word).
+bool splitScroll(const std::string& argument, std::string& text, int& clicks) {
+    const auto space = argument.find_last_of(" \t");
+    if (space == std::string::npos) return false;
+    text = trim(argument.substr(0, space));
+    const std::string n = argument.substr(space + 1);
+    const auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), clicks);
+    return !text.empty() && ec == std::errc() && ptr == n.data() + n.size() && clicks != 0 &&
+           clicks >= -1000 && clicks <= 1000;
 }
 
 }  // namespace
@@ -169,12 +247,28 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
             if (k != "ESCAPE" && !namedKey(k)) {
                 error = std::to_string(line) +
                         ": key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, "
-                        "right, f1 or A-Z";
+                        "right, f1, ? or A-Z";
                 return std::nullopt;
             }
         }
         if (step.verb == "pad" && !namedPad(upper(step.argument))) {
             error = std::to_string(line) + ": pad must be a, b, x, y, start, up, down, left, right or rt";
+            return std::nullopt;
+        }
+        if (step.verb == "scroll") {
+            std::string text;
+            int clicks = 0;
+            if (!splitScroll(step.argument, text, clicks)) {
+                error =
+                    std::to_string(line) +
+                    ": scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not \"" +
+                    step.argument + "\"";
+                return std::nullopt;
+            }
+        }
+        if (int w = 0, h = 0; step.verb == "size" && !parseWindowSize(step.argument, w, h)) {
+            error = std::to_string(line) + ": size needs WxH with whole numbers from 1 to " +
+                    std::to_string(kMaxWindowSide) + ", not \"" + step.argument + "\"";
             return std::nullopt;
         }
         if (step.verb == "type" || step.verb == "drag") {
@@ -191,7 +285,6 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
 
 engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::string_view text) {
     const std::string wanted = upper(trim(text));
-    const auto order = drawOrder(scene);
     engine::GameObject* found = nullptr;
     scene.forEachObject([&](engine::GameObject& o) {
         if (found != nullptr || !o.activeInHierarchy()) return;
@@ -199,8 +292,24 @@ engine::GameObject* ScriptRunner::FindPressable(engine::Scene& scene, std::strin
         engine::ui::Selectable* button = o.getComponent<engine::ui::Button>();
         if (button == nullptr) button = o.getComponent<engine::ui::Toggle>();
         if (button == nullptr || !button->isInteractable() || groupAlpha(o) < 0.05f) return;
-        if (!labelled(o, wanted) || !uncovered(scene, o, order)) return;
+        if (!labelled(o, wanted) || !reachedByPress(scene, o)) return;
         found = &o;
+    });
+    return found;
+}
+
+engine::GameObject* ScriptRunner::FindVisible(engine::Scene& scene, std::string_view text) {
+    const std::string wanted = upper(trim(text));
+    const auto order = drawOrder(scene);
+    engine::GameObject* found = nullptr;
+    scene.forEachObject([&](engine::GameObject& o) {
+        if (found != nullptr || !o.activeInHierarchy() || groupAlpha(o) < 0.05f) return;
+        bool match = upper(o.name()) == wanted;
+        if (!match)
+            if (auto* t = o.getComponent<engine::ui::Text>();
+                t != nullptr && t->enabled() && t->color().a > 0.05f)
+                match = upper(t->text()).find(wanted) != std::string::npos;
+        if (match && uncovered(scene, o, order)) found = &o;
     });
     return found;
 }
@@ -308,7 +417,9 @@ void ScriptRunner::update() {
         ++_index;
         _started = false;
         // Input a step queued must reach the widgets before the next step looks at them.
-        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "pad") return;
+        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "pad" ||
+            step.verb == "scroll" || step.verb == "size")
+            return;
     }
     finish();
 }
@@ -348,16 +459,36 @@ bool ScriptRunner::runStep(const Step& step) {
         if (const auto button = namedPad(upper(a))) engine().input().queuePad(*button);
         return true;
     }
+    if (step.verb == "type" || step.verb == "drag") {
+        // As a player would, wait while the wheel takes no input (a banner, the curtain, a dialog).
+        UI::LineDrawer* wheel = wheelOnScreen();
+        if (wheel == nullptr || !wheel->AcceptsInput()) {
+            if (elapsed >= kWheelWait)
+                fail(wheel == nullptr ? "the in-game screen is not shown within 5 s"
+                                      : "the wheel takes no input within 5 s (something covers it)");
+            return false;
+        }
+    }
     if (step.verb == "type") {
         for (char c : upper(a)) engine().input().queueKey(c);
         return true;
     }
-    if (step.verb == "drag") {
-        UI::InGameScreen* screen = inGame();
-        if (screen == nullptr || !screen->IsShown() || screen->m_InputBoard == nullptr) {
-            fail("the in-game screen is not shown");
+    if (step.verb == "scroll") {
+        std::string text;
+        int clicks = 0;
+        splitScroll(a, text, clicks);
+        engine::GameObject* widget = FindVisible(s, text);
+        if (widget == nullptr) {
+            if (elapsed >= kExpectWait) fail("no visible, uncovered widget \"" + text + "\" within 5 s");
             return false;
         }
+        // Positive clicks turn the wheel towards the player: down the list.
+        engine().input().queueScroll(widget->transform().worldRect().center(),
+                                     {0, -static_cast<float>(clicks)});
+        return true;
+    }
+    if (step.verb == "drag") {
+        UI::InGameScreen* screen = inGame();
         const UI::InputBoardUI& wheel = *screen->m_InputBoard;
         std::vector<int> used;
         std::vector<engine::Vector2> points;
@@ -383,7 +514,9 @@ bool ScriptRunner::runStep(const Step& step) {
         return elapsed >= std::stod(a) - 1e-9;
     }
     if (step.verb == "settle") {
-        const bool quiet = platform::http::openRequestCount() == 0 && engine().tweens().playingCount() == 0;
+        // A compliment holds the wheel a moment with no animation playing (it waits on a timer).
+        const bool quiet = platform::http::openRequestCount() == 0 && engine().tweens().playingCount() == 0 &&
+                           !wheelBusyForAMoment();
         if (quiet) return true;
         const double real =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - _startedReal).count();
@@ -401,6 +534,16 @@ bool ScriptRunner::runStep(const Step& step) {
         }
         _shotFile = a;
         return false;
+    }
+    if (step.verb == "size") {
+        int w = 0, h = 0;
+        parseWindowSize(a, w, h);
+        if (!windowSizer) {
+            engine().canvas().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            return true;
+        }
+        if (std::string problem = windowSizer(w, h); !problem.empty()) fail(problem);
+        return true;
     }
     if (step.verb == "expect") {
         if (TextVisible(s, a)) return true;

@@ -3,14 +3,22 @@
 //   press TEXT     the visible, uncovered button whose label or object name is TEXT (waits up to 15 s
 //                  for one to become pressable), pressed and released through the pointer
 //   key K          escape (the back key), enter, space, backspace, tab, shift+tab, up, down, left,
-//                  right, f1 (the hint) or a letter A-Z, as the desktop's keyboard gives them
+//                  right, f1 or ? (the hint) or a letter A-Z: one key, as the desktop's keyboard
+//                  gives it, pressed whatever is on screen
 //   pad B          a gamepad button: a, b, x, y, start, up, down, left, right (the d-pad) or rt
 //                  (the right trigger)
-//   type WORD      the word's letters as key presses
+//   type WORD      the word's letters as key presses on the wheel
 //   drag WORD      across the wheel's letters through the real pointer path
+//                  (type and drag wait up to 5 s while the wheel takes no input, then fail)
+//   scroll TEXT N  N clicks of the mouse wheel over the visible widget TEXT (its object name, or a
+//                  text it shows): N > 0 turns it towards the player, down the list; N < 0 up
 //   wait SECONDS   that much game time
-//   settle         until no network request is open and no animation plays (at most 30 s of real time)
+//   settle         until no network request is open, no animation plays and nothing holds the
+//                  wheel for a moment (a compliment, the level-clear banner, the curtain); at most
+//                  30 s of real time
 //   shot FILE      a picture of the frame (needs a window; the offscreen driver serves)
+//   size WxH       resizes the window to W x H points (headless: the window shape the screens lay out
+//                  for), seen from the next step on
 //   expect TEXT    within 5 s, some visible, uncovered text contains TEXT, or a filled word line of the
 //                  grid spells it
 //   absent TEXT    fails when such a text is there
@@ -54,10 +62,13 @@ class ScriptRunner : public engine::Component {
     using ShotWriter = std::function<std::string(const std::string& file)>;
     // Where "tree" prints (the console by default).
     using Printer = std::function<void(const std::string&)>;
+    // Resizes the window; an error line, or empty on success. Unset: the canvas takes the size.
+    using WindowSizer = std::function<std::string(int width, int height)>;
 
     explicit ScriptRunner(std::vector<Step> steps) : _steps(std::move(steps)) {}
     ShotWriter shotWriter;
     Printer printer;
+    WindowSizer windowSizer;
     // Called once when the last step has passed or a step failed.
     std::function<void(const ScriptRunner&)> onFinished;
 
@@ -71,6 +82,8 @@ class ScriptRunner : public engine::Component {
     // What the steps see, for tests too: the visible, uncovered button named or labelled `text`.
     static engine::GameObject* FindPressable(engine::Scene& scene, std::string_view text);
     static bool TextVisible(engine::Scene& scene, std::string_view text);
+    // The first visible, uncovered object named TEXT or showing a text that contains it.
+    static engine::GameObject* FindVisible(engine::Scene& scene, std::string_view text);
     static std::string Tree(engine::Scene& scene);
 
     std::string_view typeName() const override { return "ScriptRunner"; }

@@ -33,6 +33,13 @@ class IBoardServices {
     virtual void OnWordDetected(const std::string& /*word*/) {}
     virtual void OnHintCompletedWord(const std::string& /*word*/) {}
     virtual void OnLevelClear() {}
+    // A hint bought on the line of `word`, which now shows its first `revealedLetters` letters: the
+    // price is taken (the controller stores the letters with it, in one write). By default: the
+    // coins, then the word as completed by hints when every letter is shown.
+    virtual void OnHintBought(std::int64_t price, const std::string& word, int revealedLetters) {
+        subtractCoinsFromPlayerBalance(price);
+        if (revealedLetters >= static_cast<int>(word.size())) OnHintCompletedWord(word);
+    }
 
     // The bonus-word box: the level's bonus words already found (at each level load) and a word
     // that is one of the level's bonus words but not in the grid.

@@ -133,6 +133,15 @@ void Cell::ShowHint() {
     BoardSeams::Get().PlaySound("hint-applied", false);
 }
 
+void Cell::ShowHintedAtRest() {
+    killTweens();
+    IsShown = true;
+    if (m_LetterText != nullptr) m_LetterText->setText(m_strLetter);
+    setBackdropFilled(true);
+    if (m_StarImage != nullptr) m_StarImage->setEnabled(false);
+    if (m_HintOverlay != nullptr) m_HintOverlay->setAlpha(1);
+}
+
 void Cell::remapReferences(const engine::CloneMap& map) {
     m_LetterText = map.mapAs(m_LetterText);
     m_StarImage = map.mapAs(m_StarImage);

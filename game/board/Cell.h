@@ -52,6 +52,8 @@ class Cell : public engine::Cloneable<Cell> {
     void ShowText();
     void Animate();
     void ShowHint();
+    // A letter revealed by an earlier hint, shown as ShowHint leaves it, without animation or sound.
+    void ShowHintedAtRest();
     void OnMoveToComplete();
     void OnScaleUpComplete();
 

@@ -1,5 +1,6 @@
 #include "game/board/InputBoardUI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numeric>
@@ -132,12 +133,22 @@ void InputBoardUI::Shuffle() {
     // One letter has no other arrangement.
     if (indexes.size() < 2) return;
     const std::vector<int> before = indexes;
+    const std::string word = panWord;
+    // With a letter twice (S W E L L) a new order of the tiles may spell the same wheel (the two L
+    // tiles swapped), which to the player is a button that did nothing: the letters must read
+    // differently whenever they can.
+    const bool canRead = std::any_of(m_strAllLetterWord.begin(), m_strAllLetterWord.end(),
+                                     [this](char c) { return c != m_strAllLetterWord.front(); });
     do {
         fisherYates(indexes,
                     [this](int k) { return std::uniform_int_distribution<int>(0, k - 1)(_shuffleRng); });
-    } while (indexes == before);
-    GetPanWord();
+        GetPanWord();
+    } while (indexes == before || (canRead && panWord == word));
     placeTiles(true);
+}
+
+void InputBoardUI::SeedShuffle(std::uint32_t seed) {
+    _shuffleRng.seed(seed);
 }
 
 void InputBoardUI::RefreshSlotPositions() {

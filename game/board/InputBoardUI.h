@@ -47,8 +47,12 @@ class InputBoardUI : public engine::Component {
               const std::vector<std::string>& a_lstBonusWordsAlreadyDetected,
               const std::vector<char>& a_lstletters, int a_iBonusLetterLine, int a_iBonusLetters,
               std::int64_t a_fBonus);
-    // A new arrangement, always different from the current one (needs two letters or more).
+    // A new arrangement, always different from the current one (needs two letters or more); the
+    // wheel reads differently too unless every letter is the same.
     void Shuffle();
+    // The shuffle's generator is seeded from the system at creation; a fixed seed repeats its
+    // arrangements (tests).
+    void SeedShuffle(std::uint32_t seed);
 
     // Tile animations by slot (−1: every tile).
     void LetterSelected(int a_iIndex);

@@ -41,6 +41,10 @@ bool LineDrawer::AcceptsInput() const {
     return !BoardSeams::Get().IsInGameInputBlocked();
 }
 
+bool LineDrawer::BlockedOnlyByCompliment() const {
+    return complimentUI != nullptr && complimentUI->IsShown() && !BoardSeams::Get().IsInGameInputBlocked();
+}
+
 std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::Vector3>& corners) {
     std::vector<engine::Vector2> out;
     if (corners.empty()) return out;
@@ -63,8 +67,17 @@ std::vector<engine::Vector2> LineDrawer::SmoothCurve(const std::vector<engine::V
     return out;
 }
 
+void LineDrawer::DropWord() {
+    CancelDrag();
+    if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
+    TextPreViewUI* preview = textPreview;
+    if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
+    if (preview != nullptr) preview->FadeOut();
+}
+
 void LineDrawer::CancelDrag() {
     isDragging = false;
+    _pointerStale = false;
     _typing = false;
     currentIndexes.clear();
     clearLine();
@@ -101,6 +114,23 @@ void LineDrawer::redrawSelection() {
         points.clear();
         for (int s : currentIndexes) points.push_back(letterPositions[static_cast<std::size_t>(s)]);
     }
+    drawLine();
+}
+
+void LineDrawer::SlotsMoved() {
+    if (currentIndexes.empty()) return;
+    if (isDragging && engine().input().pointerHeld()) {
+        _pointerStale = true;
+        _stalePointer = engine().input().pointerPosition();
+    }
+    points.clear();
+    for (int s : currentIndexes)
+        if (static_cast<std::size_t>(s) < letterPositions.size())
+            points.push_back(letterPositions[static_cast<std::size_t>(s)]);
+    drawLine();
+}
+
+void LineDrawer::drawLine() {
     if (points.size() >= 2) {
         positions = SmoothCurve(points);
         if (lineRenderer != nullptr) lineRenderer->setPoints(positions);
@@ -174,12 +204,10 @@ void LineDrawer::update() {
 
     if (!AcceptsInput()) {
         // Under an overlay or the compliment the drag is over: a release there submits nothing, and
-        // the finger must lift and press again before the wheel follows it.
-        if (isDragging || !currentIndexes.empty()) {
-            CancelDrag();
-            if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(-1);
-            if (preview != nullptr) preview->FadeOut();
-        }
+        // the finger must lift and press again before the wheel follows it. A word typed on the keys
+        // stands through the compliment, though: the keys typed meanwhile are kept and go on from it.
+        const bool typedUnderBanner = _typing && !isDragging && BlockedOnlyByCompliment();
+        if (!typedUnderBanner && (isDragging || !currentIndexes.empty())) DropWord();
         _awaitingPress = true;
         return;
     }
@@ -197,7 +225,9 @@ void LineDrawer::update() {
         preview->FadeIn();
     }
 
-    if (input.pointerHeld()) {
+    if (_pointerStale && (!input.pointerHeld() || input.pointerPosition() != _stalePointer))
+        _pointerStale = false;
+    if (input.pointerHeld() && !_pointerStale) {
         const engine::Vector2 pointer = input.pointerPosition();
         const bool inside = m_InputBoardRT == nullptr || m_InputBoardRT->containsWorldPoint(pointer);
         if (inside) {

@@ -45,9 +45,15 @@ class LineDrawer : public engine::Component {
     // in progress ends without a word, and a pointer that is down when input is taken again starts
     // nothing until it is pressed anew.
     bool AcceptsInput() const;
+    // Input waits only for the compliment banner, which goes by itself within a second (the
+    // keyboard keeps what is typed meanwhile); false when anything else blocks it too.
+    bool BlockedOnlyByCompliment() const;
     // Drops the selection in progress without submitting it (a new level replaces the slots under
     // the finger); a finger still held goes on selecting from the new slots.
     void CancelDrag();
+    // Drops the word in progress as a block over the wheel does: the selection, the letters' marks
+    // and the preview. Also for a typed word standing under the compliment, which Escape drops.
+    void DropWord();
 
     // Keyboard play, on the same selection as a drag (the line and the preview follow as they do
     // for the finger). TypeLetter selects the first slot in slot order holding `letter` that the
@@ -63,6 +69,11 @@ class LineDrawer : public engine::Component {
     bool ClearWord();
     // A word is being formed (by keys, the pointer or both).
     bool HasWord() const { return !currentIndexes.empty(); }
+    // The wheel's slots have moved (the window was resized and the screen laid out again; the
+    // wheel has handed over the new letterPositions): a word in progress keeps its letters, and its
+    // line is drawn through them where they stand now. A held finger's loose end comes back when
+    // the finger next moves over the wheel (where it is in the new layout is not known till then).
+    void SlotsMoved();
 
     std::string_view typeName() const override { return "LineDrawer"; }
 
@@ -80,10 +91,15 @@ class LineDrawer : public engine::Component {
     void BuildPoints();
     void clearLine();
     void redrawSelection();
+    void drawLine();
     void endWord(bool submit);
 
     bool _awaitingPress = false;  // input was blocked: the next drag begins with a fresh press
     bool _typing = false;         // the selection was begun by keys, without the pointer
+    // After the slots moved under a held finger, the pointer's last canvas position belongs to the
+    // old layout: it is not followed until the finger moves.
+    bool _pointerStale = false;
+    engine::Vector2 _stalePointer{};
 };
 
 }  // namespace Quenlit::Glyphwell::UI

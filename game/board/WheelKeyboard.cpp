@@ -1,5 +1,7 @@
 #include "game/board/WheelKeyboard.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -11,24 +13,64 @@ namespace Quenlit::Glyphwell::UI {
 void WheelKeyboard::update() {
     if (lineDrawer == nullptr) return;
     engine::Input& input = engine().input();
-    // Escape is the back key everywhere else; while a word is formed it only clears the word.
-    if (input.backPressed() && lineDrawer->HasWord() && lineDrawer->ClearWord()) input.consumeBack();
-    for (char key : input.keysDown()) {
-        if (!lineDrawer->AcceptsInput()) return;  // a banner or an overlay: keys are ignored
-        if (key >= 'A' && key <= 'Z') {
-            if (!lineDrawer->TypeLetter(key)) refuse();
-        } else if (key == '\b') {
-            lineDrawer->EraseLetter();
-        } else if (key == '\n') {
-            lineDrawer->SubmitWord();
-        } else if (key == ' ') {
-            // The shuffle moves letters between slots: a word half typed would change under the
-            // player, so it goes, as it does when the shuffle button is pressed with the mouse.
-            lineDrawer->ClearWord();
-            if (shuffleButton != nullptr) shuffleButton->click();
-        } else if (key == HINT_KEY || key == engine::Input::KeyTab) {
-            if (hintButton != nullptr) hintButton->click();
+    const bool banner = lineDrawer->BlockedOnlyByCompliment();
+    if (!banner && !lineDrawer->AcceptsInput()) {
+        // Under a dialog or a menu the keys are not meant for the level behind it.
+        _held.clear();
+        return;
+    }
+    // Escape is the back key everywhere else; while a word is formed (or waits for the banner) it
+    // only clears the word.
+    if (input.backPressed()) {
+        bool cleared = !_held.empty();
+        _held.clear();
+        if (lineDrawer->HasWord()) {
+            if (banner) {
+                lineDrawer->DropWord();  // a typed word standing under the banner
+                cleared = true;
+            } else if (lineDrawer->ClearWord()) {
+                cleared = true;
+            }
         }
+        if (cleared) input.consumeBack();
+    }
+    // Keys kept from the banner go first; a word they complete may raise the next banner, and
+    // what follows then waits again, in order.
+    while (!_held.empty() && lineDrawer->AcceptsInput()) {
+        const char key = _held.front();
+        _held.pop_front();
+        play(key);
+    }
+    for (char key : input.keysDown()) {
+        if (_held.empty() && lineDrawer->AcceptsInput())
+            play(key);
+        else if (lineDrawer->BlockedOnlyByCompliment())
+            hold(key);
+        // else: a word just played opened something over the wheel; the rest is not for it.
+    }
+}
+
+void WheelKeyboard::hold(char key) {
+    // A word's worth: once Enter is kept, or the room is full, further keys are the player's next
+    // word typed blind, and are dropped.
+    if (_held.size() >= kMaxHeldKeys || std::find(_held.begin(), _held.end(), '\n') != _held.end()) return;
+    _held.push_back(key);
+}
+
+void WheelKeyboard::play(char key) {
+    if (key >= 'A' && key <= 'Z') {
+        if (!lineDrawer->TypeLetter(key)) refuse();
+    } else if (key == '\b') {
+        lineDrawer->EraseLetter();
+    } else if (key == '\n') {
+        lineDrawer->SubmitWord();
+    } else if (key == ' ') {
+        // The shuffle moves letters between slots: a word half typed would change under the
+        // player, so it goes, as it does when the shuffle button is pressed with the mouse.
+        lineDrawer->ClearWord();
+        if (shuffleButton != nullptr) shuffleButton->click();
+    } else if (key == HINT_KEY || key == engine::Input::KeyTab) {
+        if (hintButton != nullptr) hintButton->click();
     }
 }
 

@@ -11,9 +11,18 @@
 //   (Tab moves the focus ring in the menus; the arrows, Shift+Tab and Enter on a focused button are
 //   the focus ring's here too: engine/ui/FocusNavigator.h)
 //
+// Keys typed while only the compliment banner holds the wheel up are kept, in order, a word's worth
+// (up to the first Enter, at most kMaxHeldKeys), and played in as soon as the banner has gone, so a
+// fast typist loses nothing to the banner that follows every good word of a streak. Escape drops
+// them. Under anything else (a dialog, the in-game menus, the level-clear banner, the curtain) keys
+// are dropped, as the finger's touches are.
+//
 // It must update before the screen controller so that Escape can be taken from it; the in-game
 // scene builds it with the wheel, ahead of the screens. Main thread only.
 #pragma once
+
+#include <cstddef>
+#include <deque>
 
 #include "engine/Component.h"
 #include "engine/tween/Tween.h"
@@ -29,6 +38,9 @@ class WheelKeyboard : public engine::Component {
     // The key the desktop backend and the script runner queue for the hint ('?', F1); Tab
     // (engine::Input::KeyTab) is the hint too.
     static constexpr char HINT_KEY = '?';
+    // The most keys kept while the compliment banner shows (the longest wheel has 7 letters: room
+    // for its word, a few corrections and Enter).
+    static constexpr std::size_t kMaxHeldKeys = 16;
 
     // Set with the scene.
     LineDrawer* lineDrawer = nullptr;
@@ -42,13 +54,20 @@ class WheelKeyboard : public engine::Component {
     // Letters refused since the scene began (the wheel could not give them next).
     int refusedLetters = 0;
 
+    // The keys kept for the wheel while the compliment banner shows, oldest first.
+    const std::deque<char>& HeldKeys() const { return _held; }
+
     std::string_view typeName() const override { return "WheelKeyboard"; }
 
   protected:
     void update() override;
 
   private:
+    void play(char key);
+    void hold(char key);
     void refuse();
+
+    std::deque<char> _held;
 
     engine::TweenPtr _shake;
     engine::RectTransform* _shaken = nullptr;

@@ -8,6 +8,7 @@
 #include "anvil/common/timer/TimerManager.h"
 #include "anvil/common/utilities/ObjectPooler.h"
 #include "game/board/BoardSeams.h"
+#include "game/board/Cell.h"
 #include "game/board/Compliment.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineWord.h"
@@ -156,6 +157,7 @@ engine::Vector2 WordRegion::LinePosition(std::size_t i) const {
 
 void WordRegion::SetLinesPosition() {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->transform().setAnchoredPosition(LinePosition(i));
+    if (onLinesPlaced) onLinesPlaced();
 }
 
 void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int>& currentIndexes) {
@@ -231,11 +233,27 @@ void WordRegion::HintClick() {
     if (line == nullptr) return;
     line->ShowHint();
     services.SetBalanceDisplay(balance - price);
-    services.subtractCoinsFromPlayerBalance(price);
-    // A word completed by the last hint is recorded before the completion check, for the same
-    // reason as a typed one: after a clear the next level is the player's highest.
-    if (line->IsShown()) services.OnHintCompletedWord(line->Answer());
+    int revealed = 0;
+    for (const Cell* cell : line->Cells()) revealed += cell->IsShown ? 1 : 0;
+    // The payment and the letter it bought (or the word it completed) are kept together, before the
+    // completion check: after a clear the next level is the player's highest.
+    services.OnHintBought(price, line->Answer(), revealed);
     CheckGameComplete();
+}
+
+void WordRegion::ShowHintedLetters(const std::vector<std::pair<std::string, std::int32_t>>& hinted) {
+    for (const auto& [word, count] : hinted) {
+        const std::string answer = upper(word);
+        for (LineWord* line : lines) {
+            if (line->Answer() != answer || line->IsShown()) continue;
+            // Never the whole word: a word shown in full is a found word, and those are loaded as such.
+            const std::size_t shown =
+                std::min(static_cast<std::size_t>(std::max(count, 0)), line->Cells().size() - 1);
+            for (std::size_t k = 0; k < shown && k < line->Cells().size(); ++k)
+                if (!line->Cells()[k]->IsShown) line->Cells()[k]->ShowHintedAtRest();
+            break;
+        }
+    }
 }
 
 }  // namespace Quenlit::Glyphwell::UI

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,6 +46,9 @@ class WordRegion : public engine::Component {
     Compliment* compliment = nullptr;
     LineWord* lineWordTemplate = nullptr;  // template of the word-line pool
     engine::RectTransform* rt = nullptr;   // the grid's rectangle; own rectangle when not set
+    // Runs whenever the lines have been placed (every level loaded, every relayout), so what the
+    // scene draws round the grid follows the level it holds.
+    std::function<void()> onLinesPlaced;
 
     // State of the current level (read by the scene, the autoplay driver and tests).
     bool m_bInited = false;
@@ -67,6 +72,10 @@ class WordRegion : public engine::Component {
     // Reports the level cleared (through the wheel) and returns true when every line is shown.
     bool CheckGameComplete();
     void HintClick();
+    // Letters bought with hints in an earlier showing of the level: the first `count` cells of each
+    // listed word's line show their letter with the hint look, at once and silently (a line is never
+    // completed this way; unknown words are passed over). Call after Load.
+    void ShowHintedLetters(const std::vector<std::pair<std::string, std::int32_t>>& hinted);
 
     // Where line i sits (bottom-left corner, grid-local); for the scene and tests.
     engine::Vector2 LinePosition(std::size_t i) const;

@@ -87,6 +87,13 @@ class GameConfig {
         std::optional<std::vector<ChapterLevelMap>> ChapterLevelMapData;
     };
 
+    // The daily puzzle's coins: StreakCoins[n-1] for a clear that makes a streak of n days (the last
+    // entry for longer streaks), PastDayCoins for a past day played late. Absent: these defaults.
+    struct DailyPuzzleConfig {
+        std::vector<std::int64_t> StreakCoins{50, 60, 70, 80, 90, 100, 125};
+        std::int64_t PastDayCoins = 25;
+    };
+
     std::string iOSOverride;      // accepted, never applied
     std::string androidOverride;  // a JSON object as text, merged over the document when loaded
     GameData GameDataConfig;
@@ -95,6 +102,7 @@ class GameConfig {
     std::optional<GamePlayConfig> GamePlayConfigData;
     std::optional<BonusWordConfig> BonusWordConfigData;
     std::optional<ChapterConfig> ChapterConfigData;
+    std::optional<DailyPuzzleConfig> DailyPuzzleConfigData;
 
     // The current configuration; nullptr until the first document has been read. It is replaced as a
     // whole, so a reader that keeps the pointer keeps consistent old values.
@@ -102,9 +110,9 @@ class GameConfig {
 
     // Starts a load (main thread): the document from the content server, or the built-in copy when the
     // download fails or its text is not a usable configuration; without a content server (an empty
-    // address, the default build) the built-in copy at the next frame, with one INFO line. a_Callback runs once, on the main
-    // thread, after a configuration has been set. While a load runs, a second call is refused with an
-    // error log and its callback never runs.
+    // address, the default build) the built-in copy at the next frame, with one INFO line. a_Callback runs
+    // once, on the main thread, after a configuration has been set. While a load runs, a second call is
+    // refused with an error log and its callback never runs.
     static void LoadGameConfig(std::function<void()> a_Callback);
 
     // Where the document is fetched from: the content server base address followed by CONFIG_PATH (a

@@ -1,5 +1,6 @@
 #include "game/config/GameConfigDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -175,6 +176,15 @@ class Reader {
         key(o, p, "ChapterBonusList", c.ChapterBonusList);
         key(o, p, "ChapterLevelMapData", c.ChapterLevelMapData);
     }
+    void fields(const Json& o, const std::string& p, GameConfig::DailyPuzzleConfig& d) {
+        key(o, p, "StreakCoins", d.StreakCoins);
+        key(o, p, "PastDayCoins", d.PastDayCoins);
+        if (failed()) return;
+        const bool negative = d.PastDayCoins < 0 || std::any_of(d.StreakCoins.begin(), d.StreakCoins.end(),
+                                                                [](std::int64_t c) { return c < 0; });
+        if (d.StreakCoins.empty() || negative)
+            fail(p, "StreakCoins with at least one entry and no negative coins", o);
+    }
     void fields(const Json& o, const std::string& p, GameConfig& g) {
         key(o, p, "iOSOverride", g.iOSOverride);
         key(o, p, "androidOverride", g.androidOverride);
@@ -182,6 +192,7 @@ class Reader {
         key(o, p, "GamePlayConfigData", g.GamePlayConfigData);
         key(o, p, "BonusWordConfigData", g.BonusWordConfigData);
         key(o, p, "ChapterConfigData", g.ChapterConfigData);
+        key(o, p, "DailyPuzzleConfigData", g.DailyPuzzleConfigData);
     }
 
   private:
@@ -315,6 +326,9 @@ Json ToJson(const GameConfig& config) {
                                           {"AdditionalBonusStart", b->AdditionalBonusStart},
                                           {"AdditionalBonusAdderStep", b->AdditionalBonusAdderStep}};
     }
+    if (const auto& daily = config.DailyPuzzleConfigData)
+        out["DailyPuzzleConfigData"] =
+            Json{{"StreakCoins", daily->StreakCoins}, {"PastDayCoins", daily->PastDayCoins}};
     if (const auto& c = config.ChapterConfigData) {
         Json chapters = Json::object();
         if (c->ChapterBonusList) {

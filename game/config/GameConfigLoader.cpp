@@ -6,6 +6,7 @@
 #include "anvil/common/download/DownloadManager.h"
 #include "anvil/common/logger/Log.h"
 #include "engine/Engine.h"
+#include "engine/JsonLimits.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameConfigDocument.h"
 #include "glw/BuildSettings.h"
@@ -37,10 +38,13 @@ void registerResetOnce() {
     (void)registered;
 }
 
-std::optional<std::string> builtInText() {
+// The built-in copy is a few kilobytes; a file far bigger than that is not one.
+constexpr engine::FileKind kConfigFile{"configuration", std::size_t(1) << 20, engine::kMaxDocumentDepth};
+
+engine::FileRead builtInText() {
     if (auto* engine = engine::Engine::current())
-        return engine->resources().loadText(GameConfig::CONFIG_RESOURCE);
-    return engine::Resources().loadText(GameConfig::CONFIG_RESOURCE);
+        return engine->resources().readText(GameConfig::CONFIG_RESOURCE, kConfigFile);
+    return engine::Resources().readText(GameConfig::CONFIG_RESOURCE, kConfigFile);
 }
 
 // Makes the parsed document current and runs the waiting callback. False when the text is not a
@@ -65,14 +69,19 @@ bool applyDocument(const std::string& text, GameConfig::ConfigSource from) {
 }
 
 void loadBuiltIn() {
-    auto text = builtInText();
-    if (!text) {
+    const engine::FileRead read = builtInText();
+    if (read.missing()) {
         Log::Error("GameConfig::LoadGameConfig Local game config file not found - {0}",
                    GameConfig::CONFIG_RESOURCE);
         return;
     }
+    if (!read.ok()) {
+        Log::Error("GameConfig built-in config rejected => {0} {1}", GameConfig::CONFIG_RESOURCE,
+                   read.reason);
+        return;
+    }
     // A broken built-in copy is a build fault (a test reads it); the game then waits, as without one.
-    applyDocument(*text, GameConfig::ConfigSource::BuiltIn);
+    applyDocument(read.bytes, GameConfig::ConfigSource::BuiltIn);
 }
 
 }  // namespace

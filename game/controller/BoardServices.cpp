@@ -50,6 +50,13 @@ void BoardServices::OnHintCompletedWord(const std::string& word) {
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnHintCompletedWord(word);
 }
 
+void BoardServices::OnHintBought(std::int64_t price, const std::string& word, int revealedLetters) {
+    if (GameBehaviour::HasInstance())
+        GameBehaviour::Instance()->OnHintBought(price, word, revealedLetters);
+    else
+        IBoardServices::OnHintBought(price, word, revealedLetters);
+}
+
 void BoardServices::OnLevelClear() {
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->OnLevelClear();
 }

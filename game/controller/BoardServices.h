@@ -25,6 +25,7 @@ class BoardServices : public UI::IBoardServices {
     void subtractCoinsFromPlayerBalance(std::int64_t amount) override;
     void OnWordDetected(const std::string& word) override;
     void OnHintCompletedWord(const std::string& word) override;
+    void OnHintBought(std::int64_t price, const std::string& word, int revealedLetters) override;
     void OnLevelClear() override;
     void LoadBonusWords(const std::vector<std::string>& alreadyFound) override;
     void ProcessBonusWord(const std::string& word) override;

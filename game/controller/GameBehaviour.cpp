@@ -103,7 +103,8 @@ void GameBehaviour::TransitFromSplashToMainMenu() {
 void GameBehaviour::ShowMainMenu() {
     if (UIController* ui = UIController::Instance(); ui != nullptr && ui->MainMenu() != nullptr)
         ShowMainMenuScreen(*ui->MainMenu());
-    CheckForDailyBonus();
+    // A chapter reward left owed by an earlier run comes first; the daily check follows it.
+    OfferOwedRewards();
 }
 
 // Settings load and save ----------------------------------------------------------------------------

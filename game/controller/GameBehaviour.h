@@ -21,6 +21,8 @@
 #include "anvil/accounts/ReturnCode.h"
 #include "anvil/common/core/SingletonBehaviour.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
+#include "game/daily/DailyRules.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace Quenlit::Anvil::Services::Accounts {
@@ -71,6 +73,10 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     static constexpr const char* GAME_PLAY_SAVE_DATA = "gmdata";
     static constexpr const char* CURRENT_LEVEL = "lvl";
     static constexpr const char* WORDS_DETECTED = "wrdfound";
+    // The letters bought with hints on the lines of the level in progress not found yet.
+    static constexpr const char* HINTED_LETTERS = "hntcells";
+    // A chapter's reward from the clear that stored it until it is collected.
+    static constexpr const char* CHAPTER_REWARD = "chrwd";
     static constexpr const char* BONUS_WORDS = "bw";
     static constexpr const char* ALL_BONUS_WORDS_DETETCTED = "abw";
     static constexpr const char* BONUS_WORDS_DETECTED = "bnswords";
@@ -79,11 +85,15 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     static constexpr const char* APPLICATION_DATA = "appdata";
     static constexpr const char* ACCOUNT_DATA = "acdata";
     static constexpr const char* DAILY_BONUS_TIMESTAMP = "daybns";
+    // The daily spin's prize from its opening until it is collected.
+    static constexpr const char* DAILY_BONUS_PRIZE = "daybnsprz";
     static constexpr const char* FB_LOGIN_PROMPT_TIMESTAMP = "fbloginprm";
     static constexpr const char* LAST_LOGIN = "logintype";
     static constexpr const char* DAILY_NOFIFICATION = "ntfdaily";
     static constexpr const char* RATED_US = "rated";
     static constexpr const char* TUTORIAL_SHOWN = "tutorialshown";
+    // The daily puzzles' streak and days, one JSON object (DailyState) under "gmdatadaily".
+    static constexpr const char* DAILY_PUZZLE = "daily";
     static constexpr const char* SETTINGS_SECTION = "settings";
     static constexpr const char* SETTINGS_DATA = "data";
 
@@ -165,6 +175,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     // Coins: the local player's balance, through the account manager (GameBehaviourRewards.cpp).
     // A negative amount is refused by the account manager, with its error log.
+    // Nothing is paid or taken while no player profile is loaded (logged as an error).
     std::int64_t GetPlayerCoinBalance() const;
     void addCoinsToPlayerBalance(std::int64_t a_longChips);
     void subtractCoinsFromPlayerBalance(std::int64_t a_longChips);
@@ -178,6 +189,11 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     std::int32_t LastUnlockedLevel() const { return GetPlayerLevel(); }
     std::vector<std::string> GetDetectedWords() const;
     void SaveDetectedWords(const std::vector<std::string>& a_lstWords);
+    // The letters bought with hints in the highest unlocked level, per grid word not found yet: how
+    // many of its first letters are shown, in the order first hinted. Stored as a JSON object
+    // ({"CAT":1,"HORSE":2}) under "gmdatahntcells", emptied with the found words when the level is
+    // cleared; a replay keeps none.
+    std::vector<std::pair<std::string, std::int32_t>> GetHintedLetters() const;
     std::vector<std::string> GetDetectedBonusWords(std::int32_t a_iLevel);
     void SaveDetectedBonusWords(std::int32_t a_iLevel, const std::vector<std::string>& a_lstBonusWords);
     std::int32_t GetDetectedBonusWordCount() const;
@@ -194,6 +210,20 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // Level flow (GameBehaviourLevelFlow.cpp).
     void ResumeGame(std::int32_t a_iLevel);
     void SetupAndShowLevel();
+
+    // Rewards owed: a chapter's reward is stored with the clear that earns it (in the write that
+    // moves the stored level on) and the daily spin's prize with its opening; each stays owed until
+    // collected, so a stop in between offers it again at the next start. OfferOwedRewards puts the
+    // next one on the slot machine (a chapter reward first; then, on the main menu, the daily check,
+    // elsewhere a daily prize still owed in its period); each collection offers the next. Nothing
+    // while the slot machine is up or no profile is loaded.
+    struct ChapterReward {
+        std::int32_t chapter = 0;
+        std::int64_t coins = 0;
+    };
+    std::optional<ChapterReward> GetOwedChapterReward() const;
+    std::optional<std::int64_t> GetOwedDailyBonus() const;
+    void OfferOwedRewards();
 
     // Rewards (GameBehaviourRewards.cpp). The daily bonus: due once per DailyBonusTimeSeconds, paid
     // on the slot machine, with a daily reminder scheduled for when the next one is due.
@@ -225,6 +255,10 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void OnWordDetected(const std::string& a_strWord);
     // A grid word completed by hints: recorded like a found word on the frontier level.
     void OnHintCompletedWord(const std::string& a_strWord);
+    // A hint bought on the line of a_strWord, now showing a_iRevealed letters: the price is taken and,
+    // on the frontier level, the letters (or, when the line is complete, the found word) are stored in
+    // the same write.
+    void OnHintBought(std::int64_t a_lPrice, const std::string& a_strWord, std::int32_t a_iRevealed);
     void OnBonusWordDetected(const std::vector<std::string>& a_strWords, std::int32_t a_iNumberOfWords);
     void OnLevelClear();
     void ShowDialogAfterLevel(std::int32_t a_iLevelCompleted);
@@ -239,11 +273,34 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // board, a level cleared (a frontier level after its stored changes), a level found complete at set-up,
     // the end of the game (after the stored level went back to 1).
     std::function<void(std::int32_t level)> onLevelShown, onLevelCleared, onLevelRecovered;
+    // A level that could not be set up (its file missing or damaged); the player is sent back to the
+    // main menu with a notice.
+    std::function<void(std::int32_t level)> onLevelUnreadable;
     std::function<void()> onGameFinished;
     // Coins added to the balance (after the profile holds them), with the new balance.
     std::function<void(std::int64_t amount, std::int64_t balance)> onCoinsPaid;
     // A new bonus word stored for a level (after the write).
     std::function<void(std::int32_t level, const std::string& word)> onBonusWordRecorded;
+
+    // The daily puzzle (GameBehaviourDaily.cpp). The player's local date, unless a test or the bot's
+    // --date has fixed it; the state as stored; the rewards from the configuration (built-in default).
+    std::function<DailyDate()> dailyClock;
+    DailyDate DailyToday() const;
+    DailyState GetDailyState() const;
+    DailyRewards GetDailyRewards() const;
+    // Puts the day's puzzle on the board (today, or one of the 30 days before): false, with a notice,
+    // for a day out of reach or a puzzle that cannot be read.
+    bool PlayDailyPuzzle(const DailyDate& day);
+    // The main menu's badge for today: "NEW", "IN PROGRESS" or "DONE", and the streak when there is one.
+    std::string DailyButtonState() const;
+    // The daily reminder's text: the daily bonus, and the day's puzzle with the streak it would keep.
+    std::string DailyReminderMessage() const;
+    // The day on the board while a daily puzzle is played.
+    const std::optional<DailyDate>& DailyDayOnBoard() const { return _dailyDay; }
+    // A daily puzzle cleared (after its stored changes), with what it paid.
+    std::function<void(const DailyDate& day, const DailyClear& clear)> onDailyCleared;
+    // A daily puzzle put on the board; one that could not be (not playable, no readable puzzle).
+    std::function<void(const DailyDate&day)> onDailyShown, onDailyUnplayable;
 
     // Reports a usage event to the analytics client (logged by name at debug level).
     void ReportAnalyticsEvent(platform::analytics::Event event);
@@ -281,11 +338,25 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void onDestroy() override;
 
   private:
+    // A change of the local player's data map: a value of nullopt removes the key. A batch of them
+    // lands in one write of the profile.
+    using DataChange = std::pair<std::string, std::optional<std::string>>;
+
     void _onAdvertInitialization(bool success);
     void _shareScreenshot(const std::string& a_strFilePath);
     // Rewards (GameBehaviourRewards.cpp).
     void _scheduleDailyReminder(std::int64_t a_iFireAfterSec);
     void _collectDailyBonus(std::int64_t a_lPrize);
+    // The slot machine with a prize: spin stops the reels on its digits, collect runs `collect`
+    // (the screen has started hiding) and, once it has hidden, offers the next owed reward.
+    void _showSlotMachine(std::int64_t a_lPrize, std::function<void(std::int64_t)> collect);
+    void _showChapterReward(const ChapterReward& a_reward);
+    void _collectChapterReward(const ChapterReward& a_reward);
+    // A daily prize owed from an opening within the current period goes back on the machine.
+    bool _offerOwedDailyBonus();
+    // The coins of a reward seen arriving at the main menu's balance or the in-game balance, from a
+    // point, and paid at once with the data changes in the same write.
+    void _payReward(std::int64_t a_lAmount, engine::Vector2 a_from, std::vector<DataChange> a_changes);
     void _collectBonus(std::int64_t a_lBonus);
     void _showTutorialOnce();
     void _showMessage(const std::string& a_strTitle, const std::string& a_strMessage,
@@ -309,8 +380,6 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _showLoginBonus(std::int64_t a_lBonus);
 
     // The local player's data map, through the account manager (GameBehaviourProgress.cpp).
-    // A value of nullopt in a batch removes the key; a batch lands in one write of the profile.
-    using DataChange = std::pair<std::string, std::optional<std::string>>;
     std::optional<std::string> _readData(std::string_view key) const;
     void _writeData(std::vector<DataChange> changes);
     std::int32_t _readNumber(std::string_view key, std::int32_t absent) const;
@@ -320,7 +389,23 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     std::vector<DataChange> _bonusWordsChanges(std::int32_t a_iLevel, const std::vector<std::string>& words);
     // The level-clear sequence's steps after the banner (GameBehaviourLevelFlow.cpp).
     void _afterLevelClearBanner(std::int32_t chapter, std::int32_t cleared);
+    // The stored change that makes a chapter's reward owed: drawn now, collected later.
+    DataChange _chapterRewardChange(std::int32_t a_iChapter);
+    // The stored changes that take a hint's letters: the level's hinted letters with this line at
+    // `revealed`, or (line complete) the word among the found words and out of the hinted ones.
+    std::vector<DataChange> _hintChanges(const std::string& word, std::int32_t revealed);
+    // The stored level's file could not be read: the notice, then the main menu.
+    void _onLevelUnreadable(std::int32_t a_iLevel);
+    // Coins through the account manager, with data changes in the same write of the profile.
+    void _changeCoins(std::int64_t a_lAmount, bool a_bAdd, std::vector<DataChange> changes);
     bool _levelClearReported = false;
+    // The daily puzzle on the board, if one is; the level flow's handlers hand over to these.
+    std::optional<DailyDate> _dailyDay;
+    void _writeDailyState(const DailyState& state);
+    void _dailyWordFound(const std::string& word);
+    void _dailyHintBought(std::int64_t price, const std::string& word, std::int32_t revealed);
+    void _dailyBonusWords(const std::vector<std::string>& words, std::int32_t count);
+    void _dailyClear();
 
     GameResources* _gameResources = nullptr;
     Utilities::ScreenshotUtil* _screenshotUtil = nullptr;

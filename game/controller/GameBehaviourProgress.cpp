@@ -170,6 +170,70 @@ void GameBehaviour::SaveDetectedWords(const std::vector<std::string>& a_lstWords
     _writeData({{key(GAME_PLAY_SAVE_DATA, WORDS_DETECTED), toJSON(a_lstWords)}});
 }
 
+// Letters bought with hints ------------------------------------------------------------------------
+
+namespace {
+
+// {"CAT":1,"HORSE":2}: grid words and how many of their first letters are shown. Anything else
+// (not an object, a count that is not a positive integer) is refused whole.
+std::optional<std::vector<std::pair<std::string, std::int32_t>>> parseHintedLetters(std::string_view text) {
+    const auto doc = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return std::nullopt;
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    for (const auto& [word, count] : doc.items()) {
+        if (!count.is_number_integer()) return std::nullopt;
+        const auto n = count.get<std::int64_t>();
+        if (n < 1 || n > 64) return std::nullopt;
+        out.emplace_back(word, static_cast<std::int32_t>(n));
+    }
+    return out;
+}
+
+std::string toJSON(const std::vector<std::pair<std::string, std::int32_t>>& hinted) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (const auto& [word, count] : hinted) doc[word] = count;
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::int32_t>> GameBehaviour::GetHintedLetters() const {
+    const std::string k = key(GAME_PLAY_SAVE_DATA, HINTED_LETTERS);
+    const auto text = _readData(k);
+    if (!text) return {};
+    auto hinted = parseHintedLetters(*text);
+    if (!hinted) {
+        warnUnreadable(k);
+        return {};
+    }
+    return std::move(*hinted);
+}
+
+std::vector<GameBehaviour::DataChange> GameBehaviour::_hintChanges(const std::string& word,
+                                                                   std::int32_t revealed) {
+    auto hinted = GetHintedLetters();
+    const auto it =
+        std::find_if(hinted.begin(), hinted.end(), [&](const auto& e) { return e.first == word; });
+    const bool complete = revealed >= static_cast<std::int32_t>(word.size());
+    std::vector<DataChange> changes;
+    if (complete) {
+        // The whole word is shown: it counts as found, like a typed one.
+        if (it != hinted.end()) hinted.erase(it);
+        auto found = GetDetectedWords();
+        if (std::find(found.begin(), found.end(), word) == found.end()) found.push_back(word);
+        changes.emplace_back(key(GAME_PLAY_SAVE_DATA, WORDS_DETECTED), toJSON(found));
+    } else if (it != hinted.end()) {
+        it->second = revealed;
+    } else {
+        hinted.emplace_back(word, revealed);
+    }
+    if (hinted.empty())
+        changes.emplace_back(key(GAME_PLAY_SAVE_DATA, HINTED_LETTERS), std::nullopt);
+    else
+        changes.emplace_back(key(GAME_PLAY_SAVE_DATA, HINTED_LETTERS), toJSON(hinted));
+    return changes;
+}
+
 // Found bonus words --------------------------------------------------------------------------------
 
 std::vector<std::int32_t> GameBehaviour::GetAllBonusWordsLevels() const {

@@ -2,6 +2,7 @@
 // machine with its reminder, and the rewarded-video adverts.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "anvil/accounts/AccountManager.h"
@@ -43,7 +44,6 @@ namespace StorageCodes = Anvil::Common::Utilities::Storage;
 namespace {
 
 constexpr const char* DAILY_REMINDER_TITLE = "Come and get your free coins!";
-constexpr const char* DAILY_REMINDER_MESSAGE = "Your daily bonus is ready! Touch here to claim it!";
 // The spin runs this long before the reels are told where to stop.
 constexpr float SPIN_SECONDS = 3.0f;
 
@@ -133,16 +133,37 @@ std::int64_t GameBehaviour::GetPlayerCoinBalance() const {
 }
 
 void GameBehaviour::addCoinsToPlayerBalance(std::int64_t a_longChips) {
-    // Whoever watches the payments (the autoplay bot) hears of each once the profile holds it.
-    AccountManager::Instance()->addCoins(
-        a_longChips, [a_longChips](Anvil::Services::Accounts::ReturnCode rc, std::int64_t balance) {
-            if (rc == Anvil::Services::Accounts::ReturnCode::OK && HasInstance() && Instance()->onCoinsPaid)
-                Instance()->onCoinsPaid(a_longChips, balance);
-        });
+    _changeCoins(a_longChips, true, {});
 }
 
 void GameBehaviour::subtractCoinsFromPlayerBalance(std::int64_t a_longChips) {
-    AccountManager::Instance()->subtractCoins(a_longChips, {});
+    _changeCoins(a_longChips, false, {});
+}
+
+void GameBehaviour::_changeCoins(std::int64_t a_lAmount, bool a_bAdd, std::vector<DataChange> changes) {
+    // Before a profile is loaded there is no balance to change: the coins would land in a profile
+    // that is never stored.
+    if (!AccountManager::IsLoggedIn()) {
+        Log::Error("GAME: No player profile loaded: {0} coins not {1}", a_lAmount, a_bAdd ? "paid" : "taken");
+        return;
+    }
+    std::vector<AccountManager::DataChange> batch;
+    batch.reserve(changes.size());
+    for (auto& [k, value] : changes) batch.push_back({std::move(k), std::move(value)});
+    const bool withData = !batch.empty();
+    auto done = [a_lAmount, a_bAdd, withData](Anvil::Services::Accounts::ReturnCode rc,
+                                              std::int64_t balance) {
+        if (rc != Anvil::Services::Accounts::ReturnCode::OK) {
+            if (withData) Log::Error("GameBehaviour::AddDataCallback Error while adding data to account");
+            return;
+        }
+        // Whoever watches the payments (the autoplay bot) hears of each once the profile holds it.
+        if (a_bAdd && HasInstance() && Instance()->onCoinsPaid) Instance()->onCoinsPaid(a_lAmount, balance);
+    };
+    if (a_bAdd)
+        AccountManager::Instance()->addCoins(a_lAmount, batch, std::move(done));
+    else
+        AccountManager::Instance()->subtractCoins(a_lAmount, batch, std::move(done));
 }
 
 // Daily bonus ------------------------------------------------------------------------------------
@@ -172,6 +193,8 @@ void GameBehaviour::CheckForDailyBonus() {
         SetupAndShowDailybonus();
         return;
     }
+    // Opened earlier in this period and never collected: it is offered again.
+    _offerOwedDailyBonus();
     if (notificationServiceReady() && _settings.Notifications())
         _scheduleDailyReminder(period - static_cast<std::int64_t>(std::floor(elapsed)));
 }
@@ -190,59 +213,175 @@ void GameBehaviour::_scheduleDailyReminder(std::int64_t a_iFireAfterSec) {
     std::string id;
     if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) == StorageCodes::ReturnCode::OK && !id.empty())
         notifications->CancelLocalNotification(id);
-    id = notifications->SendLocalNotification(DAILY_REMINDER_TITLE, DAILY_REMINDER_MESSAGE, a_iFireAfterSec,
+    id = notifications->SendLocalNotification(DAILY_REMINDER_TITLE, DailyReminderMessage(), a_iFireAfterSec,
                                               {}, NativeNotificationManager::RepeatInterval::DAY);
     local.set(APPLICATION_DATA, DAILY_NOFIFICATION, id);
 }
 
 void GameBehaviour::SetupAndShowDailybonus() {
     Log::Info("GAME: SetupAndShowDailybonus");
-    // The next bonus is counted from now, whether or not this one is collected.
-    AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP),
-                                        ProfileDate::Format(ProfileDate::DateTime::UtcNow()), onDataAdded);
+    if (!AccountManager::IsLoggedIn()) {
+        // The prize and its time belong to a profile: without one nothing is handed out.
+        Log::Warning("GAME: SetupAndShowDailybonus: No player profile loaded yet");
+        return;
+    }
     const auto config = GameConfig::Config();
     const std::int64_t period =
         config && config->GamePlayConfigData ? config->GamePlayConfigData->DailyBonusTimeSeconds : 86400;
-    if (notificationServiceReady() && _settings.Notifications()) _scheduleDailyReminder(period);
-
     GameConfig::BonusRange range{50, 250};
     if (config && config->GamePlayConfigData && config->GamePlayConfigData->DailyBonus)
         range = *config->GamePlayConfigData->DailyBonus;
     const auto min = static_cast<std::int32_t>(range.Min), max = static_cast<std::int32_t>(range.Max);
+    const std::string stamp = ProfileDate::Format(ProfileDate::DateTime::UtcNow());
     if (max < min) {
+        AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP), stamp,
+                                            onDataAdded);
+        if (notificationServiceReady() && _settings.Notifications()) _scheduleDailyReminder(period);
         Log::Error("GAME: SetupAndShowDailybonus: The daily bonus range is empty => Min={0} Max={1}", min,
                    max);
         return;
     }
     const std::int64_t prize = Helpers::getRNG().next(min, max);
+    // The next bonus is counted from now; the prize is owed from now until collected (within the
+    // period), in the same write.
+    AccountManager::Instance()->addData(
+        {{profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP), stamp},
+         {profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE), std::to_string(prize)}},
+        onDataAdded);
+    if (notificationServiceReady() && _settings.Notifications()) _scheduleDailyReminder(period);
 
-    UI::SlotMachineScreen* slots = slotMachine();
-    if (slots == nullptr) {
+    if (slotMachine() == nullptr) {
         Log::Warning("GAME: SetupAndShowDailybonus: No slot machine in the scene");
         return;
     }
-    if (!slots->IsShown()) slots->Show();
-    slots->PrepareSlots();
-    slots->OnSpinButtonClickedCallback = [prize] {
-        TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPIN_SECONDS, {},
-                                           [prize](std::int32_t, const std::any&) {
-                                               if (auto* machine = slotMachine())
-                                                   machine->StopSlotMachine(
-                                                       {}, UI::SlotMachineScreen::PrizeDigits(prize));
-                                           });
-    };
-    slots->OnCollectButtonClickedCallback = [prize] {
-        if (HasInstance()) Instance()->_collectDailyBonus(prize);
-    };
+    _showSlotMachine(prize, [](std::int64_t p) {
+        if (HasInstance()) Instance()->_collectDailyBonus(p);
+    });
+}
+
+std::optional<std::int64_t> GameBehaviour::GetOwedDailyBonus() const {
+    const auto text = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE));
+    if (!text || text->empty()) return std::nullopt;
+    std::int64_t prize = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), prize);
+    if (ec != std::errc() || end != text->data() + text->size() || prize < 0) {
+        Log::Warning("GAME: PROGRESS: Stored value under {0} does not parse; read as absent",
+                     profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE));
+        return std::nullopt;
+    }
+    return prize;
+}
+
+bool GameBehaviour::_offerOwedDailyBonus() {
+    const auto prize = GetOwedDailyBonus();
+    if (!prize) return false;
+    UI::SlotMachineScreen* slots = slotMachine();
+    if (slots == nullptr || slots->IsShown()) return false;
+    // Owed for the period it was opened in; after that a fresh bonus is due instead.
+    const auto stored = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP));
+    const auto opened = stored ? ProfileDate::Parse(*stored) : std::nullopt;
+    const auto config = GameConfig::Config();
+    const std::int64_t period =
+        config && config->GamePlayConfigData ? config->GamePlayConfigData->DailyBonusTimeSeconds : 86400;
+    if (!opened || ProfileDate::SecondsBetween(*opened, ProfileDate::DateTime::UtcNow()) >= double(period))
+        return false;
+    Log::Info("GAME: The daily bonus opened earlier is still owed: {0} coins", *prize);
+    _showSlotMachine(*prize, [](std::int64_t p) {
+        if (HasInstance()) Instance()->_collectDailyBonus(p);
+    });
+    return true;
 }
 
 void GameBehaviour::_collectDailyBonus(std::int64_t a_lPrize) {
+    // Paid once: a prize no longer owed (collected already) is not paid again.
+    if (GetOwedDailyBonus() != a_lPrize) {
+        Log::Warning("GAME: The daily bonus is not owed any more: nothing paid");
+        return;
+    }
     UI::SlotMachineScreen* slots = slotMachine();
-    if (UI::MainMenuUI* menu = screenOf(&UIController::MainMenu); menu != nullptr && menu->IsShown())
-        flyCoinsToMenuBalance(*menu, a_lPrize, centreOf(slots != nullptr ? slots->CollectButton() : nullptr));
-    // Paid at once, before any animation ends.
-    addCoinsToPlayerBalance(a_lPrize);
+    _payReward(a_lPrize, centreOf(slots != nullptr ? slots->CollectButton() : nullptr),
+               {{profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE), std::nullopt}});
     _showTutorialOnce();
+}
+
+// The slot machine and the owed rewards -----------------------------------------------------------
+
+void GameBehaviour::_showSlotMachine(std::int64_t a_lPrize, std::function<void(std::int64_t)> collect) {
+    UI::SlotMachineScreen* slots = slotMachine();
+    if (slots == nullptr) return;
+    // A machine still hiding after a collection comes back as a new showing.
+    if (!slots->IsShown() || slots->IsCollected()) slots->Show();
+    slots->PrepareSlots();
+    slots->OnSpinButtonClickedCallback = [a_lPrize] {
+        TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME, SPIN_SECONDS, {},
+                                           [a_lPrize](std::int32_t, const std::any&) {
+                                               if (auto* machine = slotMachine())
+                                                   machine->StopSlotMachine(
+                                                       {}, UI::SlotMachineScreen::PrizeDigits(a_lPrize));
+                                           });
+    };
+    slots->OnCollectButtonClickedCallback = [a_lPrize, collect = std::move(collect)] { collect(a_lPrize); };
+    slots->OnHiddenCallback = nullptr;
+}
+
+void GameBehaviour::_showChapterReward(const ChapterReward& a_reward) {
+    if (slotMachine() == nullptr) {
+        // No machine in the scene: the reward is still the player's.
+        _collectChapterReward(a_reward);
+        return;
+    }
+    _showSlotMachine(a_reward.coins, [a_reward](std::int64_t) {
+        if (HasInstance()) Instance()->_collectChapterReward(a_reward);
+    });
+    // What else is owed comes once this one is out of the way.
+    if (UI::SlotMachineScreen* slots = slotMachine())
+        slots->OnHiddenCallback = [] {
+            if (HasInstance()) Instance()->OfferOwedRewards();
+        };
+}
+
+void GameBehaviour::_collectChapterReward(const ChapterReward& a_reward) {
+    const auto owed = GetOwedChapterReward();
+    if (!owed || owed->chapter != a_reward.chapter || owed->coins != a_reward.coins) {
+        Log::Warning("GAME: The reward of chapter {0} is not owed any more: nothing paid", a_reward.chapter);
+        return;
+    }
+    UI::SlotMachineScreen* slots = slotMachine();
+    _payReward(a_reward.coins, centreOf(slots != nullptr ? slots->CollectButton() : nullptr),
+               {{profileKey(GAME_PLAY_SAVE_DATA, CHAPTER_REWARD), std::nullopt}});
+}
+
+void GameBehaviour::_payReward(std::int64_t a_lAmount, engine::Vector2 a_from,
+                               std::vector<DataChange> a_changes) {
+    UI::MainMenuUI* menu = screenOf(&UIController::MainMenu);
+    UI::InGameScreen* inGame = screenOf(&UIController::InGameScreen);
+    if (menu != nullptr && menu->IsShown()) {
+        flyCoinsToMenuBalance(*menu, a_lAmount, a_from);
+    } else if (inGame != nullptr && inGame->IsShown()) {
+        flyCoins(a_lAmount, a_from, [] {
+            if (!HasInstance()) return;
+            if (auto* screen = screenOf(&UIController::InGameScreen))
+                screen->CoinBalance(Instance()->GetPlayerCoinBalance());
+        });
+    }
+    // Paid at once, before any animation ends, in the same write as what it settles.
+    _changeCoins(a_lAmount, true, std::move(a_changes));
+}
+
+void GameBehaviour::OfferOwedRewards() {
+    UI::SlotMachineScreen* slots = slotMachine();
+    // One at a time: whatever is on the machine offers the next when it is collected.
+    if (slots != nullptr && slots->IsShown()) return;
+    if (const auto owed = GetOwedChapterReward()) {
+        Log::Info("GAME: The reward of chapter {0} is still owed: {1} coins", owed->chapter, owed->coins);
+        _showChapterReward(*owed);
+        return;
+    }
+    UI::MainMenuUI* menu = screenOf(&UIController::MainMenu);
+    if (menu != nullptr && menu->IsShown())
+        CheckForDailyBonus();
+    else
+        _offerOwedDailyBonus();
 }
 
 void GameBehaviour::_showTutorialOnce() {
@@ -359,6 +498,7 @@ void GameBehaviour::RateNow() {
         [](std::int32_t, const std::any&) {
             if (!HasInstance()) return;
             AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, RATED_US), "true", onDataAdded);
+            UIController::RefreshFreeCoinsButton();
             const auto config = GameConfig::Config();
             Instance()->SetupAndShowBonusDialog("RATING BONUS",
                                                 config ? config->GameDataConfig.RatingCoinReward : 200);

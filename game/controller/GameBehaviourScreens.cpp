@@ -13,7 +13,6 @@
 
 namespace Quenlit::Glyphwell {
 
-
 void GameBehaviour::ShowMainMenuScreen(UI::MainMenuUI& menu) {
     _setMainMenuFacebookButton(menu);
     if (!menu.IsShown()) menu.Show();

@@ -157,21 +157,28 @@ void GameBehaviour::AskAFriend() {
 }
 
 void GameBehaviour::_shareScreenshot(const std::string& a_strFilePath) {
+    // The picture goes out through the native sheet with the store link and a line for the friend
+    // (the desktop's sheet copies the text and the link, and says where the picture was saved).
+    auto throughSheet = [a_strFilePath] {
+        if (!HasInstance()) return;
+        platform::native::ShareSheet sheet;
+        sheet.text = "Can you help me with this word puzzle in Glyphwell?";
+        sheet.url = glw::build::kStoreUrl;
+        sheet.imagePath = a_strFilePath;
+        anchorAtLastTouch(Instance()->engine(), sheet);
+        platform::native::nativePlugin().showShareSheet(sheet, {});
+    };
     if (FacebookManager::HasInstance() && FacebookManager::Instance()->IsReady()) {
-        // The dialog's own failures reach no one: nothing more happens after it.
+        // A dialog that could not open (no browser) falls back to the sheet, so the press is never
+        // lost; a player who closed the dialog is left alone.
         FacebookManager::Instance()->ShareLink(glw::build::kStoreUrl, "TTL", "desc",
-                                               "file://" + a_strFilePath, {}, {});
+                                               "file://" + a_strFilePath, {},
+                                               [throughSheet](ReturnCode code, const std::string&) {
+                                                   if (code == ReturnCode::ERROR) throughSheet();
+                                               });
         return;
     }
-    // Without Facebook (not configured, or its SDK not started) the picture goes out through the
-    // native sheet with the store link and a line for the friend (the desktop's sheet copies the
-    // text and the link, and says where the picture was saved).
-    platform::native::ShareSheet sheet;
-    sheet.text = "Can you help me with this word puzzle in Glyphwell?";
-    sheet.url = glw::build::kStoreUrl;
-    sheet.imagePath = a_strFilePath;
-    anchorAtLastTouch(engine(), sheet);
-    platform::native::nativePlugin().showShareSheet(sheet, {});
+    throughSheet();
 }
 
 void GameBehaviour::ShareBranchLink() {

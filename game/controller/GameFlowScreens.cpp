@@ -8,8 +8,8 @@
 #include "game/ui/CollectedWordsUI.h"
 #include "game/ui/InGameScreen.h"
 #include "game/ui/LevelClearUI.h"
+#include "game/ui/LevelSelectUI.h"
 #include "game/ui/MainMenuUI.h"
-#include "game/ui/SlotMachineScreen.h"
 #include "game/ui/TransitionEffect.h"
 #include "game/ui/UIController.h"
 
@@ -32,13 +32,21 @@ void GameFlowScreens::ShowLevelInfo(std::int32_t level, std::int64_t hintCoins, 
     }
 }
 
+void GameFlowScreens::ShowCaption(const std::string& caption) {
+    if (UI::InGameScreen* screen = inGame()) screen->LevelText(caption);
+}
+
 void GameFlowScreens::LoadLevel(const std::vector<std::string>& words,
                                 const std::vector<std::string>& bonusWords,
                                 const std::vector<std::string>& found,
                                 const std::vector<std::string>& bonusFound, const std::vector<char>& letters,
-                                int starLine, int starCells, std::int64_t bonus) {
-    if (UI::InGameScreen* screen = inGame())
-        screen->LoadLevel(words, bonusWords, found, bonusFound, letters, starLine, starCells, bonus);
+                                int starLine, int starCells, std::int64_t bonus,
+                                const std::vector<std::pair<std::string, std::int32_t>>& hintedLetters) {
+    UI::InGameScreen* screen = inGame();
+    if (screen == nullptr) return;
+    screen->LoadLevel(words, bonusWords, found, bonusFound, letters, starLine, starCells, bonus);
+    if (screen->m_WordRegion != nullptr && !hintedLetters.empty())
+        screen->m_WordRegion->ShowHintedLetters(hintedLetters);
 }
 
 bool GameFlowScreens::IsGridFull() {
@@ -89,11 +97,6 @@ void GameFlowScreens::PlayCurtain(Callback onCovered) {
     ui->TransitionEffect()->Show(std::move(onCovered), nullptr);
 }
 
-UI::SlotMachineScreen* GameFlowScreens::SlotMachine() {
-    UIController* ui = UIController::Instance();
-    return ui != nullptr ? ui->SlotMachine() : nullptr;
-}
-
 void GameFlowScreens::FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from) {
     UI::CoinFlyAnimator* flights = UI::CoinFlyAnimator::Instance();
     auto showBalance = [](std::int64_t) {
@@ -123,6 +126,15 @@ void GameFlowScreens::ShowRatingDialog() {
 
 void GameFlowScreens::ShowLevelSelect() {
     if (GameBehaviour::HasInstance()) GameBehaviour::Instance()->UpdateAndShowLevelSelectScreen();
+}
+
+void GameFlowScreens::LevelSelectBackToMainMenu() {
+    UIController* ui = UIController::Instance();
+    if (ui == nullptr || ui->LevelSelectScreen() == nullptr || !ui->LevelSelectScreen()->IsShown()) return;
+    ui->LevelSelectScreen()->OnBackButtonClosedCallback = [] {
+        HideInGameScreen();
+        ShowMainMenu();
+    };
 }
 
 void GameFlowScreens::ShowMainMenu() {

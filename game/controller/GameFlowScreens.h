@@ -1,6 +1,6 @@
 // The screens as the level flow drives them: the in-game screen's caption, price, balance and board,
-// the level-clear banner, the curtain between levels, the slot machine of the chapter reward, the
-// coin flight, the bonus-word screens, the rating offer, the level select and the main menu.
+// the level-clear banner, the curtain between levels, the coin flight, the bonus-word screens, the
+// rating offer, the level select and the main menu.
 // Each call reaches the screen through the scene's screen controller; a screen the scene does not
 // hold is skipped and its completion runs at once, so the flow never stalls. Main thread only.
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,7 +18,6 @@ namespace Quenlit::Glyphwell {
 namespace UI {
 class BonusWordsUI;
 class CollectedWordsUI;
-class SlotMachineScreen;
 }  // namespace UI
 
 struct GameFlowScreens {
@@ -25,9 +25,12 @@ struct GameFlowScreens {
 
     // The in-game screen.
     static void ShowLevelInfo(std::int32_t level, std::int64_t hintCoins, std::int64_t balance);
+    // The caption over the board in place of "Level N" (the daily puzzle's date).
+    static void ShowCaption(const std::string& caption);
     static void LoadLevel(const std::vector<std::string>& words, const std::vector<std::string>& bonusWords,
                           const std::vector<std::string>& found, const std::vector<std::string>& bonusFound,
-                          const std::vector<char>& letters, int starLine, int starCells, std::int64_t bonus);
+                          const std::vector<char>& letters, int starLine, int starCells, std::int64_t bonus,
+                          const std::vector<std::pair<std::string, std::int32_t>>& hintedLetters = {});
     // Every line of the grid on the board is filled (true when there is no grid).
     static bool IsGridFull();
     static void ShowInGameScreen();
@@ -40,9 +43,6 @@ struct GameFlowScreens {
     // The curtain: onCovered runs while it covers the screen.
     static void PlayCurtain(Callback onCovered);
 
-    // The slot machine that pays the chapter reward (null when the scene has none).
-    static UI::SlotMachineScreen* SlotMachine();
-
     // A coin badge with `amount` from a world point to the balance; the balance display follows the
     // player's balance when it lands.
     static void FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from);
@@ -52,6 +52,8 @@ struct GameFlowScreens {
 
     static void ShowRatingDialog();
     static void ShowLevelSelect();
+    // The back key on the level select now shown leaves the level for the main menu.
+    static void LevelSelectBackToMainMenu();
     static void ShowMainMenu();
 };
 

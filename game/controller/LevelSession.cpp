@@ -96,6 +96,13 @@ void LevelSession::Services::OnHintCompletedWord(const std::string& word) {
     BoardServices::OnHintCompletedWord(word);
 }
 
+void LevelSession::Services::OnHintBought(std::int64_t price, const std::string& word, int revealedLetters) {
+    if (revealedLetters >= static_cast<int>(word.size()) &&
+        std::find(_session._found.begin(), _session._found.end(), word) == _session._found.end())
+        _session._found.push_back(word);
+    BoardServices::OnHintBought(price, word, revealedLetters);
+}
+
 void LevelSession::Services::OnLevelClear() {
     if (++_session._clearReports == 1) Log::Debug("GAME: Level {0} cleared", _session._level);
     BoardServices::OnLevelClear();

@@ -55,6 +55,7 @@ class LevelSession : public engine::Component {
         explicit Services(LevelSession& session) : _session(session) {}
         void OnWordDetected(const std::string& word) override;
         void OnHintCompletedWord(const std::string& word) override;
+        void OnHintBought(std::int64_t price, const std::string& word, int revealedLetters) override;
         void OnLevelClear() override;
 
       private:

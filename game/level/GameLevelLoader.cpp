@@ -5,8 +5,8 @@
 #include "anvil/common/logger/Log.h"
 #include "anvil/common/utilities/Helpers.h"
 #include "engine/Engine.h"
-#include "game/config/GameConfig.h"
 #include "engine/JsonLimits.h"
+#include "game/config/GameConfig.h"
 
 namespace Quenlit::Glyphwell {
 
@@ -14,23 +14,23 @@ using Anvil::Common::Utilities::Helpers;
 using Anvil::Common::Utilities::Logger::Log;
 
 GameLevelLoader::GameLevelLoader()
-    : m_textSource([](std::string_view path) -> std::optional<std::string> {
+    : m_textSource([](std::string_view path) -> engine::FileRead {
           engine::Engine* current = engine::Engine::current();
-          if (current == nullptr) return std::nullopt;
-          return current->resources().loadText(path);
+          if (current == nullptr) return {};
+          return current->resources().readText(path, kLevelFile);
       }),
       m_randomSource([] { return Helpers::getRNG().nextDouble(); }) {}
 
 const GameLevelLoader::Puzzle* GameLevelLoader::GetPuzzle(std::int32_t level) {
     if (const auto it = m_loadedPuzzels.find(level); it != m_loadedPuzzels.end()) return &it->second;
     const std::string path = LevelResourcePath(level);
-    const auto text = m_textSource ? m_textSource(path) : std::nullopt;
-    if (!text) {
+    const engine::FileRead read = m_textSource ? m_textSource(path) : engine::FileRead{};
+    if (read.missing()) {
         Log::Error("GameLevelLoader::getPuzzle Game config file not found - {0}", path);
         return nullptr;
     }
-    std::string error;
-    auto puzzle = ReadLevelForBoard(*text, error);
+    std::string error = read.reason;
+    auto puzzle = read.ok() ? ReadLevelForBoard(read.bytes, error) : std::nullopt;
     if (!puzzle) {
         // A damaged file reads as missing: the board never sees half a level, and nothing is cached
         // so a repaired file is picked up on the next request.
@@ -125,7 +125,8 @@ std::int32_t GameLevelLoader::IsLastLevelOfChapter(std::int32_t level) {
     return -1;
 }
 
-bool GameLevelLoader::IsAllBonusWordCollected(std::int32_t level, const std::vector<std::string>& a_lstBonusWords) {
+bool GameLevelLoader::IsAllBonusWordCollected(std::int32_t level,
+                                              const std::vector<std::string>& a_lstBonusWords) {
     const Puzzle* puzzle = GetPuzzle(level);
     // Only the count is compared, not which words.
     return puzzle == nullptr || a_lstBonusWords.size() == puzzle->answersBonus.size();

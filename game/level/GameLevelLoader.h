@@ -3,9 +3,9 @@
 // bonus and where a level stands in the configured chapters.
 //
 // Main thread only. Lists are handed out by pointer into the cache (never copies); nullptr means the
-// level has no readable file. A file that is missing, not valid JSON, or otherwise refused by
-// ParseLevelText is logged as an error naming the resource and is not cached, so a later request
-// tries again.
+// level has no readable file. A file that is missing, not a regular file of a level file's size (see
+// kLevelFile), not valid JSON, or otherwise refused by ParseLevelText is logged as an error naming
+// the resource and why, and is not cached, so a later request tries again.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +22,16 @@
 namespace Quenlit::Glyphwell {
 
 class GameLevelLoader : public Anvil::Common::Core::SingletonBehaviour<GameLevelLoader> {
-public:
+  public:
     using Puzzle = LevelPuzzle;
 
     // The key of the player's data map that lists, as a JSON array of level numbers, the levels whose
     // bonus words have all been found.
     static constexpr const char* ALL_BONUS_WORDS_KEY = "abw";
 
-    // Where level texts come from; by default the current engine's resources.
-    using TextSource = std::function<std::optional<std::string>(std::string_view resourcePath)>;
+    // Where level texts come from, with what went wrong; by default the current engine's resources
+    // (a source that knows only "text or nothing" converts to it).
+    using TextSource = std::function<engine::FileRead(std::string_view resourcePath)>;
     // A uniform draw in [0, 1]; by default the shared generator (Helpers::getRNG()).
     using RandomSource = std::function<double()>;
     // A value of the local player's data map, or none; set by whoever owns the player profile.
@@ -72,7 +73,7 @@ public:
     void SetRandomSource(RandomSource source) { m_randomSource = std::move(source); }
     void SetPlayerDataLookup(PlayerDataLookup lookup) { m_playerData = std::move(lookup); }
 
-private:
+  private:
     std::map<std::int32_t, Puzzle> m_loadedPuzzels;
     std::optional<std::vector<std::int32_t>> ChapterLevelMap;
     TextSource m_textSource;

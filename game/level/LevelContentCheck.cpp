@@ -1,18 +1,16 @@
 #include "game/level/LevelContentCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "game/level/LevelFile.h"
 
@@ -29,69 +27,52 @@ std::string fileNameFor(std::int32_t level) {
     return path.substr(path.find('/') + 1) + ".json";
 }
 
-// A level file is a few hundred bytes; anything far bigger is not one.
-constexpr off_t kMaxLevelFileBytes = 1 << 20;
-
-// Reads a level file that is a regular file of a sane size. A FIFO would block the check for ever
-// and a link to a device could feed it without end, so both are refused before a byte is read
-// (opened without blocking, then looked at through the open descriptor).
+// Reads a level file as the game does: a FIFO would block the check for ever and a link to a device
+// could feed it without end, so only a regular file of a level file's size inside the folder is read.
 bool readLevelFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+    engine::FileRead read = engine::SafeFile::read(path, kLevelFile);
+    if (!read.ok()) {
+        error = read.reason;
         return false;
     }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (!ok) {
-        error = std::string("cannot be read: ") + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = "is not a regular file";
-        ok = false;
-    } else if (info.st_size > kMaxLevelFileBytes) {
-        error = "is " + std::to_string(info.st_size) + " bytes, more than a level file's " +
-                std::to_string(kMaxLevelFileBytes);
-        ok = false;
-    }
-    text.clear();
-    char buffer[16384];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::string("cannot be read: ") + std::strerror(errno);
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxLevelFileBytes)) {
-            error = "grew past a level file's " + std::to_string(kMaxLevelFileBytes) + " bytes while read";
-            ok = false;
-        } else {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return ok;
+    text = std::move(read.bytes);
+    return true;
 }
 
 }  // namespace
 
 const char* LevelFaultName(LevelFault fault) {
     switch (fault) {
-        case LevelFault::Parse: return "unreadable level files";
-        case LevelFault::Members: return "missing or wrong members";
-        case LevelFault::Letters: return "bad wheels";
-        case LevelFault::Spelling: return "words not spelled from the wheel";
-        case LevelFault::Order: return "grid words out of length order";
-        case LevelFault::Counts: return "word counts out of range";
-        case LevelFault::Duplicates: return "duplicate words";
-        case LevelFault::BaseWord: return "no grid word uses the whole wheel";
-        case LevelFault::Variety: return "same letters too close together";
-        case LevelFault::Curve: return "wheel sizes or grid word counts off the curve";
-        case LevelFault::Words: return "words the word lists do not allow there";
-        case LevelFault::Decency: return "blocked words";
-        case LevelFault::Repetition: return "grid words repeated too often";
-        case LevelFault::Config: return "configuration does not match the levels";
+        case LevelFault::Parse:
+            return "unreadable level files";
+        case LevelFault::Members:
+            return "missing or wrong members";
+        case LevelFault::Letters:
+            return "bad wheels";
+        case LevelFault::Spelling:
+            return "words not spelled from the wheel";
+        case LevelFault::Order:
+            return "grid words out of length order";
+        case LevelFault::Counts:
+            return "word counts out of range";
+        case LevelFault::Duplicates:
+            return "duplicate words";
+        case LevelFault::BaseWord:
+            return "no grid word uses the whole wheel";
+        case LevelFault::Variety:
+            return "puzzles served again";
+        case LevelFault::Curve:
+            return "wheel sizes or grid word counts off the curve";
+        case LevelFault::Finales:
+            return "finales that only add an ending";
+        case LevelFault::Words:
+            return "words the word lists do not allow there";
+        case LevelFault::Decency:
+            return "blocked words";
+        case LevelFault::Repetition:
+            return "grid words repeated too often";
+        case LevelFault::Config:
+            return "configuration does not match the levels";
     }
     return "unknown fault";
 }
@@ -101,6 +82,13 @@ LevelCheckRules GameLevelCheckRules() {
     rules.smallestWheelsUntil = 10;
     rules.milestones = {{4, 11}, {5, 40}, {6, 150}, {7, 400}};
     rules.wavesFrom = 400;
+    rules.maxSizeShare = 0.9;
+    rules.maxCycle = 50;
+    rules.sameCountWindow = 100;
+    rules.layoutsPer100 = 8;
+    rules.chapterShapeFrom = 4;
+    rules.maxInflectedFinales = 0.1;
+    rules.rarerWordsLater = true;
     return rules;
 }
 
@@ -138,14 +126,17 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         const std::string_view prefix = "level-", suffix = ".json";
-        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
-            const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+            name.ends_with(suffix)) {
+            const std::string digits =
+                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (digits.empty() ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 continue;
             const long number = std::stol(digits.substr(0, 9));
             if (number < 1 || number > levelCount || fileNameFor(static_cast<std::int32_t>(number)) != name)
-                report(LevelFault::Config, name, "is not one of the game's levels (LevelCount " +
-                                                     std::to_string(levelCount) + ")");
+                report(LevelFault::Config, name,
+                       "is not one of the game's levels (LevelCount " + std::to_string(levelCount) + ")");
         }
     }
     if (ec) report(LevelFault::Parse, dir.string(), "cannot be read: " + ec.message());
@@ -176,14 +167,16 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
         bool lettersOk = true;
         for (char c : puzzle->lettersUsed) {
             const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (u < 'A' || u > 'Z') lettersOk = false;
-            else ++pool[static_cast<std::size_t>(u - 'A')];
+            if (u < 'A' || u > 'Z')
+                lettersOk = false;
+            else
+                ++pool[static_cast<std::size_t>(u - 'A')];
         }
         const int letters = static_cast<int>(puzzle->lettersUsed.size());
         if (!lettersOk || letters < rules.minLetters || letters > rules.maxLetters) {
-            report(LevelFault::Letters, name, std::to_string(letters) + " letters, A-Z only, " +
-                                                  std::to_string(rules.minLetters) + " to " +
-                                                  std::to_string(rules.maxLetters) + " expected");
+            report(LevelFault::Letters, name,
+                   std::to_string(letters) + " letters, A-Z only, " + std::to_string(rules.minLetters) +
+                       " to " + std::to_string(rules.maxLetters) + " expected");
             continue;
         }
 
@@ -191,7 +184,8 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
             std::array<int, 26> need{};
             for (char c : upper(word)) {
                 if (c < 'A' || c > 'Z') return false;
-                if (++need[static_cast<std::size_t>(c - 'A')] > pool[static_cast<std::size_t>(c - 'A')]) return false;
+                if (++need[static_cast<std::size_t>(c - 'A')] > pool[static_cast<std::size_t>(c - 'A')])
+                    return false;
             }
             return true;
         };
@@ -212,29 +206,36 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
             report(LevelFault::Counts, name, std::to_string(words) + " grid words");
         for (const auto* list : {&puzzle->answersMain, &puzzle->answersBonus}) {
             for (const auto& word : *list) {
-                if (word.size() < 3) report(LevelFault::Counts, name, "\"" + word + "\" is shorter than 3 letters");
+                if (word.size() < 3)
+                    report(LevelFault::Counts, name, "\"" + word + "\" is shorter than 3 letters");
             }
         }
         std::set<std::string> grid, bonus;
         for (const auto& word : puzzle->answersMain) {
-            if (!grid.insert(upper(word)).second) report(LevelFault::Duplicates, name, "\"" + word + "\" twice in the grid");
+            if (!grid.insert(upper(word)).second)
+                report(LevelFault::Duplicates, name, "\"" + word + "\" twice in the grid");
         }
         for (const auto& word : puzzle->answersBonus) {
             const std::string key = upper(word);
-            if (grid.count(key)) report(LevelFault::Duplicates, name, "\"" + word + "\" in the grid and the bonus list");
-            else if (!bonus.insert(key).second) report(LevelFault::Duplicates, name, "\"" + word + "\" twice in the bonus list");
+            if (grid.count(key))
+                report(LevelFault::Duplicates, name, "\"" + word + "\" in the grid and the bonus list");
+            else if (!bonus.insert(key).second)
+                report(LevelFault::Duplicates, name, "\"" + word + "\" twice in the bonus list");
         }
-        if (std::none_of(puzzle->answersMain.begin(), puzzle->answersMain.end(),
-                         [&](const std::string& w) { return static_cast<int>(w.size()) == letters && spelled(w); }))
+        if (std::none_of(puzzle->answersMain.begin(), puzzle->answersMain.end(), [&](const std::string& w) {
+                return static_cast<int>(w.size()) == letters && spelled(w);
+            }))
             report(LevelFault::BaseWord, name, "no grid word of " + std::to_string(letters) + " letters");
 
         std::string key(puzzle->lettersUsed.begin(), puzzle->lettersUsed.end());
         key = upper(key);
         std::sort(key.begin(), key.end());
         if (const auto it = lastLevelOfLetters.find(key);
-            it != lastLevelOfLetters.end() && level - it->second < rules.letterSetSpacing)
+            it != lastLevelOfLetters.end() && level - it->second < rules.letterSetSpacing) {
             report(LevelFault::Variety, name,
                    "same letters as " + fileNameFor(it->second) + " (" + key + ")");
+            ++result.summary.repeats;
+        }
         lastLevelOfLetters[key] = level;
 
         readable.resize(static_cast<std::size_t>(level));
@@ -255,7 +256,15 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& dir, std::int32_t
     }
     result.summary.lettersHistogram.assign(histogram.begin(), histogram.end());
     readable.resize(static_cast<std::size_t>(std::max(levelCount, 0)));
-    if (!ec) CheckLevelSeries(readable, rules, wordLists, result);
+    std::vector<std::int32_t> chapterLengths;
+    std::int32_t upTo = 0;
+    std::int64_t mapped = 0;  // a map far longer than the game is cut at its last level
+    for (const auto& entry : chapterMap) {
+        if (entry.chapterUpTo <= upTo || entry.levels < 1) break;
+        for (; upTo < entry.chapterUpTo && mapped < levelCount; ++upTo, mapped += entry.levels)
+            chapterLengths.push_back(entry.levels);
+    }
+    if (!ec) CheckLevelSeries(readable, rules, wordLists, result, chapterLengths);
     std::stable_sort(issues.begin(), issues.end(),
                      [](const LevelCheckIssue& a, const LevelCheckIssue& b) { return a.fault < b.fault; });
     return result;

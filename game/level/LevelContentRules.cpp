@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -54,17 +56,23 @@ class SpelledIndex {
     struct Entry {
         std::string word;
         Counts counts;
-        int size;  // 0 for a bonus-only word
+        int size;  // the grid size (10, 20, 35), 0 for a bonus-only word, -1 for a listed word the lists do
+                   // not accept
+        int listedSize;  // the smallest size any list carries it at, 0 when unknown
     };
     explicit SpelledIndex(const LevelWordLists& lists) {
         auto add = [&](const std::string& word, int size) {
-            Entry e{word, {}, size};
+            const auto listed = lists.listed.find(word);
+            Entry e{word, {}, size, listed == lists.listed.end() ? 0 : listed->second};
             std::uint32_t mask = 0;
             if (countLetters(word, e.counts, mask)) m_byMask[mask].push_back(std::move(e));
         };
         for (const auto& [word, size] : lists.gridWords) add(word, size);
         for (const auto& word : lists.bonusWords) {
             if (!lists.gridWords.count(word)) add(word, 0);
+        }
+        for (const auto& [word, size] : lists.listed) {
+            if (!lists.gridWords.count(word) && !lists.bonusWords.count(word)) add(word, -1);
         }
         for (auto& [mask, entries] : m_byMask)
             std::sort(entries.begin(), entries.end(),
@@ -95,10 +103,25 @@ class SpelledIndex {
     std::vector<std::pair<std::string, Counts>> m_blocked;
 };
 
-void checkWords(const LevelPuzzle& puzzle, const std::string& name, const LevelWordLists& lists,
-                const SpelledIndex& index, const LevelWordBand* band, std::vector<LevelCheckIssue>& issues) {
+// Where each grid word stands, to tell a word that rests (in a grid too near, or in as many grids as
+// the rules allow) from one left out for no reason.
+using GridUses = std::map<std::string, std::vector<std::int32_t>>;
+
+bool rests(const GridUses& uses, const std::string& word, std::int32_t level, const LevelCheckRules& rules) {
+    const auto it = uses.find(word);
+    if (it == uses.end()) return false;
+    if (rules.maxWordUses > 0 && static_cast<int>(it->second.size()) >= rules.maxWordUses) return true;
+    return std::any_of(it->second.begin(), it->second.end(), [&](std::int32_t at) {
+        return at != level && std::abs(at - level) < rules.minWordSpacing;
+    });
+}
+
+void checkWords(const LevelPuzzle& puzzle, std::int32_t level, const LevelWordLists& lists,
+                const SpelledIndex& index, const GridUses& uses, const LevelCheckRules& rules,
+                LevelCheckResult& result) {
+    const std::string name = fileNameFor(level);
     auto report = [&](LevelFault fault, const std::string& detail) {
-        issues.push_back({fault, name, detail});
+        result.issues.push_back({fault, name, detail});
     };
     const std::set<std::string> blocked(lists.blocked.begin(), lists.blocked.end());
     std::map<std::string, int> grid;  // word -> size
@@ -131,30 +154,53 @@ void checkWords(const LevelPuzzle& puzzle, const std::string& name, const LevelW
             report(LevelFault::Decency, "the wheel spells the blocked word " + inQuotes(word));
     }
 
-    // The rarest grid word: a common word may stay out only for words at least as common.
+    // The rarest grid word: a common word may stay out only for words at least as common, unless it
+    // rests.
     std::string rarest;
     int rarestSize = 0;
     for (const auto& [word, size] : grid) {
         if (size > rarestSize) rarest = word, rarestSize = size;
     }
-    const int room = band ? band->maxWords : std::numeric_limits<int>::max();
     for (const auto* entry : index.spelled(pool, mask, puzzle.lettersUsed.size())) {
         if (grid.count(entry->word)) continue;
-        if (entry->size > 0) {
-            if (static_cast<int>(grid.size()) < room)
-                report(LevelFault::Words, inQuotes(entry->word) + " is left out while the grid has room (" +
-                                              std::to_string(grid.size()) + " of " + std::to_string(room) +
-                                              ")");
-            else if (entry->size < rarestSize)
-                report(LevelFault::Words, inQuotes(entry->word) + " (size " + std::to_string(entry->size) +
-                                              ") is left out while the grid holds the rarer " +
-                                              inQuotes(rarest) + " (size " + std::to_string(rarestSize) +
-                                              ")");
+        if (entry->size < 0) {
+            // A listed entry the lists do not accept (a rare fragment or name): refused.
+            if (entry->listedSize > 0 && entry->listedSize <= kAlwaysAcceptedSize) {
+                ++result.summary.refusedCommon;
+                report(LevelFault::Words, inQuotes(entry->word) + " (size " +
+                                              std::to_string(entry->listedSize) +
+                                              ") is spelled by the wheel but refused as wrong");
+            } else {
+                ++result.summary.refusedRare;
+            }
+            continue;
         }
-        if (!bonus.count(entry->word))
+        if (entry->size > 0 && entry->size < rarestSize && !rests(uses, entry->word, level, rules))
+            report(LevelFault::Words, inQuotes(entry->word) + " (size " + std::to_string(entry->size) +
+                                          ") is left out while the grid holds the rarer " + inQuotes(rarest) +
+                                          " (size " + std::to_string(rarestSize) + ")");
+        if (!bonus.count(entry->word)) {
+            if (entry->listedSize > 0 && entry->listedSize <= kAlwaysAcceptedSize)
+                ++result.summary.refusedCommon;
+            else
+                ++result.summary.refusedRare;
             report(LevelFault::Words,
                    inQuotes(entry->word) + " is spelled by the wheel but is not a bonus word");
+        }
     }
+}
+
+// Whole-wheel grid words that only add an ending to another grid word, for every one the grid has.
+bool inflectedFinale(const LevelPuzzle& puzzle) {
+    std::set<std::string> grid;
+    for (const auto& w : puzzle.answersMain) grid.insert(upper(w));
+    bool any = false;
+    for (const auto& w : grid) {
+        if (w.size() != puzzle.lettersUsed.size()) continue;
+        any = true;
+        if (!IsGridWordPlusEnding(w, grid)) return false;
+    }
+    return any;
 }
 
 }  // namespace
@@ -170,24 +216,62 @@ int CountPluralPairs(const std::vector<std::string>& grid) {
     return pairs;
 }
 
+bool IsGridWordPlusEnding(const std::string& word, const std::set<std::string>& grid) {
+    const std::size_t n = word.size();
+    auto has = [&](std::size_t cut, const char* add = "") {
+        return cut >= 2 && cut < n && grid.count(word.substr(0, cut) + add) != 0;
+    };
+    const auto ends = [&](const char* s) { return word.ends_with(s); };
+    if (ends("S") && has(n - 1)) return true;
+    if (ends("ES") && has(n - 2)) return true;
+    if (ends("IES") && has(n - 3, "Y")) return true;
+    if (ends("ED") &&
+        (has(n - 1) || has(n - 2) || has(n - 3, "Y") || (n >= 5 && word[n - 3] == word[n - 4] && has(n - 3))))
+        return true;
+    return ends("ING") &&
+           (has(n - 3) || has(n - 3, "E") || (n >= 6 && word[n - 4] == word[n - 5] && has(n - 4)));
+}
+
 void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, const LevelCheckRules& rules,
-                      const LevelWordLists* words, LevelCheckResult& result) {
+                      const LevelWordLists* words, LevelCheckResult& result,
+                      const std::vector<std::int32_t>& chapterLengths) {
     auto& issues = result.issues;
     auto report = [&](LevelFault fault, std::int32_t level, const std::string& detail) {
         issues.push_back({fault, fileNameFor(level), detail});
     };
     std::optional<SpelledIndex> index;
     if (words) index.emplace(*words);
-    result.summary.wordListsChecked = words != nullptr;
+    auto& s = result.summary;
+    s.wordListsChecked = words != nullptr;
+    const auto levelCount = static_cast<std::int32_t>(levels.size());
+    auto puzzleAt = [&](std::int32_t level) -> const LevelPuzzle* {
+        const auto& p = levels[static_cast<std::size_t>(level - 1)];
+        return p ? &*p : nullptr;
+    };
+    auto lettersAt = [&](std::int32_t level) {
+        const auto* p = puzzleAt(level);
+        return p ? static_cast<int>(p->lettersUsed.size()) : 0;
+    };
+    auto wordsAt = [&](std::int32_t level) {
+        const auto* p = puzzleAt(level);
+        return p ? static_cast<int>(p->answersMain.size()) : 0;
+    };
 
-    std::map<std::string, std::vector<std::int32_t>> gridUses;
+    GridUses gridUses;
+    std::vector<std::set<std::string>> grids(levels.size());
+    for (std::int32_t level = 1; level <= levelCount; ++level) {
+        if (const auto* p = puzzleAt(level)) {
+            for (const auto& w : p->answersMain) grids[static_cast<std::size_t>(level - 1)].insert(upper(w));
+            for (const auto& w : grids[static_cast<std::size_t>(level - 1)]) gridUses[w].push_back(level);
+        }
+    }
+
     std::map<int, std::int32_t> first;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!levels[i]) continue;
-        const LevelPuzzle& puzzle = *levels[i];
-        const auto level = static_cast<std::int32_t>(i + 1);
-        const int letters = static_cast<int>(puzzle.lettersUsed.size());
-        const int count = static_cast<int>(puzzle.answersMain.size());
+    for (std::int32_t level = 1; level <= levelCount; ++level) {
+        const LevelPuzzle* puzzle = puzzleAt(level);
+        if (!puzzle) continue;
+        const int letters = static_cast<int>(puzzle->lettersUsed.size());
+        const int count = static_cast<int>(puzzle->answersMain.size());
         first.emplace(letters, level);
 
         const LevelWordBand* band = nullptr;
@@ -205,19 +289,45 @@ void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, con
                    std::to_string(letters) + " letters; " + std::to_string(rules.minLetters) +
                        " letters for levels 1-" + std::to_string(rules.smallestWheelsUntil) + " only");
         if (rules.maxPluralPairs >= 0) {
-            const int pairs = CountPluralPairs(puzzle.answersMain);
+            const int pairs = CountPluralPairs(puzzle->answersMain);
             if (pairs > rules.maxPluralPairs)
                 report(LevelFault::Repetition, level,
                        std::to_string(pairs) + " singular/plural pairs in the grid, " +
                            std::to_string(rules.maxPluralPairs) + " at most");
         }
-        std::set<std::string> seen;
-        for (const auto& w : puzzle.answersMain) {
-            if (seen.insert(upper(w)).second) gridUses[upper(w)].push_back(level);
-        }
-        if (index) checkWords(puzzle, fileNameFor(level), *words, *index, band, issues);
+        if (inflectedFinale(*puzzle)) ++s.inflectedFinales;
+        if (index) checkWords(*puzzle, level, *words, *index, gridUses, rules, result);
     }
-    const auto levelCount = static_cast<std::int32_t>(levels.size());
+
+    // Freshness: the largest share of a grid's words that one earlier grid holds.
+    s.largestOverlap = 0;
+    {
+        std::map<std::string, std::vector<std::int32_t>> seen;  // word -> earlier levels
+        for (std::int32_t level = 1; level <= levelCount; ++level) {
+            const auto& grid = grids[static_cast<std::size_t>(level - 1)];
+            if (grid.empty()) continue;
+            std::map<std::int32_t, int> shared;
+            for (const auto& w : grid) {
+                for (std::int32_t earlier : seen[w]) ++shared[earlier];
+            }
+            std::int32_t worst = 0;
+            int worstShared = 0;
+            for (const auto& [earlier, n] : shared) {
+                if (n > worstShared) worst = earlier, worstShared = n;
+            }
+            const double share = static_cast<double>(worstShared) / static_cast<double>(grid.size());
+            if (share > s.largestOverlap) {
+                s.largestOverlap = share;
+                s.largestOverlapLevel = level;
+                s.largestOverlapEarlier = worst;
+            }
+            if (share > rules.maxOverlap + 1e-9)
+                report(LevelFault::Variety, level,
+                       std::to_string(worstShared) + " of its " + std::to_string(grid.size()) +
+                           " grid words are the grid of " + fileNameFor(worst) + " too");
+            for (const auto& w : grid) seen[w].push_back(level);
+        }
+    }
 
     // The curve.
     for (const auto& m : rules.milestones) {
@@ -233,13 +343,14 @@ void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, con
     }
     if (rules.wavesFrom > 0 && rules.wavesFrom < levelCount) {
         int large = 0, total = 0;
+        std::map<int, int> bySize;
         std::int32_t lastGentler = rules.wavesFrom;
         int previous = 0;
         for (std::int32_t level = rules.wavesFrom; level <= levelCount; ++level) {
-            const auto& puzzle = levels[static_cast<std::size_t>(level - 1)];
-            if (!puzzle) continue;
-            const int letters = static_cast<int>(puzzle->lettersUsed.size());
+            const int letters = lettersAt(level);
+            if (letters == 0) continue;
             ++total;
+            if (level > rules.wavesFrom) ++bySize[letters];
             if (letters >= rules.wavesLetters) ++large;
             if (previous > 0 && letters < previous)
                 lastGentler = level;
@@ -254,7 +365,97 @@ void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, con
             report(LevelFault::Curve, rules.wavesFrom,
                    std::to_string(large) + " of the " + std::to_string(total) + " levels from here have " +
                        std::to_string(rules.wavesLetters) + " letters or more");
+        int after = 0;
+        for (const auto& [letters, n] : bySize) after += n;
+        for (const auto& [letters, n] : bySize) {
+            if (rules.maxSizeShare > 0 && n > rules.maxSizeShare * after)
+                report(LevelFault::Curve, rules.wavesFrom + 1,
+                       std::to_string(n) + " of the " + std::to_string(after) +
+                           " levels after this one have " + std::to_string(letters) + " letters");
+        }
     }
+    // No fixed cycle of wheel sizes.
+    for (int period = 1; period <= rules.maxCycle; ++period) {
+        std::int32_t runFrom = 1;
+        for (std::int32_t level = 1; level + period <= levelCount; ++level) {
+            if (lettersAt(level) == 0 || lettersAt(level) != lettersAt(level + period)) {
+                runFrom = level + 1;
+                continue;
+            }
+            if (level - runFrom + 1 == rules.cycleRun) {
+                report(LevelFault::Curve, runFrom,
+                       "the wheel sizes repeat every " + std::to_string(period) + " levels for " +
+                           std::to_string(rules.cycleRun) + " levels from here");
+                break;
+            }
+        }
+    }
+    // Grid word counts that vary within each wheel size.
+    s.longestSameCount.clear();
+    for (const auto& [letters, firstLevel] : first) {
+        SameCountRun best{letters, 0, 0, 0, 0}, run{letters, 0, 0, 0, 0};
+        for (std::int32_t level = firstLevel; level <= levelCount; ++level) {
+            if (lettersAt(level) != letters) continue;
+            const int count = wordsAt(level);
+            if (run.levels > 0 && run.words == count) {
+                ++run.levels;
+                run.to = level;
+            } else {
+                run = {letters, 1, count, level, level};
+            }
+            if (run.levels > best.levels) best = run;
+        }
+        s.longestSameCount.push_back(best);
+    }
+    if (rules.sameCountWindow > 0) {
+        std::set<int> reported;  // one report per wheel size
+        for (std::int32_t from = 1; from + rules.sameCountWindow - 1 <= levelCount; ++from) {
+            std::map<int, std::set<int>> counts;
+            std::map<int, int> seen;
+            for (std::int32_t level = from; level < from + rules.sameCountWindow; ++level) {
+                if (lettersAt(level) == 0) continue;
+                counts[lettersAt(level)].insert(wordsAt(level));
+                ++seen[lettersAt(level)];
+            }
+            for (const auto& [letters, n] : seen) {
+                if (n >= 5 && counts[letters].size() == 1 && reported.insert(letters).second)
+                    report(LevelFault::Curve, from,
+                           "every " + std::to_string(letters) + "-letter grid of the " +
+                               std::to_string(rules.sameCountWindow) + " levels from here holds " +
+                               std::to_string(*counts[letters].begin()) + " words");
+            }
+        }
+    }
+    // The chapters: from `chapterShapeFrom` on, each closes on its hardest level (the largest wheel,
+    // then the most grid words) and the next opens gentler than that.
+    if (rules.chapterShapeFrom > 0) {
+        std::int32_t chapterFirst = 1;
+        for (std::size_t c = 0; c < chapterLengths.size() && chapterFirst <= levelCount; ++c) {
+            const std::int32_t last = std::min(levelCount, chapterFirst + chapterLengths[c] - 1);
+            const int chapter = static_cast<int>(c) + 1;
+            if (chapter >= rules.chapterShapeFrom) {
+                const std::pair<int, int> closing{lettersAt(last), wordsAt(last)};
+                for (std::int32_t level = chapterFirst; level < last; ++level) {
+                    if (std::pair<int, int>{lettersAt(level), wordsAt(level)} > closing) {
+                        report(LevelFault::Curve, last,
+                               "closes chapter " + std::to_string(chapter) + " but " + fileNameFor(level) +
+                                   " is harder");
+                        break;
+                    }
+                }
+                if (last < levelCount &&
+                    !(std::pair<int, int>{lettersAt(last + 1), wordsAt(last + 1)} < closing))
+                    report(LevelFault::Curve, last + 1,
+                           "opens chapter " + std::to_string(chapter + 1) + " no gentler than " +
+                               fileNameFor(last) + " closed the one before");
+            }
+            chapterFirst = last + 1;
+        }
+    }
+    if (levelCount > 0 && s.inflectedFinales > rules.maxInflectedFinales * levelCount)
+        report(LevelFault::Finales, levelCount,
+               std::to_string(s.inflectedFinales) +
+                   " levels' whole-wheel words only add an ending to another grid word");
 
     // Repetition of grid words.
     for (const auto& [word, where] : gridUses) {
@@ -270,7 +471,6 @@ void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, con
     }
 
     // The summaries.
-    auto& s = result.summary;
     s.firstLevelWithLetters.assign(first.begin(), first.end());
     s.mostRepeated.clear();
     for (const auto& [word, where] : gridUses)
@@ -286,23 +486,68 @@ void CheckLevelSeries(const std::vector<std::optional<LevelPuzzle>>& levels, con
         band.to = std::min(levelCount, from + 99);
         int n = 0;
         long letters = 0, gridWords = 0;
+        std::set<std::pair<int, int>> layouts;
         for (std::int32_t level = band.from; level <= band.to; ++level) {
-            const auto& puzzle = levels[static_cast<std::size_t>(level - 1)];
-            if (!puzzle) continue;
-            const int l = static_cast<int>(puzzle->lettersUsed.size());
-            const int w = static_cast<int>(puzzle->answersMain.size());
+            if (!puzzleAt(level)) continue;
+            const int l = lettersAt(level), w = wordsAt(level);
             band.minLetters = n == 0 ? l : std::min(band.minLetters, l);
             band.maxLetters = std::max(band.maxLetters, l);
             band.minWords = n == 0 ? w : std::min(band.minWords, w);
             band.maxWords = std::max(band.maxWords, w);
             letters += l;
             gridWords += w;
+            layouts.emplace(l, w);
             ++n;
         }
         if (n == 0) continue;
         band.meanLetters = static_cast<double>(letters) / n;
         band.meanWords = static_cast<double>(gridWords) / n;
+        band.layouts = static_cast<int>(layouts.size());
+        if (rules.layoutsPer100 > 0 && from > 100 && band.to - band.from == 99 &&
+            band.layouts < rules.layoutsPer100)
+            report(LevelFault::Curve, from,
+                   "only " + std::to_string(band.layouts) + " grid layouts in the 100 levels from here, " +
+                       std::to_string(rules.layoutsPer100) + " at least");
         s.bands.push_back(band);
+    }
+    // The vocabulary: the share of grid words of each size per band of 500 levels.
+    s.sizeShares.clear();
+    if (words) {
+        for (std::int32_t from = 1; from <= levelCount; from += 500) {
+            WordSizeShare band;
+            band.from = from;
+            band.to = std::min(levelCount, from + 499);
+            std::map<int, int> bySize;
+            int total = 0;
+            for (std::int32_t level = band.from; level <= band.to; ++level) {
+                for (const auto& w : grids[static_cast<std::size_t>(level - 1)]) {
+                    const auto it = words->gridWords.find(w);
+                    ++bySize[it == words->gridWords.end() ? 0 : it->second];
+                    ++total;
+                }
+            }
+            for (const auto& [size, n] : bySize)
+                band.shares.emplace_back(size, total > 0 ? static_cast<double>(n) / total : 0.0);
+            s.sizeShares.push_back(band);
+        }
+        if (rules.rarerWordsLater && s.sizeShares.size() >= 2) {
+            auto rarest = [](const WordSizeShare& b) {
+                for (const auto& [size, share] : b.shares) {
+                    if (size == kAlwaysAcceptedSize) return share;
+                }
+                return 0.0;
+            };
+            const double opening = rarest(s.sizeShares.front());
+            for (const auto& b : s.sizeShares) {
+                if (rarest(b) < opening || (&b == &s.sizeShares.back() && rarest(b) <= opening))
+                    report(LevelFault::Curve, b.from,
+                           "the rarest common words fill " +
+                               std::to_string(static_cast<int>(std::lround(rarest(b) * 100))) +
+                               "% of the grids from here, not more than the " +
+                               std::to_string(static_cast<int>(std::lround(opening * 100))) +
+                               "% of levels 1-" + std::to_string(s.sizeShares.front().to));
+            }
+        }
     }
 }
 

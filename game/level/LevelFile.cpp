@@ -13,10 +13,8 @@ namespace {
 
 // A level file is an object of flat arrays. Anything nested much deeper is not a level file, and
 // refusing it before parsing keeps hostile input from costing deep recursion.
-constexpr int kMaxDepth = 8;
-
 bool nestsTooDeep(std::string_view text) {
-    return engine::jsonNestsDeeperThan(text, kMaxDepth);
+    return engine::jsonNestsDeeperThan(text, kMaxLevelDepth);
 }
 
 bool readWords(const nlohmann::json& doc, const char* name, std::vector<std::string>& out, bool& present,

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SafeFile.h"
+
 namespace Quenlit::Glyphwell {
 
 // The parsed level. Only these four members are read, each under its JSON name.
@@ -35,6 +37,12 @@ struct LevelFileMembers {
 inline constexpr std::size_t kMaxLevelLetters = 12;
 inline constexpr std::size_t kMaxGridWords = 32;
 inline constexpr std::size_t kMaxBonusWords = 1000;
+
+// How a level file is read (engine/SafeFile): a few hundred bytes of flat arrays, so anything far
+// bigger or nested much deeper is not one.
+inline constexpr std::size_t kMaxLevelFileBytes = std::size_t(1) << 20;
+inline constexpr int kMaxLevelDepth = 8;
+inline constexpr engine::FileKind kLevelFile{"level file", kMaxLevelFileBytes, kMaxLevelDepth};
 
 // "Levels/level-0007" for level 7, "Levels/level-12345" for level 12345 (at least four digits).
 std::string LevelResourcePath(std::int32_t level);

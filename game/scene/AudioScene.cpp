@@ -8,12 +8,20 @@ namespace Quenlit::Glyphwell::Scene {
 
 std::optional<AudioAtlasTable> AudioScene::LoadTable(const engine::Resources& resources, std::string& error,
                                                      const AudioLook& look) {
-    const std::optional<std::string> text = resources.loadText(look.tableResource);
-    if (!text) {
+    // A table of a few dozen effects is a few kilobytes of shallow JSON.
+    static constexpr engine::FileKind kAudioListFile{"audio atlas table", std::size_t(1) << 20, 8};
+    const engine::FileRead read = resources.readText(look.tableResource, kAudioListFile);
+    if (read.missing()) {
         error = std::string("no audio atlas table (") + look.tableResource + ")";
         return std::nullopt;
     }
-    return AudioAtlasTable::Read(*text, error);
+    if (!read.ok()) {
+        error = std::string("the audio atlas table ") + look.tableResource + " " + read.reason;
+        return std::nullopt;
+    }
+    auto table = AudioAtlasTable::Read(read.bytes, error);
+    if (!table) error = std::string("the audio atlas table ") + look.tableResource + " is refused: " + error;
+    return table;
 }
 
 std::vector<engine::AudioClipPtr> AudioScene::AudioList(const AudioAtlasTable& table) {

@@ -30,7 +30,6 @@ struct BonusDialogLook {
     float buttonY = -230;
     float buttonWidth = 520;
     std::string collectText = "COLLECT";
-    std::string clickSound = "button-click";
 };
 
 class BonusDialogScene {

@@ -61,23 +61,6 @@ engine::ui::Button* pill(engine::Scene& scene, GameObject* parent, const std::st
     return o->addComponent<engine::ui::Button>();
 }
 
-// A round close button with a drawn cross.
-engine::ui::Button* closeButton(engine::Scene& scene, GameObject* panel, Vector2 panelSize,
-                                const BonusWordsLook& look) {
-    GameObject* o = Kit::Centred(scene, panel, "CloseButton", {96, 96},
-                                 {panelSize.x * 0.5f - 70, panelSize.y * 0.5f - 70});
-    Kit::Ellipse(o, look.palette.ink.withAlpha(0.08f), 0, /*catchesTouches=*/true);
-    for (int k = 0; k < 2; ++k) {
-        auto* l = Kit::Centred(scene, o, "Cross", {60, 60})->addComponent<engine::ui::Line>();
-        const float s = 18;
-        l->setPoints(k == 0 ? std::vector<Vector2>{{-s, -s}, {s, s}}
-                            : std::vector<Vector2>{{-s, s}, {s, -s}});
-        l->setWidth(8);
-        l->setColor(look.palette.ink);
-    }
-    return o->addComponent<engine::ui::Button>();
-}
-
 // The dialog frame shared by both screens: the blocker, the panel with its shadow and title, and
 // their two animations.
 struct Frame {
@@ -231,7 +214,7 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
         pill(scene, panel, "BonusWordsButton", "WORDS", {300, look.buttonHeight}, {-120, -400}, false, look);
     auto* tutorial =
         pill(scene, panel, "TutorialButton", "?", {180, look.buttonHeight}, {200, -400}, false, look);
-    auto* close = closeButton(scene, panel, size, look);
+    auto* close = Kit::CloseButton(scene, panel, "CloseButton", look.kit);
 
     auto* screen = f.root->addComponent<UI::BonusWordsUI>();
     wireDialog(*screen, f);
@@ -246,8 +229,13 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
     list->onClick.addListener([screen] { screen->OnBonusWordsButtonClicked(); });
     tutorial->onClick.addListener([screen] { screen->OnTutorialButtonClicked(); });
     close->onClick.addListener([screen] { screen->OnCloseButtonClicked(); });
-    for (engine::ui::Button* b : {collect, list, tutorial, close})
-        b->onClick.addListener([screen] { screen->PlaySound("button-click"); });
+    const ScreenSounds& sounds = look.kit.sounds;
+    const std::pair<engine::ui::Button*, const char*> withSounds[] = {{collect, sounds.clickSound},
+                                                                      {list, sounds.openSound},
+                                                                      {tutorial, sounds.openSound},
+                                                                      {close, sounds.closeSound}};
+    for (const auto& [b, sound] : withSounds)
+        b->onClick.addListener([screen, sound = sound] { screen->PlaySound(sound); });
     // COLLECT; while it cannot be pressed yet, the first button in reading order.
     Kit::Primary(f.root, collect);
     return screen;
@@ -298,7 +286,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
                look.palette.textLight);
     all->setActive(false);
 
-    auto* close = closeButton(scene, panel, size, look);
+    auto* close = Kit::CloseButton(scene, panel, "CloseButton", look.kit);
     auto* dialog = f.root->addComponent<UI::CollectedWordsUI>();
     wireDialog(*dialog, f);
     dialog->m_BonusWordItemTemplate = item;
@@ -306,8 +294,8 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     dialog->m_CloseButton = close;
     dialog->m_List = scroll;
     Kit::Primary(f.root, close);
-    close->onClick.addListener([dialog] {
-        dialog->PlaySound("button-click");
+    close->onClick.addListener([dialog, sound = look.kit.sounds.closeSound] {
+        dialog->PlaySound(sound);
         dialog->Hide();
     });
     return dialog;

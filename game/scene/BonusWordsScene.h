@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "game/scene/InGameScene.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWord;
@@ -25,6 +26,7 @@ namespace Quenlit::Glyphwell::Scene {
 
 struct BonusWordsLook {
     InGameLook palette;
+    ScreenPalette kit;  // the shared look's parts every dialog has (the close mark)
     engine::Color blocker = engine::Color::hex(0x1D2B5399);
     engine::Color shadow = engine::Color(0, 0, 0, 0.22f);
     engine::Color rowFace = engine::Color::hex(0xF3E4CFFF);

@@ -23,9 +23,9 @@ using engine::Vector2;
 namespace {
 
 template <class F>
-void onClick(engine::ui::Button* b, UI::UIBase* ui, F f) {
-    b->onClick.addListener([ui, f] {
-        ui->PlaySound("click");
+void onClick(engine::ui::Button* b, UI::UIBase* ui, F f, const char* sound) {
+    b->onClick.addListener([ui, f, sound] {
+        ui->PlaySound(sound);
         f();
     });
 }
@@ -175,9 +175,12 @@ UI::MessageDialogUI* DialogScenes::BuildMessageDialog(engine::Engine& e, GameObj
     ui->Button2 = Kit::Pill(s, row, "Button2", "", {}, 320, Kit::ButtonStyle::Secondary, p);
     ui->_button2Text = ui->Button2->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
     ui->CloseButton = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(ui->Button1, ui, [ui] { ui->OnButton1Clicked(); });
-    onClick(ui->Button2, ui, [ui] { ui->OnButton2Clicked(); });
-    onClick(ui->CloseButton, ui, [ui] { ui->OnCloseButtonClicked(); });
+    onClick(
+        ui->Button1, ui, [ui] { ui->OnButton1Clicked(); }, p.sounds.clickSound);
+    onClick(
+        ui->Button2, ui, [ui] { ui->OnButton2Clicked(); }, p.sounds.clickSound);
+    onClick(
+        ui->CloseButton, ui, [ui] { ui->OnCloseButtonClicked(); }, p.sounds.closeSound);
     Kit::Primary(root, ui->Button1);  // OK, Yes
     ui->ResetData();
     return ui;
@@ -189,11 +192,13 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
     const ScreenPalette& p = look.palette;
     GameObject* root = DialogRoot(s, parent, "SettingsScreen");
     auto* ui = root->addComponent<UI::SettingsScreenUI>();
-    const Vector2 size = look.settingsSize;
-    GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
+    const float width = look.settingsWidth;
+    // The height follows the buttons shown (FitPanelToColumn): what is built here is its start.
+    GameObject* face = Kit::DialogFrame(s, root, *ui, {width, 1340}, {0, 0}, p);
     Kit::DialogTitle(s, face, "SETTINGS", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(close, ui, [ui] { ui->Hide(); });
+    onClick(
+        close, ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
 
     struct Row {
         const char* name;
@@ -210,58 +215,60 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
         {"NotificationsToggle", "Notifications", Icon::Bell, &ui->m_NotificationsToggle,
          &UI::SettingsScreenUI::OnNotificationsToggleChanged},
     };
-    float y = size.y * 0.5f - 240;
+    float fromTop = 240;
     for (const Row& r : rows) {
         GameObject* row =
-            Kit::Centred(s, face, std::string(r.caption) + "Row", {size.x - 100, p.rowHeight}, {0, y});
+            Kit::TopCentred(s, face, std::string(r.caption) + "Row", {width - 100, p.rowHeight}, fromTop);
         Kit::Rounded(row, p.paperShade.withAlpha(0.6f), p.rowRadius);
-        GameObject* badge = Kit::Centred(s, row, "IconBadge", {88, 88}, {-(size.x - 100) * 0.5f + 74, 0});
+        GameObject* badge = Kit::Centred(s, row, "IconBadge", {88, 88}, {-(width - 100) * 0.5f + 74, 0});
         Kit::Ellipse(badge, p.accent.withAlpha(0.15f));
         Kit::IconGlyph(s, badge, r.icon, 54, p.accent);
         Kit::Label(Kit::Centred(s, row, "Caption", {420, p.rowHeight}, {-60, 0}), r.caption, p.body, p.ink,
                    "bold", engine::TextAlignment::MiddleLeft);
         UI::ToggleEffects* fx = nullptr;
-        engine::ui::Toggle* t = Switch(s, row, r.name, {(size.x - 100) * 0.5f - 110, 0}, look, fx);
+        engine::ui::Toggle* t = Switch(s, row, r.name, {(width - 100) * 0.5f - 110, 0}, look, fx);
         *r.toggle = t;
         auto handler = r.handler;
         t->onValueChanged.addListener([ui, handler](bool) { (ui->*handler)(); });
-        y -= p.rowHeight + p.rowGap;
+        fromTop += p.rowHeight + p.rowGap;
     }
 
-    // The buttons in a column centred in the space left under the switches, so the column stays
-    // balanced without the Facebook button.
-    const float columnTop = y + p.rowHeight * 0.5f;
-    const float columnBottom = -size.y * 0.5f + 30;
-    GameObject* column = Kit::Centred(s, face, "Buttons", {size.x - 160, columnTop - columnBottom},
-                                      {0, (columnTop + columnBottom) * 0.5f});
-    auto* stack = column->addComponent<Kit::CentreActiveChildren>();
-    stack->vertical = true;
-    stack->gap = 30;
+    // The buttons one under the other below the switches; the panel ends under the last one shown,
+    // so it does not keep the Facebook button's room when that button is hidden.
+    const float columnTop = fromTop - p.rowHeight * 0.5f - p.rowGap + 60;
+    GameObject* column =
+        Kit::DialogColumn(s, face, width - 160, columnTop, look.dialogFooter, look.settingsButtonGap);
     struct Btn {
         const char* name;
         const char* caption;
         std::uint32_t icon;
         void (UI::SettingsScreenUI::*handler)();
+        const char* sound;
     };
     const Btn buttons[] = {
-        {"HowToPlayButton", "HOW TO PLAY", Icon::Help, &UI::SettingsScreenUI::OnHowToPlayButtonClicked},
-        {"ShareButton", "SHARE", Icon::Share, &UI::SettingsScreenUI::OnShareButtonClicked},
+        {"HowToPlayButton", "HOW TO PLAY", Icon::Help, &UI::SettingsScreenUI::OnHowToPlayButtonClicked,
+         p.sounds.openSound},
+        {"ShareButton", "SHARE", Icon::Share, &UI::SettingsScreenUI::OnShareButtonClicked,
+         p.sounds.clickSound},
         {"PrivacyPolicyButton", "PRIVACY POLICY", Icon::Shield,
-         &UI::SettingsScreenUI::OnPrivacyPolicyButtonClicked},
+         &UI::SettingsScreenUI::OnPrivacyPolicyButtonClicked, p.sounds.clickSound},
     };
     for (const Btn& b : buttons) {
         auto* button =
-            Kit::Pill(s, column, b.name, b.caption, {}, size.x - 160, Kit::ButtonStyle::Secondary, p, b.icon);
+            Kit::Pill(s, column, b.name, b.caption, {}, width - 160, Kit::ButtonStyle::Secondary, p, b.icon);
         auto handler = b.handler;
-        onClick(button, ui, [ui, handler] { (ui->*handler)(); });
+        onClick(
+            button, ui, [ui, handler] { (ui->*handler)(); }, b.sound);
     }
-    auto* facebook = Kit::Pill(s, column, "FacebookButton", "Login", {}, size.x - 160,
+    auto* facebook = Kit::Pill(s, column, "FacebookButton", "Login", {}, width - 160,
                                Kit::ButtonStyle::Primary, p, Icon::Facebook);
     facebook->gameObject().find("Face")->getComponent<engine::ui::Image>()->setColor(p.facebook);
     ui->m_FacebookButton = &facebook->gameObject();
     ui->m_FacebookButtonText = facebook->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
-    onClick(facebook, ui, [ui] { ui->OnFacebookButtonClicked(); });
+    onClick(
+        facebook, ui, [ui] { ui->OnFacebookButtonClicked(); }, p.sounds.clickSound);
     Kit::Primary(root, ui->m_SoundToggle);
+    column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
 }
 
@@ -271,36 +278,41 @@ UI::InGameOptionsUI* DialogScenes::BuildInGameOptions(engine::Engine& e, GameObj
     const ScreenPalette& p = look.palette;
     GameObject* root = DialogRoot(s, parent, "InGameOptions");
     auto* ui = root->addComponent<UI::InGameOptionsUI>();
-    const Vector2 size = look.optionsSize;
-    GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
+    const float width = look.optionsWidth;
+    GameObject* face = Kit::DialogFrame(s, root, *ui, {width, 960}, {0, 0}, p);
     Kit::DialogTitle(s, face, "PAUSED", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(close, ui, [ui] { ui->OnResumeButtonClicked(); });
+    onClick(
+        close, ui, [ui] { ui->OnResumeButtonClicked(); }, p.sounds.closeSound);
     struct Btn {
         const char* name;
         const char* caption;
         std::uint32_t icon;
         Kit::ButtonStyle style;
         void (UI::InGameOptionsUI::*handler)();
+        const char* sound;
     };
     const Btn buttons[] = {
         {"ResumeButton", "RESUME", Icon::Play, Kit::ButtonStyle::Primary,
-         &UI::InGameOptionsUI::OnResumeButtonClicked},
+         &UI::InGameOptionsUI::OnResumeButtonClicked, p.sounds.clickSound},
         {"ChapterButton", "CHAPTERS", Icon::Chapters, Kit::ButtonStyle::Secondary,
-         &UI::InGameOptionsUI::OnChapterButtonClicked},
+         &UI::InGameOptionsUI::OnChapterButtonClicked, p.sounds.openSound},
         {"SettingsButton", "SETTINGS", Icon::Settings, Kit::ButtonStyle::Secondary,
-         &UI::InGameOptionsUI::OnSettingsButtonClicked},
+         &UI::InGameOptionsUI::OnSettingsButtonClicked, p.sounds.openSound},
         {"HomeButton", "HOME", Icon::Home, Kit::ButtonStyle::Secondary,
-         &UI::InGameOptionsUI::OnHomeButtonClicked},
+         &UI::InGameOptionsUI::OnHomeButtonClicked, p.sounds.clickSound},
     };
-    float y = size.y * 0.5f - 250;
+    // The panel ends as far under HOME as the other dialogs end under their last button.
+    GameObject* column =
+        Kit::DialogColumn(s, face, width - 180, look.optionsHeader, look.dialogFooter, look.optionsButtonGap);
     for (const Btn& b : buttons) {
-        auto* button = Kit::Pill(s, face, b.name, b.caption, {0, y}, size.x - 180, b.style, p, b.icon);
+        auto* button = Kit::Pill(s, column, b.name, b.caption, {}, width - 180, b.style, p, b.icon);
         auto handler = b.handler;
-        onClick(button, ui, [ui, handler] { (ui->*handler)(); });
+        onClick(
+            button, ui, [ui, handler] { (ui->*handler)(); }, b.sound);
         if (b.style == Kit::ButtonStyle::Primary) Kit::Primary(root, button);  // RESUME
-        y -= p.buttonHeight + 40;
     }
+    column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
 }
 
@@ -314,7 +326,8 @@ UI::TutorialScreenUI* DialogScenes::BuildTutorial(engine::Engine& e, GameObject*
     GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
     Kit::DialogTitle(s, face, "HOW TO PLAY", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(close, ui, [ui] { ui->Hide(); });
+    onClick(
+        close, ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
     int index = 0;
     for (const DialogLook::Page& page : look.tutorialPages) {
         GameObject* o =
@@ -334,11 +347,21 @@ UI::TutorialScreenUI* DialogScenes::BuildTutorial(engine::Engine& e, GameObject*
     auto* prev =
         Kit::RoundIcon(s, face, "PreviousButton", Icon::Previous,
                        {-size.x * 0.5f + 110, -size.y * 0.5f + 110}, p, "", 110, p.accent, p.textLight);
-    onClick(next, ui, [ui] { ui->NextPanel(); });
-    onClick(prev, ui, [ui] { ui->PreviousPanel(); });
+    onClick(
+        next, ui, [ui] { ui->NextPanel(); }, p.sounds.softSound);
+    onClick(
+        prev, ui, [ui] { ui->PreviousPanel(); }, p.sounds.softSound);
+    // The last page ends the tutorial with a button of its own where "next" stood.
+    const float finishWidth = look.tutorialFinishWidth;
+    auto* finish = Kit::Pill(s, face, "FinishButton", look.tutorialFinishText,
+                             {size.x * 0.5f - 55 - finishWidth * 0.5f, -size.y * 0.5f + 110}, finishWidth,
+                             Kit::ButtonStyle::Primary, p, 0, 110);
+    onClick(
+        finish, ui, [ui] { ui->Hide(); }, p.sounds.clickSound);
     ui->m_NextButton = &next->gameObject();
     ui->m_PreviousButton = &prev->gameObject();
     Kit::Primary(root, next);
+    ui->m_FinishButton = &finish->gameObject();
     ui->ShowPanel(0);
     return ui;
 }
@@ -353,7 +376,8 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
     // A long question: a size down, so it clears the close button.
     Kit::DialogTitle(s, face, "ENJOYING GLYPHWELL?", p)->setFontSize(p.dialogTitle * 0.8f);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(close, ui, [ui] { ui->Hide(); });
+    onClick(
+        close, ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
     for (int i = 0; i < 5; ++i)
         Kit::IconGlyph(s, face, Icon::Star, 86, p.gold, {(float(i) - 2) * 100, 150}, "Star");
     GameObject* message = Kit::Centred(s, face, "Message", {size.x - 120, 160}, {0, -10});
@@ -365,13 +389,17 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
     auto* now =
         Kit::Pill(s, row, "RateNowButton", "RATE NOW", {}, 340, Kit::ButtonStyle::Primary, p, Icon::Star);
     auto* later = Kit::Pill(s, row, "RateLaterButton", "LATER", {}, 300, Kit::ButtonStyle::Secondary, p);
-    onClick(now, ui, [ui] { ui->OnRateNowButtonClicked(); });
+    onClick(
+        now, ui, [ui] { ui->OnRateNowButtonClicked(); }, p.sounds.clickSound);
     Kit::Primary(root, now);
     // Nothing gives "later" a callback; in this scene it also closes the dialog.
-    onClick(later, ui, [ui] {
-        ui->OnRateLaterButtonClicked();
-        ui->Hide();
-    });
+    onClick(
+        later, ui,
+        [ui] {
+            ui->OnRateLaterButtonClicked();
+            ui->Hide();
+        },
+        p.sounds.clickSound);
     return ui;
 }
 
@@ -385,7 +413,8 @@ UI::OtherGamesUI* DialogScenes::BuildOtherGames(engine::Engine& e, GameObject* p
     GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
     Kit::DialogTitle(s, face, "MORE GAMES", p);
     auto* close = Kit::CloseButton(s, face, "CloseButton", p);
-    onClick(close, ui, [ui] { ui->Hide(); });
+    onClick(
+        close, ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
     void (UI::OtherGamesUI::*handlers[])() = {&UI::OtherGamesUI::OnMarlowDownloadButtonClicked,
                                               &UI::OtherGamesUI::OnKestrelDownloadButtonClicked,
                                               &UI::OtherGamesUI::OnTansyDownloadButtonClicked};
@@ -405,7 +434,8 @@ UI::OtherGamesUI* DialogScenes::BuildOtherGames(engine::Engine& e, GameObject* p
         auto* download = Kit::Pill(s, page, names[i], "DOWNLOAD", {0, -280}, 460, Kit::ButtonStyle::Primary,
                                    p, Icon::Download);
         auto handler = handlers[i];
-        onClick(download, ui, [ui, handler] { (ui->*handler)(); });
+        onClick(
+            download, ui, [ui, handler] { (ui->*handler)(); }, p.sounds.clickSound);
         if (i == 0) Kit::Primary(root, download);  // the first page's
         ui->m_Pages.push_back(page);
     }
@@ -416,8 +446,10 @@ UI::OtherGamesUI* DialogScenes::BuildOtherGames(engine::Engine& e, GameObject* p
     auto* prev =
         Kit::RoundIcon(s, face, "PreviousButton", Icon::Previous,
                        {-size.x * 0.5f + 110, -size.y * 0.5f + 110}, p, "", 110, p.accent, p.textLight);
-    onClick(next, ui, [ui] { ui->NextPanel(); });
-    onClick(prev, ui, [ui] { ui->PreviousPanel(); });
+    onClick(
+        next, ui, [ui] { ui->NextPanel(); }, p.sounds.softSound);
+    onClick(
+        prev, ui, [ui] { ui->PreviousPanel(); }, p.sounds.softSound);
     ui->m_NextButton = &next->gameObject();
     ui->m_PreviousButton = &prev->gameObject();
     ui->ShowPanel(0);

@@ -24,9 +24,17 @@ namespace Quenlit::Glyphwell::Scene {
 struct DialogLook {
     ScreenPalette palette;
     engine::Vector2 messageSize{900, 640};
-    engine::Vector2 settingsSize{900, 1340};
-    engine::Vector2 optionsSize{760, 960};
+    // The settings and the in-game options are as tall as what they hold: their buttons stand in a
+    // column under the title (and the switches), and the panel ends `dialogFooter` below it.
+    float settingsWidth = 900;
+    float optionsWidth = 760;
+    float optionsHeader = 190;  // the panel's top to its first button
+    float dialogFooter = 70;
+    float optionsButtonGap = 40;
+    float settingsButtonGap = 30;
     engine::Vector2 tutorialSize{920, 1320};
+    std::string tutorialFinishText = "GOT IT";
+    float tutorialFinishWidth = 240;
     engine::Vector2 ratingSize{880, 760};
     engine::Vector2 otherGamesSize{900, 1260};
     engine::Color switchOff = engine::Color::hex(0xC9C2D6FF);

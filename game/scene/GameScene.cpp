@@ -29,6 +29,7 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     auto* controller = screens->addComponent<UIController>();
     controller->startAtLevel = startAtLevel;
     controller->m_InGameScreen = game.hud;
+    controller->m_FreeCoinsButton = &game.freeChipsButton->gameObject();
     controller->m_Compliment = game.complimentUI;
     controller->m_MainMenu = MenuScenes::BuildMainMenu(engine, screens, look.menu);
     controller->m_LevelSelectUI = LevelSelectScene::Build(engine, screens, look.levelSelect);
@@ -38,6 +39,7 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
     controller->m_RatingDialog = DialogScenes::BuildRating(engine, screens, look.dialogs);
     controller->m_OtherGamesScreen = DialogScenes::BuildOtherGames(engine, screens, look.dialogs);
+    controller->m_DailyCalendar = DailyCalendarScene::Build(engine, screens, look.dailyCalendar);
     controller->m_SlotMachineScreen = SlotMachineScene::Build(engine, screens, look.slotMachine).screen;
     controller->m_BonusDialog = BonusDialogScene::Build(engine, screens, look.bonusDialog);
     controller->m_LevelClear = PresentationScene::BuildLevelClear(engine, screens, look.presentation);

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "game/scene/BonusDialogScene.h"
 #include "game/scene/BonusWordsScene.h"
+#include "game/scene/DailyCalendarScene.h"
 #include "game/scene/DialogScenes.h"
 #include "game/scene/InGameScene.h"
 #include "game/scene/LevelSelectScene.h"
@@ -45,6 +46,7 @@ struct GameLook {
     SlotMachineLook slotMachine;
     BonusDialogLook bonusDialog;
     SignInLook signIn;
+    DailyCalendarLook dailyCalendar;
 };
 
 struct GameSceneObjects {

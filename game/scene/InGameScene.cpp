@@ -42,28 +42,6 @@ using engine::Vector2;
 using engine::ui::Image;
 using engine::ui::Text;
 
-// The banner fades only the glow behind it; each ray keeps its strength relative to the glow, so
-// the rays come and go with it instead of lingering while the banner closes.
-class FollowGlowAlpha : public engine::Component {
-  public:
-    FollowGlowAlpha(const Image* glow, Image* ray, float glowFull)
-        : glow_(glow), ray_(ray), glowFull_(glowFull) {
-        strength_ = ray->color().a;
-    }
-
-  protected:
-    void lateUpdate() override {
-        const float share = std::clamp(glow_->color().a / glowFull_, 0.0f, 1.0f);
-        ray_->setColor(ray_->color().withAlpha(strength_ * share));
-    }
-
-  private:
-    const Image* glow_;
-    Image* ray_;
-    float glowFull_;
-    float strength_ = 0;
-};
-
 // An object placed by its centre at a canvas point of its parent's rectangle (bottom-left origin).
 GameObject* at(engine::Scene& scene, GameObject* parent, const std::string& name, Vector2 centre,
                Vector2 size) {
@@ -266,8 +244,8 @@ UI::ComplimentUI* buildCompliment(engine::Scene& scene, GameObject* root, const 
     for (int k = 0; k < 6; ++k) {
         GameObject* ray = centred(scene, lights, "Ray", {640, 40});
         ray->transform().setLocalRotation(30.0f * float(k));
-        Image* rayImage = rounded(ray, look.lights.withAlpha(0.22f), 20);
-        ray->addComponent<FollowGlowAlpha>(lightsImage, rayImage, 0.5f);
+        // The banner fades only the glow; each ray keeps its strength relative to it.
+        Kit::FollowAlphaOf(lightsImage, rounded(ray, look.lights.withAlpha(0.22f), 20), 0.5f);
     }
 
     GameObject* textHolder = centred(scene, panel, "TextHolder", {780, 150});
@@ -435,13 +413,17 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     out.shuffleButton = roundButton(scene, root, "Shuffle", look.shuffleCentre, look, "SHUFFLE");
     shuffleIcon(scene, &out.shuffleButton->gameObject(), look);
     out.hintButton = roundButton(scene, root, "HintButton", look.hintCentre, look, "HINT");
-    GameObject* hintBulb = centred(scene, &out.hintButton->gameObject(), "Bulb", {70, 70}, {0, 12});
+    const float bulb = look.hintBulbSize;
+    GameObject* hintBulb =
+        centred(scene, &out.hintButton->gameObject(), "Bulb", {bulb, bulb}, {0, look.hintBulbY});
     ellipse(hintBulb, look.gold);
-    label(centred(scene, hintBulb, "Mark", {70, 70}), "?", 54, look.ink);
-    GameObject* price = centred(scene, &out.hintButton->gameObject(), "Price", {110, 40}, {0, -40});
-    rounded(price, Color(0, 0, 0, 0.3f), 20);
-    Text* priceText = label(price, "", 30, look.textLight);
-    out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });
+    label(centred(scene, hintBulb, "Mark", {bulb, bulb}), "?", bulb * 0.77f, look.ink);
+    GameObject* price =
+        centred(scene, &out.hintButton->gameObject(), "Price", look.hintPriceSize, {0, look.hintPriceY});
+    rounded(price, Color(0, 0, 0, 0.3f), look.hintPriceSize.y * 0.5f);
+    Text* priceText = label(price, "", look.hintPriceTextSize, look.textLight);
+    out.shuffleButton->onClick.addListener([wheel] { wheel->Shuffle(); });  // its sound: below
+    out.hintButton->setRepeatGuardSeconds(look.coinButtonRepeatGuard);
     out.hintButton->onClick.addListener([grid] { grid->HintClick(); });
 
     // Keys play the wheel beside the pointer (built here, before the screens, so Escape can clear a
@@ -508,6 +490,8 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     pad->optionsButton = out.settingsButton;
     auto* hud = root->addComponent<UI::InGameScreen>();
     hud->m_LevelText = caption;
+    hud->captionSize = look.captionSize;
+    hud->captionMaxWidth = look.captionMaxWidth;
     hud->m_CoinsText = coinsText;
     hud->m_HintText = priceText;
     hud->m_InputBoard = wheel;
@@ -522,22 +506,25 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
                                                   engine::Ease::OutQuad)};
     UI::SceneUtils::SetInstance(templatesHolder);
     UI::InGameScreen* screenUI = hud;
-    out.settingsButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    const ScreenSounds& sounds = look.sounds;
+    out.settingsButton->onClick.addListener([screenUI, open = sounds.openSound] {
+        screenUI->PlaySound(open);
         screenUI->OnSettingsButtonClicked();
     });
-    out.freeChipsButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.freeChipsButton->onClick.addListener([screenUI, click = sounds.clickSound] {
+        screenUI->PlaySound(click);
         screenUI->OnFreeChipsButtonClicked();
     });
-    out.askAFriendButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.askAFriendButton->onClick.addListener([screenUI, click = sounds.clickSound] {
+        screenUI->PlaySound(click);
         screenUI->OnAskAFriendsButtonClicked();
     });
-    out.topCenterButton->onClick.addListener([screenUI] {
-        screenUI->PlaySound("click");
+    out.topCenterButton->onClick.addListener([screenUI, open = sounds.openSound] {
+        screenUI->PlaySound(open);
         screenUI->OnTopCenterButtonClicked();
     });
+    out.shuffleButton->onClick.addListener(
+        [screenUI, soft = sounds.softSound] { screenUI->PlaySound(soft); });
     out.hud = hud;
     out.coins = coins;
 
@@ -568,8 +555,11 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
         if (objects.lineDrawer->lineRenderer != nullptr)
             objects.lineDrawer->lineRenderer->setWidth(look.lineWidth * wheelScale);
         objects.wheel->RefreshSlotPositions();
+        objects.lineDrawer->SlotsMoved();  // a word in progress: its line follows the letters
         FitGridPanel(objects);
     };
+    // The panel behind the grid is laid out with every level the grid takes, whoever loads it.
+    grid->onLinesPlaced = [objects] { FitGridPanel(objects); };
     out.layout = layout;
     return out;
 }

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "game/scene/InGameLayout.h"
+#include "game/scene/ScreenKit.h"
 
 namespace Quenlit::Glyphwell::UI {
 class Cell;
@@ -49,7 +50,8 @@ struct InGameLook {
     // Top bar.
     float topBarHeight = 150;
     float captionSize = 64;
-    float toastTextSize = 34;  // the toast line fits the band between the top bar and the grid
+    float captionMaxWidth = 440;  // between the settings button and the balance; longer captions shrink
+    float toastTextSize = 34;     // the toast line fits the band between the top bar and the grid
 
     // Grid: the rectangle the lines are laid out in (canvas, bottom-left corner and size).
     engine::Vector2 gridOrigin{70, 1070};
@@ -93,6 +95,10 @@ struct InGameLook {
     engine::Color lineColor = engine::Color::hex(0xF28C38E6);
     engine::Color tileFace = engine::Color::hex(0xF3E4CFFF);
 
+    // A button that spends coins (the hint) takes a second press within this time as the same one:
+    // a double click buys once.
+    double coinButtonRepeatGuard = 0.3;
+
     // Tiles' tuning.
     float shuffleSeconds = 0.35f;
     float selectScale = 1.18f;
@@ -112,6 +118,16 @@ struct InGameLook {
     engine::Vector2 askAFriendCentre{130, 420};
     engine::Vector2 bonusBoxCentre{950, 420};
     float topButtonSize = 110;
+    // Inside the hint button's ring (150 across, 5 thick): the bulb above, the price pill below,
+    // both clear of the ring and of each other.
+    float hintBulbSize = 60;
+    float hintBulbY = 20;
+    engine::Vector2 hintPriceSize{92, 34};
+    float hintPriceY = -32;
+    float hintPriceTextSize = 28;
+
+    // What the screen's own buttons sound like.
+    ScreenSounds sounds;
 
     // Entrance: fade and a short slide up.
     float showSeconds = 0.3f;

@@ -160,8 +160,8 @@ UI::LevelSelectUI* LevelSelectScene::Build(engine::Engine& engine, GameObject* p
                 {canvas.x, look.headerHeight});
     Kit::Label(Kit::Centred(s, header, "Title", {700, 100}), "CHAPTERS", p.screenTitle, p.textLight);
     auto* back = Kit::RoundIcon(s, header, "BackButton", Icon::Back, {-canvas.x * 0.5f + 110, 0}, p, "", 120);
-    back->onClick.addListener([ui] {
-        ui->PlaySound("close");
+    back->onClick.addListener([ui, close = p.sounds.closeSound] {
+        ui->PlaySound(close);
         ui->Hide();
     });
 

@@ -87,29 +87,48 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
     const Vector2 centre{canvas.x * 0.5f, canvas.y * 0.5f};
     auto* play = Kit::Pill(s, panel, "PlayNowButton", "PLAY", look.playCentre - centre, look.playSize.x,
                            Kit::ButtonStyle::Primary, p, Icon::Play, look.playSize.y);
-    play->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    const ScreenSounds& sounds = p.sounds;
+    play->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnPlayNowButtonClicked();
     });
     Kit::Primary(root, play);
+
+    auto* daily = Kit::Pill(s, panel, "DailyPuzzleButton", "DAILY PUZZLE", look.dailyCentre - centre,
+                            look.dailySize.x, Kit::ButtonStyle::Secondary, p, Icon::Star, look.dailySize.y);
+    daily->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
+        ui->OnDailyButtonClicked();
+    });
+    GameObject* dailyBadge = Kit::Centred(
+        s, &daily->gameObject(), "DailyState", look.dailyBadgeSize,
+        {look.dailySize.x * 0.5f - look.dailyBadgeSize.x * 0.5f + 20, look.dailySize.y * 0.5f + 4});
+    Kit::Rounded(dailyBadge, p.gold, look.dailyBadgeSize.y * 0.5f);
+    ui->m_DailyStateText =
+        Kit::Label(Kit::Centred(s, dailyBadge, "Text", look.dailyBadgeSize), "NEW", 26, p.ink);
 
     GameObject* row =
         Kit::Centred(s, panel, "Buttons", {canvas.x, p.iconButton}, {0, look.buttonRowY - centre.y});
     row->addComponent<Kit::CentreActiveChildren>()->gap = look.buttonGap - p.iconButton;
     auto* settings = Kit::RoundIcon(s, row, "SettingsButton", Icon::Settings, {}, p, "SETTINGS");
-    settings->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    settings->onClick.addListener([ui, open = sounds.openSound] {
+        ui->PlaySound(open);
         ui->OnSettingsButtonClicked();
     });
     auto* more = Kit::RoundIcon(s, row, "MoreGamesButton", Icon::Games, {}, p, "MORE GAMES");
-    more->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    more->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnMoreGamesButtonClicked();
+    });
+    auto* calendar = Kit::RoundIcon(s, row, "CalendarButton", look.calendarIcon, {}, p, "CALENDAR");
+    calendar->onClick.addListener([ui, open = sounds.openSound] {
+        ui->PlaySound(open);
+        ui->OnCalendarButtonClicked();
     });
     auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
                                     p.facebook, p.textLight);
-    facebook->onClick.addListener([ui] {
-        ui->PlaySound("click");
+    facebook->onClick.addListener([ui, click = sounds.clickSound] {
+        ui->PlaySound(click);
         ui->OnFacebookButtonClicked();
     });
     ui->m_FacebookButton = facebook->gameObject().getComponent<engine::ui::Image>();

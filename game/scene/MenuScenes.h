@@ -1,6 +1,7 @@
 // Scene builders of the splash screen and the main menu, in the shared look (ScreenKit.h).
 //
-// Main menu: the title with a small letter wheel, the PLAY button, and a row of round buttons
+// Main menu: the title with a small letter wheel, the PLAY button, the DAILY PUZZLE button with a badge
+// of today's state, and a row of round buttons
 // (settings, more games, Facebook with its bonus badge); the coin-balance panel at the top shows
 // only while a reward is paid. Splash: the title, the wheel, a loading line and its bar.
 #pragma once
@@ -23,9 +24,13 @@ struct MenuLook {
     engine::Vector2 wheelCentre{540, 1030};
     float wheelRadius = 200;
     std::string wheelLetters = "WORDS";
-    engine::Vector2 playCentre{540, 640};
+    engine::Vector2 playCentre{540, 690};
     engine::Vector2 playSize{620, 160};
-    float buttonRowY = 330;
+    engine::Vector2 dailyCentre{540, 500};
+    engine::Vector2 dailySize{620, 120};
+    engine::Vector2 dailyBadgeSize{330, 50};
+    float buttonRowY = 290;
+    std::uint32_t calendarIcon = 0xE935;  // Material Icons "calendar_today"
     float buttonGap = 260;
     engine::Vector2 balanceCentre{540, 1810};
     // Splash.

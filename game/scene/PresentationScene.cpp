@@ -46,7 +46,9 @@ UI::LevelClearUI* PresentationScene::BuildLevelClear(engine::Engine& e, GameObje
     for (engine::ui::Image* img :
          {ui->m_BackFrameBGImage, ui->m_BackFrameMaskImage, ui->m_BackFrameRotatorImage})
         img->setAlpha(0);
-    Kit::IconGlyph(s, frame, Icon::Trophy, 220, p.gold, {0, 60}, "Trophy");
+    // The trophy is no layer of the timeline's own: it fades with the card it stands on.
+    Kit::FollowAlphaOf(ui->m_BackFrameBGImage,
+                       Kit::IconGlyph(s, frame, Icon::Trophy, 220, p.gold, {0, 60}, "Trophy"), 1.0f);
 
     // Rays turning behind everything.
     GameObject* lights = Kit::Centred(s, panel, "Lights", {300, 300});
@@ -54,10 +56,13 @@ UI::LevelClearUI* PresentationScene::BuildLevelClear(engine::Engine& e, GameObje
     ui->m_RotatingLightsImage = Kit::Ellipse(lights, look.lights);
     ui->m_RotatingLightsImage->setAlpha(0);
     lights->transform().setLocalScale(0.0f);
+    // The rays come and go with the glow they shine from (the timeline fades only the glow, to
+    // half its strength when shown).
     for (int k = 0; k < 8; ++k) {
         GameObject* ray = Kit::Centred(s, lights, "Ray", {880, 40});
         ray->transform().setLocalRotation(22.5f * float(k));
-        Kit::Rounded(ray, look.lights.withAlpha(0.2f), 20);
+        Kit::FollowAlphaOf(ui->m_RotatingLightsImage, Kit::Rounded(ray, look.lights.withAlpha(0.2f), 20),
+                           0.5f);
     }
 
     GameObject* holder = Kit::Centred(s, panel, "TextHolder", {860, 170}, {0, -200});
@@ -72,7 +77,8 @@ UI::LevelClearUI* PresentationScene::BuildLevelClear(engine::Engine& e, GameObje
     ui->m_TextExtreme->gameObject().transform().setLocalScale(engine::Vector3(0, 1, 1));
     ui->m_TextMid->gameObject().transform().setLocalScale(engine::Vector3(0, 1, 1));
     GameObject* shine = Kit::Centred(s, holder, "Shine", {80, 220});
-    Kit::Rounded(shine, Color(1, 1, 1, 0.22f), 24);
+    // The shine rests on the plate: it fades with it.
+    Kit::FollowAlphaOf(ui->m_TextMain, Kit::Rounded(shine, Color(1, 1, 1, 0.22f), 24), 1.0f);
     shine->transform().setLocalRotation(18);
     shine->transform().setLocalPosition(Vector2{-223, 0});
     ui->m_ShineImage = shine;
@@ -114,9 +120,9 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     Kit::Rounded(backdrop, p.skyTop.withAlpha(0.45f), 0);
     ui->m_BGImage = backdrop;
 
-    // The curtain: the menu's sky with the title, rolled up from the bottom when it opens.
+    // The curtain: the menu's sky with the title, lifted off the top when it opens (moved whole:
+    // squeezing it would squash the title's wheel and the sky's round glows into ellipses).
     GameObject* curtain = Kit::Stretched(s, panel, "Curtain");
-    curtain->transform().setPivot({0.5f, 1});
     Kit::Sky(s, curtain, p, canvas);
     MenuLook title;
     title.palette = p;
@@ -124,7 +130,7 @@ UI::TransitionEffect* PresentationScene::BuildTransition(engine::Engine& e, Game
     MenuScenes::BuildTitle(s, curtain, title);
     GameObject* hem = Kit::At(s, curtain, "Hem", {canvas.x * 0.5f, 10}, {canvas.x, 20});
     Kit::Rounded(hem, p.gold, 0);
-    ui->m_TentOpenTween = Kit::Animation(curtain, Property::LocalScale, {1, 1, 1}, {1, 0, 1},
+    ui->m_TentOpenTween = Kit::Animation(curtain, Property::AnchoredPosition, {0, 0}, {0, canvas.y},
                                          look.curtainOpenSeconds, engine::Ease::InOutSine);
     for (int side = 0; side < 2; ++side) {
         GameObject* light = Kit::At(s, panel, side == 0 ? "LightLeft" : "LightRight",

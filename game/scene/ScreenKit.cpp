@@ -72,6 +72,13 @@ GameObject* Stretched(engine::Scene& s, GameObject* parent, const std::string& n
     return o;
 }
 
+GameObject* TopCentred(engine::Scene& s, GameObject* parent, const std::string& name, Vector2 size,
+                       float fromTop, float x) {
+    GameObject* o = s.createObject(name, parent);
+    o->transform().setRect({0.5f, 1}, {0.5f, 0.5f}, {x, -fromTop}, size);
+    return o;
+}
+
 Image* Rounded(GameObject* o, Color c, float radius, float outline, bool catchesTouches) {
     auto* img = o->addComponent<Image>(c);
     img->setCornerRadius(radius);
@@ -240,6 +247,60 @@ void CentreActiveChildren::lateUpdate() {
     }
 }
 
+void FitPanelToColumn::Fit() {
+    float total = 0;
+    int n = 0;
+    for (GameObject* c : gameObject().children())
+        if (c->activeSelf()) {
+            total += c->transform().sizeDelta().y;
+            ++n;
+        }
+    if (n > 1) total += gap * float(n - 1);
+    engine::RectTransform& column = transform();
+    if (column.sizeDelta().y != total) column.setSizeDelta({column.sizeDelta().x, total});
+    const float height = header + total + footer;
+    for (GameObject* o : {holder, face})
+        if (o != nullptr && o->transform().sizeDelta().y != height)
+            o->transform().setSizeDelta({o->transform().sizeDelta().x, height});
+    if (shadow != nullptr && face != nullptr) {
+        const float extra = shadow->transform().sizeDelta().x - face->transform().sizeDelta().x;
+        if (shadow->transform().sizeDelta().y != height + extra)
+            shadow->transform().setSizeDelta({shadow->transform().sizeDelta().x, height + extra});
+    }
+}
+
+GameObject* DialogColumn(engine::Scene& s, GameObject* face, float width, float header, float footer,
+                         float gap) {
+    GameObject* column = s.createObject("Buttons", face);
+    column->transform().setRect({0.5f, 1}, {0.5f, 1}, {0, -header}, {width, 0});
+    auto* stack = column->addComponent<CentreActiveChildren>();
+    stack->vertical = true;
+    stack->gap = gap;
+    auto* fit = column->addComponent<FitPanelToColumn>();
+    fit->face = face;
+    fit->holder = face->parent();
+    fit->shadow = face->parent() != nullptr ? face->parent()->find(face->name() + "Shadow") : nullptr;
+    fit->header = header;
+    fit->footer = footer;
+    fit->gap = gap;
+    return column;
+}
+
+FollowAlpha::FollowAlpha(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull)
+    : m_leader(leader), m_follower(follower), m_leaderFull(leaderFull), m_strength(follower->alpha()) {}
+
+void FollowAlpha::lateUpdate() {
+    const float share = m_leaderFull > 0 ? std::clamp(m_leader->alpha() / m_leaderFull, 0.0f, 1.0f) : 0.0f;
+    m_follower->setAlpha(m_strength * share);
+}
+
+void FollowAlphaOf(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull) {
+    auto* follow = follower->gameObject().addComponent<FollowAlpha>(leader, follower, leaderFull);
+    (void)follow;
+    const float share = leaderFull > 0 ? std::clamp(leader->alpha() / leaderFull, 0.0f, 1.0f) : 0.0f;
+    follower->setAlpha(follower->alpha() * share);
+}
+
 engine::TweenAnimation* Animation(GameObject* o, Property property, engine::TweenAnimation::Value from,
                                   engine::TweenAnimation::Value to, double seconds, engine::Easing ease) {
     auto* a = o->addComponent<engine::TweenAnimation>();
@@ -285,15 +346,16 @@ GameObject* DialogFrame(engine::Scene& s, GameObject* root, UI::DialogUI& dialog
 
 Text* DialogTitle(engine::Scene& s, GameObject* panel, const std::string& text, const ScreenPalette& p) {
     const Vector2 size = panel->transform().sizeDelta();
-    GameObject* o = Centred(s, panel, "Title", {size.x - 220, 100}, {0, size.y * 0.5f - 90});
+    GameObject* o = TopCentred(s, panel, "Title", {size.x - 220, 100}, 90);
     return Label(o, text, p.dialogTitle, p.ink);
 }
 
 engine::ui::Button* CloseButton(engine::Scene& s, GameObject* panel, const std::string& name,
                                 const ScreenPalette& p) {
     const Vector2 size = panel->transform().sizeDelta();
-    return RoundIcon(s, panel, name, Icon::Close, {size.x * 0.5f - 70, size.y * 0.5f - 70}, p, "", 90,
-                     p.paperShade, p.ink);
+    engine::ui::Button* close = RoundIcon(s, panel, name, Icon::Close, {}, p, "", 90, p.paperShade, p.ink);
+    close->gameObject().transform().setRect({0.5f, 1}, {0.5f, 0.5f}, {size.x * 0.5f - 70, -70}, {90, 90});
+    return close;
 }
 
 GameObject* FullScreenPanel(engine::Scene& s, GameObject* root, UI::FullScreenUI& screen,

@@ -31,6 +31,16 @@ class FullScreenUI;
 
 namespace Quenlit::Glyphwell::Scene {
 
+// What the screens' own controls sound like: keys of the audio atlas's effects, played through the
+// screen's PlaySound. (Every field naming a sound is called ...Sound: the suite checks them all
+// against the atlas.)
+struct ScreenSounds {
+    const char* clickSound = "click";      // a button that does something
+    const char* openSound = "open";        // a button that opens a dialog or a screen over this one
+    const char* closeSound = "close";      // a close mark or a back arrow (as the back key sounds)
+    const char* softSound = "click-soft";  // turning a page, shuffling the wheel
+};
+
 struct ScreenPalette {
     engine::Color skyTop = engine::Color::hex(0x1D2B53FF);
     engine::Color skyBottom = engine::Color::hex(0x4B3F72FF);
@@ -63,6 +73,8 @@ struct ScreenPalette {
     // Motion.
     float dialogScaleFrom = 0.7f, dialogSeconds = 0.25f, blockerSeconds = 0.2f;
     float screenSeconds = 0.3f, screenSlide = 40;
+
+    ScreenSounds sounds;
 };
 
 // Code points of the icon font (Material Icons).
@@ -89,6 +101,10 @@ engine::GameObject* At(engine::Scene& s, engine::GameObject* parent, const std::
 engine::GameObject* Centred(engine::Scene& s, engine::GameObject* parent, const std::string& name,
                             engine::Vector2 size, engine::Vector2 offset = {});
 engine::GameObject* Stretched(engine::Scene& s, engine::GameObject* parent, const std::string& name);
+// Placed by its centre at `fromTop` below the middle of the parent's top edge (it stays there when
+// the parent grows or shrinks).
+engine::GameObject* TopCentred(engine::Scene& s, engine::GameObject* parent, const std::string& name,
+                               engine::Vector2 size, float fromTop, float x = 0);
 
 engine::ui::Image* Rounded(engine::GameObject* o, engine::Color c, float radius, float outline = 0,
                            bool catchesTouches = false);
@@ -144,6 +160,49 @@ class CentreActiveChildren : public engine::Component {
     void lateUpdate() override;
 };
 
+// A dialog's contents in a column, and its paper panel fitted round them, every frame: the column
+// stands `header` below the panel's top and holds its active children one under the other, `gap`
+// apart; the panel ends `footer` under it. A dialog whose buttons come and go (the settings without
+// Facebook) keeps no empty band. The panel stays centred where the dialog puts it.
+class FitPanelToColumn : public engine::Component {
+  public:
+    engine::GameObject* holder = nullptr;  // the dialog's panel (what scales in)
+    engine::GameObject* face = nullptr;    // its paper face
+    engine::GameObject* shadow = nullptr;  // the face's shadow
+    float header = 0, footer = 0, gap = 0;
+    std::string_view typeName() const override { return "FitPanelToColumn"; }
+    // Lays the column and the panel out now (also every frame, late).
+    void Fit();
+
+  protected:
+    void lateUpdate() override { Fit(); }
+};
+// The column under a DialogFrame's face (as FitPanelToColumn says); its children are added by the
+// caller, each placed centred (Centred) and stacked in the order added.
+engine::GameObject* DialogColumn(engine::Scene& s, engine::GameObject* face, float width, float header,
+                                 float footer, float gap);
+
+// Keeps a graphic's opacity in step with a leading one's, late in every frame: the follower is at
+// the opacity it was built with while the leader is at `leaderFull`, and fades with it. Parts a
+// timeline does not fade itself (a banner's rays, its trophy) come and go with the layer they
+// belong to instead of lingering.
+class FollowAlpha : public engine::Component {
+  public:
+    FollowAlpha(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull);
+    std::string_view typeName() const override { return "FollowAlpha"; }
+
+  protected:
+    void lateUpdate() override;
+
+  private:
+    const engine::ui::Graphic* m_leader;
+    engine::ui::Graphic* m_follower;
+    float m_leaderFull;
+    float m_strength;
+};
+// Adds a FollowAlpha on the follower's object and puts the follower in step at once.
+void FollowAlphaOf(const engine::ui::Graphic* leader, engine::ui::Graphic* follower, float leaderFull);
+
 // Scene-configured animations (engine::TweenAnimation, not playing until asked).
 engine::TweenAnimation* Animation(engine::GameObject* o, engine::TweenAnimation::Property property,
                                   engine::TweenAnimation::Value from, engine::TweenAnimation::Value to,
@@ -153,7 +212,8 @@ engine::TweenAnimation* Animation(engine::GameObject* o, engine::TweenAnimation:
 // scale and opacity come in (returned: the panel's face, to fill). The dialog's root is `root`.
 engine::GameObject* DialogFrame(engine::Scene& s, engine::GameObject* root, UI::DialogUI& dialog,
                                 engine::Vector2 panelSize, engine::Vector2 offset, const ScreenPalette& p);
-// A dialog title at the top of the panel and a close button in its corner.
+// A dialog title at the top of the panel and a close button in its corner (one style for every
+// dialog), both held to the panel's top.
 engine::ui::Text* DialogTitle(engine::Scene& s, engine::GameObject* panel, const std::string& text,
                               const ScreenPalette& p);
 engine::ui::Button* CloseButton(engine::Scene& s, engine::GameObject* panel, const std::string& name,

@@ -165,7 +165,9 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, engine::
 
     auto* spinLoop = root->addComponent<engine::AudioSource>();
     spinLoop->setLoop(true);
+    // The reels' running down sounds until they rest (the screen stops it then).
     auto* spinStop = scene.createObject("SpinStopAudio", root)->addComponent<engine::AudioSource>();
+    spinStop->setLoop(true);
     if (GameObject* holder = scene.findByName("GameResources"))
         if (auto* resources = holder->getComponent<GameResources>()) {
             spinLoop->setClip(resources->Audio(look.spinLoopClip));
@@ -178,7 +180,7 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, engine::
     screen->m_spinButton = spin;
     screen->m_CollectButton = collect;
     screen->m_SlotMachines.assign(out.reels.begin(), out.reels.end());
-    const std::string click = look.clickSound;
+    const std::string click = p.sounds.clickSound;
     spin->onClick.addListener([screen, click] {
         screen->PlaySound(click);
         screen->OnSpinButtonClicked();

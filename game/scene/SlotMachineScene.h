@@ -62,15 +62,15 @@ struct SlotMachineLook {
     float buttonWidth = 520;
     std::string spinText = "SPIN";
     std::string collectText = "COLLECT";
-    std::string clickSound = "button-click";
 
     // Particles when the reels rest.
     int particleBurst = 90;
     float particleLifetime = 1.5f;
 
-    // Sound clips (GameResources names); a clip the resources lack leaves its player silent.
-    std::string spinLoopClip = "slots-spin";
-    std::string spinStopClip = "slots-stop";
+    // Sound clips (names in the game's audio list, GameResources); a clip the resources lack leaves
+    // its player silent.
+    std::string spinLoopClip = "Slots-Spin-Loop";
+    std::string spinStopClip = "Slots-Reels-Stop";
 };
 
 // What the builder made, for the controller, the level flow and tests.

@@ -24,9 +24,9 @@ using Property = engine::TweenAnimation::Property;
 namespace {
 
 template <class F>
-void onClick(engine::ui::Button* b, UI::UIBase* ui, F f) {
-    b->onClick.addListener([ui, f] {
-        ui->PlaySound("click");
+void onClick(engine::ui::Button* b, UI::UIBase* ui, F f, const char* sound) {
+    b->onClick.addListener([ui, f, sound] {
+        ui->PlaySound(sound);
         f();
     });
 }
@@ -139,12 +139,14 @@ UI::FriendsScreenUI* SocialScene::BuildFriendsScreen(engine::Engine& e, GameObje
     auto* ui = root->addComponent<UI::FriendsScreenUI>();
     GameObject* face = Kit::DialogFrame(s, root, *ui, look.panelSize, {0, 0}, p);
     Kit::DialogTitle(s, face, look.friendsTitle, p);
-    onClick(Kit::CloseButton(s, face, "CloseButton", p), ui, [ui] { ui->Hide(); });
+    onClick(
+        Kit::CloseButton(s, face, "CloseButton", p), ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
     GameObject* content = List(s, face, look.friendsListTop, look);
     ui->m_ItemTemplate = BuildFriendEntry(s, content, look);
     auto* invite = Kit::Pill(s, face, "InviteButton", "INVITE FRIENDS", {0, -look.panelSize.y * 0.5f + 110},
                              560, Kit::ButtonStyle::Primary, p, Icon::Add);
-    onClick(invite, ui, [ui] { ui->OnInviteButtonClicked(); });
+    onClick(
+        invite, ui, [ui] { ui->OnInviteButtonClicked(); }, p.sounds.clickSound);
     Kit::Primary(root, invite);
     return ui;
 }
@@ -158,7 +160,8 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
     auto* ui = root->addComponent<UI::InviteScreenUI>();
     GameObject* face = Kit::DialogFrame(s, root, *ui, size, {0, 0}, p);
     Kit::DialogTitle(s, face, look.inviteTitle, p);
-    onClick(Kit::CloseButton(s, face, "CloseButton", p), ui, [ui] { ui->Hide(); });
+    onClick(
+        Kit::CloseButton(s, face, "CloseButton", p), ui, [ui] { ui->Hide(); }, p.sounds.closeSound);
 
     // The friend-selection panel: the hint, select-all, the divider, the list and the invite button.
     GameObject* select = Kit::Stretched(s, face, "FriendsSelect");
@@ -179,7 +182,8 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
     ui->m_ItemTemplate = BuildInviteFriendEntry(s, content, look);
     auto* invite = Kit::Pill(s, select, "InviteButton", "INVITE", {0, -size.y * 0.5f + 110}, 480,
                              Kit::ButtonStyle::Primary, p, Icon::Share);
-    onClick(invite, ui, [ui] { ui->OnInviteButtonClicked(); });
+    onClick(
+        invite, ui, [ui] { ui->OnInviteButtonClicked(); }, p.sounds.clickSound);
     Kit::Primary(root, invite);
     ui->m_FriendsSelectObjects = {select};
 

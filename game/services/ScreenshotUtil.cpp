@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "engine/SafeFile.h"
 #include "engine/imaging/FrameReader.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/imaging/Jpeg.h"
@@ -58,11 +57,12 @@ class Stopwatch {
     std::int64_t _elapsed = 0;
 };
 
+// The picture just written, read back as every file of the data folder is read (engine/SafeFile).
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const engine::FileRead read = engine::SafeFile::read(path, engine::kPictureFile);
+    if (!read.ok()) return false;
+    bytes.assign(read.bytes.begin(), read.bytes.end());
+    return true;
 }
 
 }  // namespace

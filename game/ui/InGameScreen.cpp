@@ -7,12 +7,21 @@
 #include "game/controller/GameResources.h"
 #include "game/services/GameMusic.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/BonusWordsUI.h"
 #include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CollectedWordsUI.h"
+#include "game/ui/FriendsScreenUI.h"
+#include "game/ui/InviteScreenUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/MessageText.h"
+#include "game/ui/OtherGamesUI.h"
+#include "game/ui/RatingDialogUI.h"
 #include "game/ui/SceneUtils.h"
+#include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SmoothIncrementer.h"
+#include "game/ui/TransitionEffect.h"
+#include "game/ui/TutorialScreenUI.h"
 #include "game/ui/UIController.h"
 
 namespace Quenlit::Glyphwell::UI {
@@ -27,7 +36,13 @@ void InGameScreen::onDestroy() {
 }
 
 void InGameScreen::LevelText(const std::string& value) {
-    if (m_LevelText != nullptr) m_LevelText->setText(value);
+    if (m_LevelText == nullptr) return;
+    m_LevelText->setText(value);
+    if (captionSize <= 0 || captionMaxWidth <= 0) return;
+    // A long caption (the daily puzzle's date) shrinks to fit beside the balance.
+    m_LevelText->setFontSize(captionSize);
+    const float width = m_LevelText->preferredWidth();
+    if (width > captionMaxWidth) m_LevelText->setFontSize(captionSize * captionMaxWidth / width);
 }
 
 void InGameScreen::HintText(const std::string& value) {
@@ -126,7 +141,19 @@ void InGameScreen::ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t 
 bool InGameScreen::IsInputBlocked() const {
     if (!IsShown() || _overlay) return true;
     const UIController* ui = UIController::Instance();
-    return ui != nullptr && ui->IsInGameSubMenuActive(/*countCompliment=*/false);
+    if (ui == nullptr) return false;
+    if (ui->IsInGameSubMenuActive(/*countCompliment=*/false)) return true;
+    // The in-game menus above are not all that can stand over a level: any dialog or screen shown
+    // on top (the rating offer, the bonus words, a question) covers the wheel, and a word typed or
+    // dragged there would be played on a board the player cannot see.
+    const UIBase* covering[] = {
+        ui->MessageDialog(),    ui->RatingDialog(),   ui->BonusWordsScreen(), ui->CollectedWordsDialog(),
+        ui->SettingsScreen(),   ui->TutorialScreen(), ui->FriendsScreen(),    ui->InviteScreen(),
+        ui->OtherGamesScreen(), ui->MainMenu()};
+    for (const UIBase* screen : covering)
+        if (screen != nullptr && screen->IsShown()) return true;
+    // The curtain between two levels: the board under it is being replaced.
+    return ui->TransitionEffect() != nullptr && ui->TransitionEffect()->IsPlaying();
 }
 
 }  // namespace Quenlit::Glyphwell::UI

@@ -27,6 +27,8 @@ class InGameScreen : public FullScreenUI, public Seams::IInGameDisplay {
 
     // Set with the scene.
     engine::ui::Text* m_LevelText = nullptr;
+    // The caption's size, made smaller for a caption wider than captionMaxWidth (0: no limit).
+    float captionSize = 0, captionMaxWidth = 0;
     engine::ui::Text* m_CoinsText = nullptr;
     engine::ui::Text* m_HintText = nullptr;
     InputBoardUI* m_InputBoard = nullptr;
@@ -76,7 +78,10 @@ class InGameScreen : public FullScreenUI, public Seams::IInGameDisplay {
     void SetBalanceDisplay(std::int64_t balance) override { CoinBalance(balance); }
     void ShowCoinFlyToBalance(engine::Vector2 worldFrom, std::int64_t amount,
                               std::function<void()> onLanded) override;
-    // Not shown, or an overlay other than the compliment banner is up.
+    // Not shown, or anything but the compliment banner stands over it: the in-game menus
+    // (UIController::IsInGameSubMenuActive without the banner), any dialog or screen shown on top
+    // (message, rating, bonus words, found words, settings, tutorial, friends, invite, other games,
+    // the main menu) or the curtain between levels. The wheel takes neither keys nor the pointer then.
     bool IsInputBlocked() const override;
     // For scenes without a screen controller (tests, tools): an overlay of their own.
     void SetOverlayActive(bool active) { _overlay = active; }

@@ -98,9 +98,9 @@ void LevelSelectUI::OnChapterButtonClicked(ChapterItemUI* a_item) {
         c->OnChapterExpandButtonClicked(false);
         _isExpanded = false;
     }
-    const bool wasExpanded = _isExpanded;
     _isExpanded = !_isExpanded;
-    if (m_ChapterScrollRect != nullptr) m_ChapterScrollRect->setVertical(wasExpanded);
+    // The chapter list keeps scrolling while a chapter is open: a drag on the chapters below it, or
+    // the wheel there, moves the list (the open chapter's own levels take the drags made on them).
     if (static_cast<std::int64_t>(m_lstChapters.size()) - a_item->ChapterNumber() <= 3 &&
         m_PaddingImage != nullptr)
         m_PaddingImage->setActive(_isExpanded);
@@ -115,6 +115,7 @@ void LevelSelectUI::OnChapterButtonClicked(ChapterItemUI* a_item) {
 }
 
 void LevelSelectUI::Show() {
+    OnBackButtonClosedCallback = nullptr;
     BackButtonHandler::PushToBackButtonStack(this);
     if (m_PaddingImage != nullptr) m_PaddingImage->setAsLastSibling();
     ShowPanel();
@@ -124,9 +125,16 @@ void LevelSelectUI::Show() {
 }
 
 void LevelSelectUI::Hide() {
+    OnBackButtonClosedCallback = nullptr;
     // HidePanel leaves the back-key stack first; closing the chapters changes nothing there.
     CloseAllExpandedChapters();
     HidePanel();
+}
+
+void LevelSelectUI::OnBackButtonPressed() {
+    auto then = std::move(OnBackButtonClosedCallback);
+    Hide();
+    if (then) then();
 }
 
 void LevelSelectUI::onDestroy() {

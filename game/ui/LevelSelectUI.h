@@ -1,7 +1,9 @@
 // The level select: a scrolling list of chapter entries; opening a chapter shows its levels. It
 // opens on the last unlocked chapter, scrolled to the top, with its list at the current level.
-// While a chapter is open the chapter list does not scroll; a spacer after the last chapter lets
-// one of the last four chapters reach the top. A full screen; the back key hides it. Main thread.
+// The chapter list scrolls while a chapter is open too (a drag or the wheel over the chapters below
+// it; the open chapter's levels scroll on their own); a spacer after the last chapter lets one of
+// the last four chapters reach the top. A full screen; the back key hides it (and, after a replayed
+// level's clear, goes on to the main menu). Main thread.
 #pragma once
 
 #include <functional>
@@ -34,7 +36,10 @@ class LevelSelectUI : public FullScreenUI {
     void Show() override;
     void Hide() override;
     using UIBase::Hide;
-    void OnBackButtonPressed() override { Hide(); }
+    // Hides; then runs OnBackButtonClosedCallback when one was set since the screen was shown.
+    void OnBackButtonPressed() override;
+    // Where the back key leaves the screen for, beyond hiding it (cleared at every Show and Hide).
+    std::function<void()> OnBackButtonClosedCallback;
 
     const std::vector<ChapterItemUI*>& Chapters() const { return m_lstChapters; }
     bool IsExpanded() const { return _isExpanded; }

@@ -12,6 +12,8 @@
 namespace Quenlit::Glyphwell::UI {
 
 void MainMenuUI::Show() {
+    // The daily badge is read afresh every time: a puzzle played or a day gone by since.
+    if (DailyStateSource) DailyState(DailyStateSource());
     PushAndShowPanel();
     // Coming back to the menu while its tune plays does not start it again.
     GameMusic::OnMainMenuShown();
@@ -123,6 +125,22 @@ void MainMenuUI::OnFacebookButtonClicked() {
 void MainMenuUI::onDestroy() {
     if (_scale) _scale->kill();
     FullScreenUI::onDestroy();
+}
+
+void MainMenuUI::DailyState(const std::string& text) {
+    if (m_DailyStateText != nullptr) m_DailyStateText->setText(text);
+}
+
+std::string MainMenuUI::DailyState() const {
+    return m_DailyStateText != nullptr ? m_DailyStateText->text() : std::string();
+}
+
+void MainMenuUI::OnCalendarButtonClicked() {
+    if (OnCalendarButtonClickedCallback) OnCalendarButtonClickedCallback();
+}
+
+void MainMenuUI::OnDailyButtonClicked() {
+    if (OnDailyButtonClickedCallback) OnDailyButtonClickedCallback();
 }
 
 }  // namespace Quenlit::Glyphwell::UI

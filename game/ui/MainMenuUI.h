@@ -26,6 +26,8 @@ class MainMenuUI : public FullScreenUI {
     // mark, or the friends mark for a player signed in with Facebook.
     engine::ui::Text* m_FacebookGlyph = nullptr;
     std::string facebookGlyph, friendsGlyph;
+    // The daily puzzle's button and its badge: today's state and the streak.
+    engine::ui::Text* m_DailyStateText = nullptr;
     engine::GameObject* m_CoinBalancePanel = nullptr;
     engine::ui::Text* m_BalanceText = nullptr;
     PanelAnimation m_CoinBalanceShowTween;
@@ -37,6 +39,9 @@ class MainMenuUI : public FullScreenUI {
     Callback OnPlayNowButtonClickedCallback;
     Callback OnMoreGamesButtonClickedCallback;
     Callback OnFacebookButtonClickedCallback;
+    Callback OnDailyButtonClickedCallback;
+    Callback OnCalendarButtonClickedCallback;
+    std::function<std::string()> DailyStateSource;
 
     void Show() override;
     void Hide() override;
@@ -50,6 +55,9 @@ class MainMenuUI : public FullScreenUI {
     void ShowFacebookBonus(bool show);
     void ShowFriendsGlyph(bool friends);
     void FacebookBonusAmount(const std::string& text);
+    // "NEW", "IN PROGRESS" or "DONE", with the streak when there is one ("DONE · 3-DAY STREAK").
+    void DailyState(const std::string& text);
+    std::string DailyState() const;
 
     // The panel with the balance written at once; a_OnShowComplete when its animation ends.
     void ShowCoinBalance(Callback a_OnShowComplete);
@@ -64,6 +72,8 @@ class MainMenuUI : public FullScreenUI {
     void OnPlayNowButtonClicked();
     void OnMoreGamesButtonClicked();
     void OnFacebookButtonClicked();
+    void OnDailyButtonClicked();
+    void OnCalendarButtonClicked();
 
     std::string_view typeName() const override { return "MainMenuUI"; }
 

@@ -27,6 +27,7 @@ void PagedDialogUI::ShowPanel(std::int32_t a_iIndex) {
             lit->setActive(static_cast<std::int32_t>(i) == a_iIndex);
     }
     if (m_NextButton != nullptr) m_NextButton->setActive(a_iIndex < count - 1);
+    if (m_FinishButton != nullptr) m_FinishButton->setActive(a_iIndex == count - 1);
     if (m_PreviousButton != nullptr) m_PreviousButton->setActive(a_iIndex != 0);
 }
 

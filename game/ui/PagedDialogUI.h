@@ -1,6 +1,7 @@
 // A dialog of pages turned with next and previous buttons (the tutorial, the other games): it
 // always opens on its first page; the next button shows only below the last page and the previous
-// one only above the first; optional indicators, one a page, mark the page shown.
+// one only above the first; an optional finish button takes the next one's place on the last page
+// (the scene binds it to closing the dialog); optional indicators, one a page, mark the page shown.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class PagedDialogUI : public DialogUI {
     std::vector<engine::GameObject*> m_PageIndicators;  // each: its child "On" is the lit state
     engine::GameObject* m_NextButton = nullptr;
     engine::GameObject* m_PreviousButton = nullptr;
+    engine::GameObject* m_FinishButton = nullptr;  // may be none
 
     void Show() override;
     void ShowPanel(std::int32_t a_iIndex);

@@ -23,6 +23,8 @@ std::vector<std::int32_t> SlotMachineScreen::PrizeDigits(std::int64_t prize) {
 // Show and hide ------------------------------------------------------------------------------------
 
 void SlotMachineScreen::Show() {
+    _collected = false;
+    OnHiddenCallback = nullptr;
     BackButtonHandler::PushToBackButtonStack(this);
     if (m_spinButton != nullptr) m_spinButton->gameObject().setActive(true);
     if (m_CollectButton != nullptr) m_CollectButton->gameObject().setActive(false);
@@ -32,10 +34,20 @@ void SlotMachineScreen::Show() {
 
 void SlotMachineScreen::Hide() {
     HideDialog([this] {
-        // Sounds of a spin cut short by the back key end with the screen.
+        // Sounds of a spin cut short end with the screen.
         if (a_SpinLoopAudio != nullptr) a_SpinLoopAudio->stop();
         if (a_SpinStopLoopAudio != nullptr) a_SpinStopLoopAudio->stop();
+        if (auto then = std::move(OnHiddenCallback)) then();
     });
+}
+
+void SlotMachineScreen::OnBackButtonPressed() {
+    if (m_spinButton != nullptr && m_spinButton->gameObject().activeSelf()) {
+        OnSpinButtonClicked();
+        return;
+    }
+    if (_isSpinning) return;  // the reels are on their way to the prize
+    if (m_CollectButton == nullptr || m_CollectButton->interactable()) OnCollectButtonClicked();
 }
 
 // Spinning ------------------------------------------------------------------------------------------
@@ -107,6 +119,9 @@ void SlotMachineScreen::_onReelsStopped() {
 }
 
 void SlotMachineScreen::OnCollectButtonClicked() {
+    // A second press while the screen hides would pay twice.
+    if (_collected) return;
+    _collected = true;
     Hide();
     if (OnCollectButtonClickedCallback) {
         auto callback = OnCollectButtonClickedCallback;

@@ -9,8 +9,9 @@
 //   screen->OnCollectButtonClickedCallback = [prize] { ... pay prize ... };  // screen is hiding
 //
 // The spin button starts the reels; the collect button is shown from then on but can be pressed
-// only once every reel has come to rest (the particles and "slots-win" mark that moment). The back
-// key hides the dialog and runs no callback. Each opener replaces the callbacks of the last.
+// only once every reel has come to rest (the particles and "slots-win" mark that moment). A prize
+// on the machine is never lost: the back key spins it, does nothing while the reels run, and
+// collects once they rest. Each opener replaces the callbacks of the last.
 //
 // Layout, colours, timings and sounds are scene data (game/scene/SlotMachineScene). Main thread only.
 #pragma once
@@ -44,11 +45,15 @@ class SlotMachineScreen : public DialogUI {
 
     std::function<void()> OnSpinButtonClickedCallback;
     std::function<void()> OnCollectButtonClickedCallback;
+    // Runs once the screen has hidden (its panel inactive), when set since it was last shown.
+    std::function<void()> OnHiddenCallback;
 
-    // The dialog contract; the back key hides it and runs no callback.
+    // The dialog contract. The back key acts as the button the player would press next: spin, then
+    // (once the reels rest) collect.
     void Show() override;
     void Hide() override;
     using UIBase::Hide;
+    void OnBackButtonPressed() override;
 
     // Prepares every reel; call after Show.
     void PrepareSlots();
@@ -58,13 +63,15 @@ class SlotMachineScreen : public DialogUI {
     // Stops reel i on digit a_EndSlotID[i]; when every reel rests, OnSlotMachineStop runs.
     void StopSlotMachine(std::function<void()> OnSlotMachineStop,
                          const std::vector<std::int32_t>& a_EndSlotID);
-    // The collect button: hides the screen, then runs the collect callback.
+    // The collect button: hides the screen, then runs the collect callback (once per showing).
     void OnCollectButtonClicked();
 
     engine::GameObject* CollectButton() const {
         return m_CollectButton != nullptr ? &m_CollectButton->gameObject() : nullptr;
     }
     bool IsSpinning() const { return _isSpinning; }
+    // Collected in this showing (the screen is hiding or hidden).
+    bool IsCollected() const { return _collected; }
 
     // The reels' digits for a prize: hundreds, tens and units (a prize of 1000 or more shows its
     // last three digits).
@@ -79,6 +86,7 @@ class SlotMachineScreen : public DialogUI {
 
     std::function<void()> m_OnSlotMachineStop;
     bool _isSpinning = false;
+    bool _collected = false;
     engine::CoroutineHandle _reelWatch{};
 };
 

@@ -4,6 +4,7 @@
 
 #include "anvil/common/core/ProcessState.h"
 #include "anvil/common/logger/Log.h"
+#include "anvil/common/storage/StorageManager.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "game/board/ComplimentUI.h"
@@ -14,6 +15,8 @@
 #include "game/ui/BonusWordsUI.h"
 #include "game/ui/BrowserSignInDialogUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/DailyCalendarUI.h"
+#include "game/ui/DailyCalendarUI.h"
 #include "game/ui/FacebookCodeDialogUI.h"
 #include "game/ui/FriendsScreenUI.h"
 #include "game/ui/InGameOptionsUI.h"
@@ -30,6 +33,7 @@
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/native/NativePlugin.h"
 
 namespace Quenlit::Glyphwell {
@@ -76,7 +80,24 @@ void UIController::OpenURL(const std::string& url) {
         Log::Warning("GAME: No link configured for this button");
         return;
     }
-    if (!platform::native::nativePlugin().openURL(url)) Log::Warning("GAME: The link could not be opened");
+    platform::native::NativePlugin& plugin = platform::native::nativePlugin();
+    if (plugin.openURL(url)) return;
+    // The player is told on screen; the console stays quiet. Without a browser the player still gets
+    // the address, to open it elsewhere.
+    Log::Info("GAME: The link could not be opened");
+    engine::Engine* running = engine::Engine::current();
+    const bool copied = running != nullptr && running->application().setClipboardText(url);
+    plugin.showToast(copied ? "Could not open the link: copied to the clipboard" : "Could not open the link");
+}
+
+bool UIController::HasAdsNetwork() {
+    return platform::ads::adsSdk().hasNetwork();
+}
+
+void UIController::RefreshFreeCoinsButton() {
+    UIController* ui = Instance();
+    if (ui == nullptr || ui->m_FreeCoinsButton == nullptr) return;
+    ui->m_FreeCoinsButton->setActive(HasAdsNetwork() || !GameBehaviour::HasRated());
 }
 
 void UIController::update() {
@@ -84,7 +105,19 @@ void UIController::update() {
     // the profile's).
     if (startAtLevel != 0 && !_levelOpened && game().m_bLoggedIn) {
         _levelOpened = true;
-        if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown()) game().ResumeGame(startAtLevel);
+        if (startAtDaily)
+            game().PlayDailyPuzzle(*startAtDaily);
+        else if (m_InGameScreen == nullptr || !m_InGameScreen->IsShown())
+            game().ResumeGame(startAtLevel);
+        // A reward left owed by an earlier run comes up over the level (not over a level that could
+        // not be loaded: that notice leads to the main menu).
+        if (m_InGameScreen == nullptr || m_InGameScreen->IsShown()) game().OfferOwedRewards();
+    }
+    {
+        using Anvil::Common::Utilities::Storage::StorageManager;
+        _progressNotice.Update(
+            engine().preferences(), m_MessageDialog,
+            StorageManager::HasInstance() && StorageManager::Instance()->keptUnreadableEntry());
     }
     engine::Input& input = engine().input();
     if (!input.backPressed()) return;
@@ -99,6 +132,13 @@ void UIController::start() {
 }
 
 void UIController::OnFreeChipsButtonClicked() {
+    if (!HasAdsNetwork()) {
+        // No video can ever come: the button offers the rating (whose reward is coins) until it has
+        // been taken up, and then goes.
+        m_bRatingForFreeCoinShowed = true;
+        if (!GameBehaviour::Instance()->ShowRatingDialog()) RefreshFreeCoinsButton();
+        return;
+    }
     if (!m_bRatingForFreeCoinShowed) {
         const bool shown = GameBehaviour::Instance()->ShowRatingDialog();
         m_bRatingForFreeCoinShowed = true;
@@ -110,6 +150,7 @@ void UIController::OnFreeChipsButtonClicked() {
 
 void UIController::WireScreens() {
     const bool facebook = GameBehaviour::IsFacebookAvailable();
+    RefreshFreeCoinsButton();
 
     if (UI::MessageText* toast = m_ShareToast)
         platform::native::nativePlugin().setToastPresenter([this, toast](const std::string& text) {
@@ -145,6 +186,24 @@ void UIController::WireScreens() {
         menu->OnPlayNowButtonClickedCallback = [this] {
             m_MainMenu->Hide();
             game().ResumeGame(-1);
+        };
+        menu->DailyStateSource = [] { return game().DailyButtonState(); };
+        menu->OnCalendarButtonClickedCallback = [this] {
+            if (m_DailyCalendar == nullptr) return;
+            m_DailyCalendar->ShowMonth(game().DailyToday(), game().GetDailyState(),
+                                       game().GetDailyRewards().pastDayCoins);
+            m_DailyCalendar->Show();
+        };
+        menu->OnDailyButtonClickedCallback = [this] {
+            m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(game().DailyToday())) m_MainMenu->Show();
+        };
+    }
+
+    if (UI::DailyCalendarUI* calendar = m_DailyCalendar) {
+        calendar->OnDayChosenCallback = [this](const DailyDate& day) {
+            if (m_MainMenu != nullptr) m_MainMenu->Hide();
+            if (!game().PlayDailyPuzzle(day) && m_MainMenu != nullptr) m_MainMenu->Show();
         };
     }
 

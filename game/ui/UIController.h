@@ -9,9 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/daily/DailyDate.h"
+#include "game/ui/ProgressNotice.h"
 
 namespace Quenlit::Glyphwell::UI {
 class BonusWordsUI;
@@ -30,6 +35,7 @@ class MessageText;
 class MainMenuUI;
 class MessageDialogUI;
 class OtherGamesUI;
+class DailyCalendarUI;
 class RatingDialogUI;
 class SettingsScreenUI;
 class SlotMachineScreen;
@@ -53,6 +59,7 @@ class UIController : public engine::Component {
     UI::MainMenuUI* m_MainMenu = nullptr;
     UI::MessageDialogUI* m_MessageDialog = nullptr;
     UI::OtherGamesUI* m_OtherGamesScreen = nullptr;
+    UI::DailyCalendarUI* m_DailyCalendar = nullptr;
     UI::SettingsScreenUI* m_SettingsScreen = nullptr;
     UI::SplashScreenUI* m_SplashScreen = nullptr;
     UI::TutorialScreenUI* m_TutorialScreen = nullptr;
@@ -72,10 +79,14 @@ class UIController : public engine::Component {
     // The dialogs of sign-ins that wait for the player: Facebook's code, Google's consent page.
     UI::FacebookCodeDialogUI* m_FacebookCodeDialog = nullptr;
     UI::BrowserSignInDialogUI* m_BrowserSignInDialog = nullptr;
+    // The in-game screen's free-coins button (the "+" beside the balance).
+    engine::GameObject* m_FreeCoinsButton = nullptr;
 
     // Instead of the menus: once the start-up has signed the player in, open this level (-1: the
     // player's stored level; 0: the usual start), unless the in-game screen is shown by then.
     std::int32_t startAtLevel = 0;
+    // With startAtLevel set: the daily puzzle of this day opens instead of a level.
+    std::optional<DailyDate> startAtDaily;
     // False: the first frame only wires the screens (for pictures of one screen).
     bool showSplashAtStart = true;
 
@@ -105,8 +116,15 @@ class UIController : public engine::Component {
     // the level-clear banner is shown.
     bool IsInGameSubMenuActive(bool countCompliment = true) const;
 
-    // Opens a link in the system's browser (through the native plug-in).
+    // Opens a link in the system's browser (through the native plug-in). When it cannot be opened
+    // (no browser), the address goes to the clipboard and the toast says so.
     static void OpenURL(const std::string& url);
+
+    // Whether rewarded videos can come at all (an advertising network stands behind the SDK).
+    static bool HasAdsNetwork();
+    // The free-coins button is shown while it can lead somewhere: always with an advertising
+    // network; without one, while the rating offer (its only reward) has not been taken up.
+    static void RefreshFreeCoinsButton();
 
     bool RatingForFreeCoinShowed() const { return m_bRatingForFreeCoinShowed; }
 
@@ -125,6 +143,8 @@ class UIController : public engine::Component {
     void OnFreeChipsButtonClicked();
     bool m_bRatingForFreeCoinShowed = false;
     bool _levelOpened = false;
+    // Progress that cannot be saved, or was found damaged: told in the message dialog.
+    UI::ProgressNotice _progressNotice;
     static inline UIController* s_instance = nullptr;
 };
 

@@ -49,6 +49,9 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
     // signature is never logged). `didInitialize` reports the outcome.
     virtual void start(std::string_view appId, std::string_view appSignature) = 0;
     virtual bool isStarted() const = 0;
+    // Whether an advertising network stands behind this SDK at all (the desktop's has none, so it
+    // can never have an advert to show).
+    virtual bool hasNetwork() const { return true; }
 
     virtual void setCustomId(std::string_view id) = 0;
     virtual void setAutoCacheAds(bool autoCache) = 0;
@@ -90,6 +93,7 @@ class DesktopAdsSdk : public AdsSdk {
   public:
     void start(std::string_view appId, std::string_view appSignature) override;
     bool isStarted() const override { return _started; }
+    bool hasNetwork() const override { return false; }
     void setCustomId(std::string_view id) override { _customId = id; }
     void setAutoCacheAds(bool autoCache) override { _autoCache = autoCache; }
     void cacheRewardedVideo(const Location& location) override;
@@ -120,6 +124,7 @@ class FakeAdsSdk : public AdsSdk {
 
     void start(std::string_view appId, std::string_view appSignature) override;
     bool isStarted() const override { return _started; }
+    bool hasNetwork() const override { return network; }
     void setCustomId(std::string_view id) override { customId = id; }
     void setAutoCacheAds(bool on) override { autoCache = on; }
     void cacheRewardedVideo(const Location& location) override;
@@ -130,6 +135,7 @@ class FakeAdsSdk : public AdsSdk {
     void showInterstitial(const Location& location) override;
 
     // Script.
+    bool network = true;
     bool startSucceeds = true;
     // Cache requests answered by themselves: with success (an advert becomes ready) or not.
     bool answerCacheRequests = false;

@@ -3,12 +3,11 @@
 #include <libnotify/notify.h>
 
 #include <chrono>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "engine/Console.h"
 #include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "engine/SafeFile.h"
 
 namespace platform::native {
 
@@ -39,17 +38,35 @@ std::filesystem::path DesktopNotifications::filePath() const {
 
 NotificationSchedule DesktopNotifications::_load() {
     const std::filesystem::path path = filePath();
-    if (path.empty()) return _memory;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};  // nothing scheduled yet
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (path.empty() || _fileUnusable) return _memory;
+    static constexpr engine::FileKind kScheduleFile{"reminders schedule", kMaxFileBytes, 8};
+    const engine::FileRead read = engine::SafeFile::read(path, kScheduleFile);
+    if (read.missing()) return {};  // nothing scheduled yet
+    if (read.unreadable()) {
+        // It may be fine and only out of reach: left as it is, and this run keeps reminders in memory.
+        _fileUnusable = true;
+        _memory = {};
+        _report(path.string() + " " + read.reason + "; reminders are kept in memory for this run");
+        return _memory;
+    }
     std::string error;
-    auto schedule = readSchedule(text.str(), error);
+    std::optional<NotificationSchedule> schedule;
+    if (read.ok()) schedule = readSchedule(read.bytes, error);
     if (!schedule) {
-        // Only the game writes this file: a damaged one holds nothing usable and is replaced by the
-        // next write.
-        _lastError = path.string() + ": " + error;
+        // Only the game writes this file: a damaged one holds nothing usable. It is kept aside (the
+        // player's own data is never thrown away) and the next write starts a new one.
+        const std::string what =
+            path.string() + " " + (read.ok() ? "is damaged (" + error + ")" : read.reason);
+        std::string why;
+        const auto kept = engine::SafeFile::keepAside(path, &why);
+        if (kept) {
+            _report(what + "; kept as " + kept->filename().string() + ", starting with no reminders");
+        } else {
+            _fileUnusable = true;
+            _memory = {};
+            _report(what + "; it cannot be kept aside (" + why +
+                    "), reminders are kept in memory for this run");
+        }
         return {};
     }
     return *schedule;
@@ -57,13 +74,24 @@ NotificationSchedule DesktopNotifications::_load() {
 
 void DesktopNotifications::_store(const NotificationSchedule& schedule) {
     const std::filesystem::path path = filePath();
-    if (path.empty()) {
+    if (path.empty() || _fileUnusable) {
         _memory = schedule;
         return;
     }
     std::string error;
-    if (!engine::writeFileAtomically(path, writeSchedule(schedule), &error))
-        _lastError = path.string() + ": " + error;
+    if (!engine::writeFileAtomically(path, writeSchedule(schedule), &error)) {
+        // Kept in memory too, so the reminders of this run are not lost with the write.
+        _memory = schedule;
+        _fileUnusable = true;
+        _report("cannot write " + path.string() + ": " + error +
+                "; reminders are kept in memory for this run");
+    }
+}
+
+void DesktopNotifications::_report(std::string problem) {
+    if (problem == _lastError) return;
+    engine::Console::warning("NOTIFICATIONS: " + problem);
+    _lastError = std::move(problem);
 }
 
 std::string DesktopNotifications::schedule(LocalNotification notification) {

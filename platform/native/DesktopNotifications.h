@@ -7,8 +7,12 @@
 // on without being shown: the game itself tells the player at start.
 //
 // Showing happens on a worker thread (a D-Bus call may be slow); outcomes are collected by poll() on
-// the calling (main) thread. A damaged schedule file is reported by lastError() and replaced by the
-// next write. Main thread only, apart from the worker.
+// the calling (main) thread. The file is read as the engine reads every file (SafeFile: a regular
+// file of at most kMaxFileBytes, never a FIFO or a link out of the folder). A damaged one is kept
+// aside under a time-stamped name and the schedule starts empty; one that cannot be read at all (a
+// FIFO, a device, a folder, a link out, no permission) is left alone and the schedule lives in memory
+// for the rest of the run. Either is said once on the console and kept in lastError().
+// Main thread only, apart from the worker.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,8 @@ class DesktopNotifications {
     using Shower = std::function<std::string(const std::string& title, const std::string& body)>;
 
     static constexpr const char* FILE_NAME = "notifications.json";
+    // A schedule holds a few reminders (a few hundred bytes); far more is not one.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
 
     DesktopNotifications();
     ~DesktopNotifications();
@@ -57,7 +63,7 @@ class DesktopNotifications {
     // have finished.
     Outcome poll();
 
-    // The last problem with the schedule file (unreadable or unwritable); empty when none.
+    // The last problem with the schedule file (damaged, unreadable or unwritable); empty when none.
     const std::string& lastError() const { return _lastError; }
     std::filesystem::path filePath() const;
 
@@ -67,6 +73,7 @@ class DesktopNotifications {
   private:
     NotificationSchedule _load();
     void _store(const NotificationSchedule& schedule);
+    void _report(std::string problem);
 
     struct Sending {
         LocalNotification notification;
@@ -76,7 +83,8 @@ class DesktopNotifications {
     std::filesystem::path _folder;
     Clock _clock;
     Shower _shower;
-    NotificationSchedule _memory;  // without a data folder
+    NotificationSchedule _memory;  // without a data folder, or when its file cannot be read
+    bool _fileUnusable = false;    // the file could not be read: memory only for this run
     std::vector<Sending> _sending;
     std::string _lastError;
     bool _polledOnce = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/sdl/Png.h"
+#include "glw/BuildSettings.h"
 
 namespace {
 
@@ -161,11 +162,75 @@ INSTANTIATE_TEST_SUITE_P(Walks, WalkScriptTest,
                              const std::string file = info.param.file;
                              return file.substr(0, file.find('-'));
                          });
+TEST(ScriptCommandLine, TheSlotMachineSceneSpinsForTheSignedInPlayerAndPaysIntoTheProfile) {
+    ScratchDir dir("spin");
+    // The spin waits for the start-up's sign-in: nothing is paid or stored before a profile is loaded.
+    const Outcome o =
+        run(dir, "--headless --scene slot-machine", "expect LUCKY SPIN\nwait 12\npress COLLECT\nwait 3\n");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.find("error:"), std::string::npos) << "a quiet console:\n" << o.output;
+    const auto shown = dir / "account.txt";
+    const std::string cmd = "'" + (std::filesystem::path(GLW_BINARY_DIR) / "glyphwell-tool").string() +
+                            "' account show --data-dir '" + (dir / "data").string() + "' > '" +
+                            shown.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(shown);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string account = text.str();
+    const auto at = account.find("coins: ");
+    ASSERT_NE(at, std::string::npos) << account;
+    const long coins = std::stol(account.substr(at + 7));
+    EXPECT_GE(coins, 200 + 50) << "the welcome coins and the spin's prize:\n" << account;
+    EXPECT_LT(coins, 200 + 250) << account;
+}
+
+TEST(ScriptCommandLine, ASizeStepResizesTheWindowAndTheScreenLaysOutForIt) {
+    ScratchDir dir("size");
+    const auto wide = dir / "wide.png", tall = dir / "tall.png";
+    const Outcome o = run(dir, "--scene main-menu --size 540x960",
+                          "wait 0.5\nsize 960x540\nwait 0.5\nexpect PLAY\nshot " + wide.string() +
+                              "\nsize 540x960\nshot " + tall.string() + "\n");
+    ASSERT_EQ(o.code, 0) << o.output;
+    std::string error;
+    const auto picture = engine::sdl::loadPicture(wide, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_EQ(picture.height, 540);
+    EXPECT_EQ(engine::sdl::loadPicture(tall, error).width, 540) << error;
+}
 
 TEST(ScriptCommandLine, LevelSkipsTheSplashAndTheMenus) {
     ScratchDir dir("level");
     const Outcome o = run(dir, "--headless --level 7", "expect Level 7\nabsent Loading\nabsent PLAY\n");
     EXPECT_EQ(o.code, 0) << o.output;
+}
+
+// A warning as the game's console prints it: one line in a player's build (the suite's default), with
+// the stack block under it in a development build. A damaged settings entry, written with the store
+// tool, makes the start-up warn once and go on with the defaults.
+TEST(GameConsole, AWarningIsOneLineInAPlayersBuild) {
+    ScratchDir dir("console");
+    std::filesystem::create_directories(dir / "data");
+    const std::string tool = "'" + (std::filesystem::path(GLW_BINARY_DIR) / "glyphwell-tool").string() + "'";
+    const std::string set =
+        tool + " store set settings data not-json --data-dir '" + (dir / "data").string() + "' > /dev/null";
+    ASSERT_EQ(std::system(set.c_str()), 0);
+    const Outcome o = run(dir, "--headless", "expect Loading\n");
+    EXPECT_EQ(o.code, 0) << o.output;
+    const std::string warning = ": WARNING: ";
+    const std::string message = ": SETTINGS: Stored settings unreadable, defaults used";
+    const auto at = o.output.find(message);
+    ASSERT_NE(at, std::string::npos) << o.output;
+    const auto lineStart = o.output.rfind('\n', at) == std::string::npos ? 0 : o.output.rfind('\n', at) + 1;
+    EXPECT_NE(o.output.substr(lineStart, at - lineStart).find(warning), std::string::npos) << o.output;
+    const std::string after = o.output.substr(at + message.size());
+    if (glw::build::kDevelopmentBuild) {
+        EXPECT_TRUE(after.starts_with("\n\n[STACK]\n - ")) << o.output;
+    } else {
+        EXPECT_TRUE(after.empty() || after.front() == '\n') << o.output;
+        EXPECT_EQ(o.output.find("[STACK]"), std::string::npos) << o.output;
+    }
 }
 
 }  // namespace

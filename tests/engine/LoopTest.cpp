@@ -1,7 +1,8 @@
 // The frame loop: its two clocks, the order of the lifecycle hooks, the hand-off from other
-// threads, and changes to the scene while the loop walks it.
+// threads, changes to the scene while the loop walks it, and a still screen that is not drawn again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,7 +10,12 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "tests/harness/Harness.h"
 
 using engine::Component;
@@ -252,6 +258,20 @@ TEST(PostedWork, RunsOnTheLoopThreadAtTheStartOfTheNextFrameInOrder) {
     EXPECT_EQ(second, 0);
     e.step(0.01);
     EXPECT_EQ(second, 1);
+
+    // A loop asleep between frames hears of posted work from the posting thread.
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokenOnWorker{false};
+    e.setWakeHook([&] {
+        ++wakes;
+        wokenOnWorker = std::this_thread::get_id() != loopThread;
+    });
+    std::thread([&] { e.post([] {}); }).join();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(wokenOnWorker);
+    e.setWakeHook({});
+    e.post([] {});
+    EXPECT_EQ(wakes, 1);
 }
 
 TEST(CurrentEngine, IsResettableSoTheGameCanRestartInOneProcess) {
@@ -383,4 +403,179 @@ TEST(Lifecycle, OverriddenHooksRunInCreationOrderAcrossSubclassesClonesAndRemova
     e.step(0.01);
     EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "d.update", "b.lateUpdate",
                                              "c.lateUpdate", "f.lateUpdate"}));
+}
+
+// A still screen: a panel, a label, a picture and a button that darkens while pressed, on a loop
+// that draws only frames that differ from the last one drawn. Frames of 1/16 s, so that times
+// fall on frames exactly.
+class RestingScreen : public ::testing::Test {
+  public:
+    void SetUp() override {
+        glwtest::Harness::Options o;
+        o.frameLength = 1.0 / 16;
+        h = std::make_unique<glwtest::Harness>(o);
+        engine::Scene& s = h->scene();
+        GameObject* panel = s.createObject("Panel");
+        panel->transform().setRect({0, 0}, {0.5f, 0.5f}, {540, 960}, {900, 1400});
+        image = panel->addComponent<engine::ui::Image>(engine::Color(0.9f, 0.8f, 0.6f));
+        GameObject* title = s.createObject("Title", panel);
+        title->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 500}, {800, 120});
+        label = title->addComponent<engine::ui::Text>();
+        label->setText("GLYPHWELL");
+        GameObject* pic = s.createObject("Picture", panel);
+        pic->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        picture = pic->addComponent<engine::ui::RawImage>();
+        picture->setTexture(std::make_shared<engine::Image>(4, 4));
+        GameObject* play = s.createObject("Play", panel);
+        play->transform().setRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -500}, {400, 160});
+        play->addComponent<engine::ui::Image>(engine::Color(0.2f, 0.6f, 1));
+        auto* button = play->addComponent<engine::ui::Button>();
+        button->setTransition(engine::ui::Selectable::Transition::ColorTint);
+        playAt = play->transform().worldRect().center();
+        updates = s.createObject("Counter")->addComponent<Counter>();
+        h->engine().setDrawOnlyChanges(true);
+        h->step();
+        ASSERT_EQ(h->drawing().frames(), 1);
+    }
+    // How many of the next `n` frames were drawn.
+    int drawnOver(int n) {
+        const int before = h->drawing().frames();
+        h->step(n);
+        return h->drawing().frames() - before;
+    }
+    // The frames (1 = the next one) of the next `n` that were drawn.
+    std::vector<int> drawnFrames(int n) {
+        std::vector<int> drawn;
+        for (int i = 1; i <= n; ++i)
+            if (drawnOver(1) == 1) drawn.push_back(i);
+        return drawn;
+    }
+
+    std::unique_ptr<glwtest::Harness> h;
+    engine::ui::Image* image = nullptr;
+    engine::ui::Text* label = nullptr;
+    engine::ui::RawImage* picture = nullptr;
+    engine::Vector2 playAt;
+    Counter* updates = nullptr;
+};
+
+TEST_F(RestingScreen, IsDrawnOnceWhileTheGameGoesOnTicking) {
+    EXPECT_EQ(drawnOver(16 * 60), 0);  // a minute at rest
+    EXPECT_FALSE(h->engine().frameDrawn());
+    EXPECT_EQ(updates->updates, 1 + 16 * 60) << "every frame still runs, only the drawing rests";
+    EXPECT_NE(h->drawing().findText("GLYPHWELL"), nullptr) << "the renderer keeps the frame on screen";
+    h->engine().setDrawOnlyChanges(false);
+    EXPECT_EQ(drawnOver(3), 3) << "without it every frame is drawn, as before";
+}
+
+TEST_F(RestingScreen, AFrameRunUndrawnKeepsTimeAndLeavesItsChangesToTheNextFrame) {
+    image->setColor(engine::Color(0.1f, 0.5f, 0.1f));
+    const int before = h->drawing().frames();
+    h->engine().step(1.0 / 16, false);
+    EXPECT_EQ(h->drawing().frames(), before);
+    EXPECT_FALSE(h->engine().frameDrawn());
+    EXPECT_EQ(updates->updates, 2) << "the frame ran";
+    EXPECT_EQ(h->engine().time().frameCount(), 2);
+    EXPECT_EQ(drawnOver(1), 1) << "the next frame draws the change";
+}
+
+// What starts to move on a still screen, and the frame it must first show on.
+struct WakeCase {
+    const char* name;
+    std::function<void(RestingScreen&)> start;
+    int showsAt;  // frames after start(): 1 = the very next frame
+};
+
+engine::Coroutine relabelAfter(engine::ui::Text* label, double seconds) {
+    co_await engine::waitSeconds(seconds);
+    label->setText("LEVEL 2");
+}
+
+class WakeTable : public RestingScreen, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTable, DrawsOnTheFrameItShowsAndRestsAgain) {
+    drawnOver(16);
+    GetParam().start(*this);
+    const int at = GetParam().showsAt;
+    EXPECT_EQ(drawnFrames(at + 32), std::vector<int>{at});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rest, WakeTable,
+    ::testing::Values(
+        WakeCase{"PointerPress", [](RestingScreen& t) { t.h->engine().input().queuePointerDown(t.playAt); },
+                 1},
+        WakeCase{"ACoroutineTimer",
+                 [](RestingScreen& t) { t.updates->startCoroutine(relabelAfter(t.label, 0.5)); }, 8},
+        WakeCase{"ADelayedCall",
+                 [](RestingScreen& t) {
+                     engine::delayedCall(0.25, [&t] { t.image->setColor(engine::Color(1, 1, 1)); });
+                 },
+                 4},
+        WakeCase{"WorkPostedByAFinishedDownload",
+                 [](RestingScreen& t) {
+                     std::thread([&t] {
+                         t.h->engine().post([&t] { t.label->setText("Downloaded"); });
+                     }).join();
+                 },
+                 1},
+        WakeCase{"NewPixelsInThePicture", [](RestingScreen& t) { t.picture->markDirty(); }, 1},
+        WakeCase{"AnotherPictureOfTheSameSize",
+                 [](RestingScreen& t) { t.picture->setTexture(std::make_shared<engine::Image>(4, 4)); }, 1},
+        WakeCase{"AResizedWindow",
+                 [](RestingScreen& t) {
+                     t.h->engine().canvas().setScreenSize({540, 960});
+                 },
+                 1},
+        WakeCase{"LostPixels", [](RestingScreen& t) { t.h->engine().invalidateFrame(); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A renderer that drew the last frame of a movement the quick way asks for it once more.
+struct StandInRenderer final : engine::Renderer {
+    int frames = 0;
+    int standInFrames = 0;  // the next frames drawn take a stand-in
+    bool standIn = false;   // the last one did
+    bool redrawImproves() const override { return standIn; }
+    void beginFrame(const engine::Canvas&) override {
+        ++frames;
+        standIn = standInFrames > 0;
+        if (standIn) --standInFrames;
+    }
+    void endFrame() override {}
+    void fillRoundedRect(const engine::Affine2D&, const engine::Rect&, float, engine::Color) override {}
+    void strokeRoundedRect(const engine::Affine2D&, const engine::Rect&, float, float,
+                           engine::Color) override {}
+    void fillEllipse(const engine::Affine2D&, const engine::Rect&, engine::Color) override {}
+    void strokeEllipse(const engine::Affine2D&, const engine::Rect&, float, engine::Color) override {}
+    void drawSprite(const engine::Affine2D&, const engine::Rect&, const engine::Sprite&,
+                    engine::Color) override {}
+    void drawImage(const engine::Affine2D&, const engine::Rect&, const std::shared_ptr<const engine::Image>&,
+                   std::uint64_t, const engine::Rect&, engine::Color) override {}
+    void drawText(const engine::Affine2D&, const engine::Rect&, const engine::TextRun&) override {}
+    void drawLine(const engine::Affine2D&, std::span<const engine::Vector2>, float, engine::Color,
+                  bool) override {}
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+};
+
+TEST_F(RestingScreen, AFrameDrawnWithAStandInIsDrawnOnceMoreWhenItHoldsStill) {
+    StandInRenderer renderer;
+    h->engine().setRenderer(&renderer);
+    h->step();  // a new renderer has nothing on screen yet
+    renderer.standInFrames = 1;
+    image->setColor(engine::Color(1, 1, 1));
+    h->step(10);
+    EXPECT_EQ(renderer.frames, 3) << "the change, then the same frame once more at its best, then rest";
+    h->engine().setRenderer(&h->drawing());
+}
+
+TEST_F(RestingScreen, AnAnimationDrawsEachFrameItChangesAndNoMore) {
+    drawnOver(16);
+    engine::colorTo(*image, engine::Color(0.1f, 0.1f, 0.1f), 0.5);  // 8 frames
+    EXPECT_EQ(drawnFrames(24), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // A tween of something not on screen moves nothing that shows.
+    float hidden = 0;
+    engine::tweenTo([&] { return hidden; }, [&](float v) { hidden = v; }, 1.0f, 0.5);
+    EXPECT_EQ(drawnOver(24), 0);
+    EXPECT_EQ(hidden, 1.0f);
 }

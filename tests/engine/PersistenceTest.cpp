@@ -1,19 +1,25 @@
 // What survives: the preferences file (atomic replacement, crashes, damage), the data folder
 // choice, resources by path, and a restart of the whole engine on the same data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/FileFaults.h"
 #include "engine/JsonText.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
@@ -29,6 +35,15 @@ std::string readAll(const std::filesystem::path& p) {
 }
 void writeAll(const std::filesystem::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
+}
+// Files kept aside beside `file` ("<file>.bad-<time stamp>"), oldest first.
+std::vector<std::filesystem::path> keptAsideBeside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".bad-"))
+            kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    return kept;
 }
 // Temporary files a save left beside `file` ("<file>.tmp.XXXXXX").
 int temporariesBeside(const std::filesystem::path& file) {
@@ -145,7 +160,10 @@ TEST(Preferences, DamagedFileIsReportedKeptAndNotTrustedAsData) {
     p.set("storage", "fresh");
     ASSERT_TRUE(p.save());
     // The damaged original is kept beside the new file for inspection.
-    EXPECT_EQ(readAll(file.string() + ".bad"), "{\"storage\": \"abc\", trailing garbage");
+    const auto kept = keptAsideBeside(file);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], p.keptAside());
+    EXPECT_EQ(readAll(kept[0]), "{\"storage\": \"abc\", trailing garbage");
     EXPECT_EQ(Preferences(file).get("storage"), "fresh");
 }
 
@@ -170,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, PreferencesDecoding,
                                            DecodeCase{"\"text\"", false},
                                            DecodeCase{kDeepDocument.c_str(), false}));
 
-// Whatever is wrong with the preferences file, the game starts on an empty store and the file is
-// kept aside as .bad at once, as the console line says.
+// A preferences file that was read and is damaged: the game starts on an empty store and the file
+// is kept aside at once, as the console line says, under a name of its own.
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> damage;
@@ -184,9 +202,9 @@ TEST_P(DamagedPreferencesFile, IsKeptAsideAndTheDataFolderStillOpens) {
     ConsoleCapture capture;
     Engine e;
     ASSERT_TRUE(e.setDataFolder(dir.path()));
-    EXPECT_TRUE(capture.contains("kept as .bad"));
+    EXPECT_TRUE(capture.contains("the file is kept aside"));
     EXPECT_TRUE(e.preferences().entries().empty());
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
+    EXPECT_EQ(keptAsideBeside(file), std::vector{e.preferences().keptAside()});
     EXPECT_FALSE(std::filesystem::exists(file));
     e.preferences().set("k", "v");
     ASSERT_TRUE(e.preferences().save());
@@ -194,15 +212,116 @@ TEST_P(DamagedPreferencesFile, IsKeptAsideAndTheDataFolderStillOpens) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedPreferencesFile,
-    ::testing::Values(DamageCase{"Empty", [](auto& f) { writeAll(f, ""); }},
-                      DamageCase{"Truncated", [](auto& f) { writeAll(f, "{\"storage\": \"ab"); }},
-                      DamageCase{"Garbage", [](auto& f) { writeAll(f, "\x01\x02garbage"); }},
-                      DamageCase{"NotAnObject", [](auto& f) { writeAll(f, "[\"storage\"]"); }},
-                      DamageCase{
-                          "TooLarge",
-                          [](auto& f) { writeAll(f, "{\"a\":\"" + std::string(17 << 20, 'x') + "\"}"); }},
-                      DamageCase{"Directory", [](auto& f) { std::filesystem::create_directory(f); }}),
+    ::testing::Values(
+        DamageCase{"Empty", [](auto& f) { writeAll(f, ""); }},
+        DamageCase{"Truncated", [](auto& f) { writeAll(f, "{\"storage\": \"ab"); }},
+        DamageCase{"Garbage", [](auto& f) { writeAll(f, "\x01\x02garbage"); }},
+        DamageCase{"NotAnObject", [](auto& f) { writeAll(f, "[\"storage\"]"); }},
+        DamageCase{"TooLarge",
+                   [](auto& f) { writeAll(f, "{\"a\":\"" + std::string(17 << 20, 'x') + "\"}"); }},
+        DamageCase{"TooDeep", [](auto& f) { writeAll(f, "{\"a\":" + std::string(40, '[') + "}"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A preferences file that could not be read at all may hold good progress: it is left exactly as
+// it is, the data folder is refused with the file and the cause named, and nothing saves over it.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* cause;
+    std::optional<FileFaults::Injector> fault = std::nullopt;
+};
+class UnreadablePreferencesFile : public ::testing::TestWithParam<UnreadableCase> {};
+TEST_P(UnreadablePreferencesFile, IsLeftAsItIsAndTheDataFolderIsRefusedNamingIt) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    GetParam().make(file);
+    const auto before = std::filesystem::symlink_status(file).type();
+    const std::string content = before == std::filesystem::file_type::regular ? readAll(file) : "";
+    {
+        std::optional<FileFaults::Scope> faults;
+        if (GetParam().fault) faults.emplace(*GetParam().fault);
+        ConsoleCapture capture;
+        Engine e;
+        std::string problem;
+        EXPECT_FALSE(e.setDataFolder(dir.path(), &problem));
+        EXPECT_TRUE(e.preferences().unreadable());
+        EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
+        EXPECT_NE(problem.find(GetParam().cause), std::string::npos) << problem;
+        EXPECT_TRUE(capture.lines().empty()) << "the caller names it, in one line of its own";
+        // Nothing the game does afterwards replaces it.
+        e.preferences().set("level", "1");
+        EXPECT_FALSE(e.preferences().saveNow());
+        EXPECT_NE(e.preferences().saveProblem().find("not replaced"), std::string::npos);
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+    if (before == std::filesystem::file_type::regular) {
+        EXPECT_EQ(readAll(file), content);
+    }
+    EXPECT_TRUE(keptAsideBeside(file).empty());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Unreadable, UnreadablePreferencesFile,
+    ::testing::Values(
+        UnreadableCase{"NoPermission", [](auto& f) { writeAll(f, "{\"storage\": \"progress\"}"); },
+                       "cannot be read: permission denied",
+                       FileFaults::failing(FileStep::Open, "preferences.json", EACCES)},
+        UnreadableCase{"InputOutputError", [](auto& f) { writeAll(f, "{\"storage\": \"progress\"}"); },
+                       "an input/output error", FileFaults::failing(FileStep::Read, "preferences.json", EIO)},
+        UnreadableCase{"Directory", [](auto& f) { std::filesystem::create_directory(f); }, "is a folder"},
+        UnreadableCase{"Fifo", [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is a FIFO"},
+        UnreadableCase{"LinkToTheZeroDevice",
+                       [](auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                       "link out of its folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fills up while the game runs: every change still lands in memory, the console says
+// why once (not at every word found), the next change tries again, and the first save that works
+// writes everything and ends the problem.
+TEST(Preferences, AFailedSaveKeepsTheChangesSaysWhyOnceAndTheNextGoodSaveWritesThemAll) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    Preferences p(file);
+    p.set("level", "8");
+    ASSERT_TRUE(p.save());
+    {
+        FileFaults::Scope full(FileFaults::failing(FileStep::Write, "preferences.json", ENOSPC));
+        ConsoleCapture capture;
+        p.set("level", "9");
+        EXPECT_FALSE(p.save());
+        p.set("coins", "250");
+        EXPECT_FALSE(p.save());
+        EXPECT_EQ(p.saveProblem(), "no space left on the device");
+        EXPECT_TRUE(p.dirty());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].level, ConsoleLevel::Error);
+        EXPECT_NE(capture.lines()[0].text.find("no space left on the device"), std::string::npos);
+        EXPECT_EQ(Preferences(file).get("level"), "8") << "the file on disk is the last good one";
+    }
+    p.set("hint", "1");
+    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(p.saveProblem().empty());
+    Preferences again(file);
+    EXPECT_EQ(again.get("level"), "9");
+    EXPECT_EQ(again.get("coins"), "250");
+    EXPECT_EQ(again.get("hint"), "1");
+}
+
+// Three damaged stores in a row: each is kept, none deletes the one before.
+TEST(Preferences, EachDamagedStoreIsKeptBesideTheEarlierOnes) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    for (int i = 0; i < 3; ++i) {
+        writeAll(file, "damaged " + std::to_string(i));
+        ConsoleCapture capture;
+        Engine e;
+        ASSERT_TRUE(e.setDataFolder(dir.path()));
+        EXPECT_EQ(readAll(e.preferences().keptAside()), "damaged " + std::to_string(i));
+    }
+    const auto kept = keptAsideBeside(file);
+    ASSERT_EQ(kept.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readAll(kept[static_cast<std::size_t>(i)]), "damaged " + std::to_string(i));
+}
 
 TEST(Preferences, SaveIntoAMissingFolderFailsWithAnErrorAndKeepsTheEntries) {
     TempDir dir;
@@ -296,7 +415,7 @@ TEST(Resources, LoadsTextAndAnswersMissingWithNoValue) {
     EXPECT_FALSE(r.loadText("Levels/level-9999").has_value());
     EXPECT_FALSE(r.loadText("Levels").has_value());  // a folder is not a resource
     EXPECT_TRUE(r.exists("Levels/level-0001"));
-    EXPECT_EQ(r.loadFile("levels/level-0001.json"), "{\"level\":1}");
+    EXPECT_EQ(r.loadFile("levels/level-0001.json", kTextResource), "{\"level\":1}");
 }
 
 TEST(Application, FactsComeFromTheBuildAndLinksAreRecorded) {

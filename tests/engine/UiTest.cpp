@@ -139,6 +139,56 @@ TEST(PointerInput, DisabledButtonSwallowsThePressWithoutClicking) {
     EXPECT_FALSE(b->getComponent<ui::Button>()->click());
 }
 
+// A button with a repeat guard of 0.3 s: taps at the given times (seconds from the first, in frames
+// of 0.05 s) and the clicks they make.
+struct RepeatCase {
+    const char* name;
+    std::vector<double> tapsAt;
+    int clicks;
+};
+
+class RepeatGuardTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatGuardTest, PressesWithinTheGuardOfTheOneBeforeCountOnce) {
+    Harness::Options o;
+    o.frameLength = 0.05;
+    Harness h(o);
+    int clicks = 0;
+    GameObject* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks);
+    b->getComponent<ui::Button>()->setRepeatGuardSeconds(0.3);
+    const double start = h.engine().time().unscaledTime();
+    for (double t : GetParam().tapsAt) {
+        const double wait = start + t - h.engine().time().unscaledTime();
+        if (wait > 1e-9) h.advance(wait);
+        h.tap({540, 960});  // press and release, a frame each
+    }
+    EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, RepeatGuardTest,
+    ::testing::Values(RepeatCase{"Single", {0}, 1}, RepeatCase{"DoubleClick", {0, 0.15}, 1},
+                      RepeatCase{"TwoApart", {0, 0.5}, 2},
+                      // Each tap comes within the guard of the one before it: the burst is one press.
+                      RepeatCase{"Burst", {0, 0.2, 0.4, 0.6}, 1},
+                      RepeatCase{"BurstThenPause", {0, 0.2, 0.8}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PointerInput, AButtonWithoutAGuardTakesEveryPressAndCodeClicksAreGuardedToo) {
+    Harness h;
+    int clicks = 0;
+    auto* b = button(h.scene(), "B", nullptr, {540, 960}, &clicks)->getComponent<ui::Button>();
+    h.tap({540, 960});
+    h.tap({540, 960});
+    EXPECT_EQ(clicks, 2);
+    b->setRepeatGuardSeconds(0.3);
+    EXPECT_TRUE(b->click());
+    EXPECT_FALSE(b->click()) << "a keyboard shortcut's second press at once";
+    h.advance(0.35);
+    EXPECT_TRUE(b->click());
+    EXPECT_EQ(clicks, 4);
+}
+
 TEST(PointerInput, ReleasingElsewhereOrDraggingCancelsTheClick) {
     Harness h;
     int clicks = 0;
@@ -268,6 +318,60 @@ TEST_F(ScrollFixture, FlingGlidesOnAndStops) {
     EXPECT_GT(later, atRelease + 1);
     h.advance(5);
     EXPECT_EQ(scroll->velocity(), Vector2(0, 0));
+}
+
+TEST_F(ScrollFixture, TheWheelScrollsByItsSensitivityEasedAndWithinTheContent) {
+    Input& in = h.engine().input();
+    in.queueScroll({540, 960}, {0, -3});  // three notches towards the player: down the page
+    h.step();
+    const float early = content->transform().anchoredPosition().y;
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 3 * scroll->scrollSensitivity()) << "eased, not a jump";
+    h.advance(0.5);
+    EXPECT_NEAR(content->transform().anchoredPosition().y, 3 * scroll->scrollSensitivity(), 1e-2);
+    // A touchpad's small steps add up; past the end the content stays at the end.
+    for (int i = 0; i < 200; ++i) in.queueScroll({540, 960}, {0, -0.25f});
+    h.advance(0.5);
+    EXPECT_NEAR(content->transform().anchoredPosition().y, 2000, 1e-2);
+    in.queueScroll({540, 960}, {0, 30});
+    h.advance(0.5);
+    EXPECT_NEAR(content->transform().anchoredPosition().y, 0, 1e-2) << "back at the top";
+    // Off the view, or under something that catches touches, the wheel moves nothing.
+    in.queueScroll({40, 960}, {0, -3});
+    box(h.scene(), "Blocker", nullptr, {540, 960}, {1080, 1920})->addComponent<ui::Image>();
+    in.queueScroll({540, 960}, {0, -3});
+    h.advance(0.5);
+    EXPECT_NEAR(content->transform().anchoredPosition().y, 0, 1e-2);
+}
+
+TEST_F(ScrollFixture, AListInsideTheListScrollsFirstAndHandsOnWhatItCannotTake) {
+    scroll->setInertia(false);
+    // A list at the top of the content, 400 high, whose rows are 1200 high.
+    GameObject* inner = box(h.scene(), "Inner", content, {400, 2800}, {600, 400});
+    inner->addComponent<ui::Image>();
+    inner->addComponent<ui::RectMask>();
+    GameObject* rows = h.scene().createObject("Rows", inner);
+    rows->transform().setRect({0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 1200});
+    auto* innerScroll = inner->addComponent<ui::ScrollView>();
+    innerScroll->setContent(rows);
+    innerScroll->setInertia(false);
+    const Vector2 onInner = inner->transform().worldRect().center();
+    auto y = [](GameObject* o) { return o->transform().anchoredPosition().y; };
+
+    h.drag({onInner, onInner + Vector2{0, 300}}, 4);
+    EXPECT_NEAR(y(rows), 300, 1e-2) << "the inner list takes the drag";
+    EXPECT_NEAR(y(content), 0, 1e-2);
+    h.engine().input().queueScroll(onInner, {0, -10});  // more than the inner list has left
+    h.advance(0.5);
+    EXPECT_NEAR(y(rows), 800, 1e-2) << "to its end";
+    h.engine().input().queueScroll(onInner, {0, -1});
+    h.advance(0.5);
+    EXPECT_NEAR(y(content), scroll->scrollSensitivity(), 1e-2) << "at its end the outer list goes on";
+
+    // Rows that fit their view: nothing to scroll there, so the drag moves the outer list.
+    rows->transform().setSizeDelta({600, 300});
+    h.drag({onInner, onInner + Vector2{0, 200}}, 4);
+    EXPECT_NEAR(y(content), scroll->scrollSensitivity() + 200, 1e-2);
 }
 
 TEST(Widgets, MaskClipsDrawingAndHitsOfTheContent) {

@@ -86,7 +86,6 @@ int runIcon(const std::vector<std::string>& args) {
 }
 
 const glwtool::ToolCommand kIcon(
-    "icon", "icon DIR", "draw the game's icon and write it as PNG files of 512 to 32 pixels into DIR",
-    runIcon);
+    "icon", "DIR", "draw the game's icon and write it as PNG files of 512 to 32 pixels into DIR", runIcon);
 
 }  // namespace

@@ -12,11 +12,10 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "anvil/common/extensions/StringsExtensions.h"
 #include "anvil/common/storage/EntryCodec.h"
@@ -42,7 +41,9 @@ struct Options {
     std::optional<fs::path> dataDir;
 };
 
-std::string readStdin() { return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()}; }
+std::string readStdin() {
+    return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+}
 
 std::string trim(std::string text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
@@ -74,10 +75,13 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     return std::nullopt;
 }
 
-std::string passphraseFor(const Options& options) { return StringsExtensions::ToSHA256(options.packageId); }
+std::string passphraseFor(const Options& options) {
+    return StringsExtensions::ToSHA256(options.packageId);
+}
 
 // Decrypts an entry value and checks that it holds a store; the reason when it does not.
-std::optional<std::string> openEntry(const std::string& entry, const std::string& passphrase, std::string& document) {
+std::optional<std::string> openEntry(const std::string& entry, const std::string& passphrase,
+                                     std::string& document) {
     const auto decrypted = EntryCodec::decrypt(entry, passphrase);
     if (!decrypted.ok) return decrypted.error;
     std::string problem;
@@ -86,26 +90,19 @@ std::optional<std::string> openEntry(const std::string& entry, const std::string
     return std::nullopt;
 }
 
-fs::path preferencesFile(const fs::path& dataDir) { return dataDir / "preferences.json"; }
+fs::path preferencesFile(const fs::path& dataDir) {
+    return dataDir / "preferences.json";
+}
 
 // Opens the data folder's preferences. Missing file: an empty store (nothing written yet).
 std::optional<std::string> openPreferences(const Options& options, engine::Preferences& preferences) {
     if (!options.dataDir) return "--data-dir DIR is required";
     if (!fs::is_directory(*options.dataDir)) return "no such data folder: " + options.dataDir->string();
     const fs::path file = preferencesFile(*options.dataDir);
-    if (fs::exists(fs::symlink_status(file))) {
-        // The engine's line speaks for the game (which would set the file aside); the tool only reads.
-        engine::ConsoleCapture capture;
-        if (!preferences.open(file)) {
-            std::string reason;
-            for (const auto& line : capture.lines())
-                if (const auto at = line.text.find(file.string()); at != std::string::npos)
-                    reason = line.text.substr(at + file.string().size(),
-                                              line.text.find("; starting") - at - file.string().size());
-            return "the preferences file cannot be read: " + file.string() + reason;
-        }
-    }
-    if (!fs::exists(file)) preferences = engine::Preferences(file);
+    // The engine's console line speaks for the game (which would set a damaged file aside); the
+    // tool only reads, and says why in its own one line.
+    engine::ConsoleCapture quiet;
+    if (!preferences.open(file)) return "the preferences file cannot be read: " + preferences.openProblem();
     return std::nullopt;
 }
 
@@ -122,7 +119,8 @@ std::optional<std::string> storedDocument(const Options& options, engine::Prefer
 
 int decrypt(const Options& options) {
     std::string document;
-    if (auto problem = openEntry(trim(readStdin()), passphraseFor(options), document)) return glwtool::fail(kName, *problem);
+    if (auto problem = openEntry(trim(readStdin()), passphraseFor(options), document))
+        return glwtool::fail(kName, *problem);
     std::cout << document;
     return 0;
 }
@@ -155,17 +153,21 @@ int dump(const Options& options) {
 }
 
 int get(const Options& options) {
-    if (options.positional.size() != 2) return glwtool::fail(kName, "usage: store get SECTION KEY --data-dir DIR");
+    if (options.positional.size() != 2)
+        return glwtool::fail(kName, "usage: store get SECTION KEY --data-dir DIR");
     engine::Preferences preferences;
     std::string document;
     if (auto problem = storedDocument(options, preferences, document)) return glwtool::fail(kName, *problem);
     std::string error;
-    const auto store = Store::fromJSON(document.empty() ? StorageProvider::DEFAULT_STORE_JSON : document, 0, error);
+    const auto store =
+        Store::fromJSON(document.empty() ? StorageProvider::DEFAULT_STORE_JSON : document, 0, error);
     const std::string section = StorageProvider::toSectionName(options.positional[0]);
     const auto* keys = store->_data.find(section);
     if (keys == nullptr) return glwtool::fail(kName, "no section \"" + section + "\"");
     const auto* value = keys->find(options.positional[1]);
-    if (value == nullptr) return glwtool::fail(kName, "no key \"" + options.positional[1] + "\" in section \"" + section + "\"");
+    if (value == nullptr)
+        return glwtool::fail(kName,
+                             "no key \"" + options.positional[1] + "\" in section \"" + section + "\"");
     std::cout << *value << "\n";
     return 0;
 }
@@ -181,33 +183,36 @@ int set(const Options& options) {
 
     // The store is JSON text: bytes that are not UTF-8 would be stored as something else.
     for (const std::string& text : options.positional)
-        if (!engine::isUtf8Text(text)) return glwtool::fail(kName, "SECTION, KEY and VALUE must be UTF-8 text (nothing written)");
+        if (!engine::isUtf8Text(text))
+            return glwtool::fail(kName, "SECTION, KEY and VALUE must be UTF-8 text (nothing written)");
 
     LocalStorageProvider provider(preferences);
     provider.setEncryptionPassphrase(passphraseFor(options));
     if (provider.initialize() != ReturnCode::OK) return glwtool::fail(kName, "the store could not be loaded");
-    // The engine's own line about a failed write is folded into the tool's one error line.
-    std::string writeProblem;
     ReturnCode result;
     {
-        engine::ConsoleCapture capture;
+        // The engine's own line about a failed write is folded into the tool's one error line.
+        engine::ConsoleCapture quiet;
         result = provider.set(options.positional[0], options.positional[1], options.positional[2]);
-        for (const auto& line : capture.lines())
-            if (const auto at = line.text.find(" failed: "); line.level == engine::ConsoleLevel::Error && at != std::string::npos)
-                writeProblem = ": " + line.text.substr(at + 9);
     }
-    if (result != ReturnCode::OK) return glwtool::fail(kName, std::string("refused: ") + std::string(toString(result)));
+    if (!preferences.saveProblem().empty())
+        return glwtool::fail(kName, "the store could not be written to " +
+                                        preferencesFile(*options.dataDir).string() + ": " +
+                                        preferences.saveProblem() + " (nothing written)");
+    if (result != ReturnCode::OK)
+        return glwtool::fail(kName, std::string("refused: ") + std::string(toString(result)));
 
-    // The write-through reports no failure to its caller, so read the file back and look for the value.
+    // Read the file back and look for the value: what the next start of the game will see.
     engine::Preferences written;
     std::string check, problem;
     const bool unreadable = storedDocument(options, written, check).has_value() || check.empty();
     const auto stored = unreadable ? std::nullopt : Store::fromJSON(check, 0, problem);
-    const auto* keys = stored ? stored->_data.find(StorageProvider::toSectionName(options.positional[0])) : nullptr;
+    const auto* keys =
+        stored ? stored->_data.find(StorageProvider::toSectionName(options.positional[0])) : nullptr;
     const auto* value = keys ? keys->find(options.positional[1]) : nullptr;
     if (value == nullptr || *value != options.positional[2])
-        return glwtool::fail(kName, "the store could not be written to " + preferencesFile(*options.dataDir).string() +
-                                        writeProblem);
+        return glwtool::fail(
+            kName, "the store could not be written to " + preferencesFile(*options.dataDir).string());
     return 0;
 }
 
@@ -225,7 +230,8 @@ int run(const std::vector<std::string>& args) {
 
 const glwtool::ToolCommand command{
     kName, "decrypt|encrypt|dump|get SECTION KEY|set SECTION KEY VALUE [--data-dir DIR] [--package-id ID]",
-    "read or change a local store: decrypt/encrypt an entry value (stdin to stdout), or dump, get and set the "
+    "read or change a local store: decrypt/encrypt an entry value (stdin to stdout), or dump, get and set "
+    "the "
     "store of a data folder",
     run};
 

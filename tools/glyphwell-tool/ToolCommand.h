@@ -13,7 +13,8 @@ namespace glwtool {
 using ToolMain = std::function<int(const std::vector<std::string>& args)>;
 
 struct ToolCommand {
-    // Registration happens at static-initialisation time, one object per Cmd*.cpp file.
+    // Registration happens at static-initialisation time, one object per Cmd*.cpp file. `usage` is
+    // what follows the name ("DIR" for "icon DIR"): the help prints the name in front of it.
     ToolCommand(std::string name, std::string usage, std::string summary, ToolMain main);
 };
 

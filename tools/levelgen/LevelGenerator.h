@@ -1,42 +1,29 @@
-// Builds the game's levels from a lexicon: fair grids, a difficulty curve in waves, variety and decency.
+// Builds the game's levels from a lexicon: fair grids, a difficulty curve in waves, freshness (no
+// puzzle served twice) and decency.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/LevelCurve.h"
 #include "tools/levelgen/Lexicon.h"
 
 namespace glwlevelgen {
 
-// How many grid words a wheel of a given size holds: 2-3 at 3 letters, 3-5 at 4, 4-6 at 5, 6-10 at 6
-// and 8-14 at 7.
-struct WordBand {
-    int minWords = 2;
-    int maxWords = 3;
-};
-WordBand bandForLetters(int letters);
-
-// What a level at a given place in the game should look like.
-struct LevelSpec {
-    int letters = 3;        // the wheel's size
-    WordBand band;          // the grid words a wheel of that size holds
-    int targetWords = 2;    // where this level sits in its band
-    bool breather = false;  // a gentler level between harder ones
-};
-
-// The difficulty curve, by level number (a shorter game stops earlier on the same curve): 3 letters
-// for levels 1-10, 4 from 11, the first 5 before 40, the first 6 before 150 and the first 7 before
-// 400; from there mostly 6 and 7 letters with a 5-letter breather every eighth level.
-LevelSpec specForLevel(int level);
-
-// The grid words of a level may not repeat too often.
+// The grid words of a level may not repeat too often, and no puzzle comes back.
 struct VarietyRules {
-    int maxUses = 40;           // levels a grid word may stand in
-    int minSpacing = 10;        // levels between two that share a grid word
-    int maxPluralPairs = 1;     // singular/plural pairs in one grid
-    int letterSetSpacing = 50;  // levels between two with the same letters
+    int maxUses = 40;        // levels a grid word may stand in
+    int minSpacing = 10;     // levels between two that share a grid word
+    int maxPluralPairs = 1;  // singular/plural pairs in one grid
+    // A grid shares at most this share of its words with any earlier grid (a letter set, as a
+    // multiset of letters, is never used twice, and so no whole-wheel word either).
+    double maxOverlap = 0.5;
+    // Levels whose whole-wheel words are all another grid word plus an ending ("appeals" beside
+    // "appeal"), at most, as a share of the levels.
+    double maxInflectedFinales = 0.08;
 };
 
 struct Level {
@@ -51,7 +38,20 @@ struct GeneratorOptions {
     std::uint32_t seed = 20261223;
     int levelCount = 2000;
     VarietyRules variety;
+    // Levels per chapter, in order (the game's chapter map, chapterLengthsFromConfig); empty for one
+    // chapter without shape.
+    std::vector<int> chapterLengths;
+    // Levels that keep a given wheel (upper case, in order), by level number; the grid and bonus words
+    // come from the lexicon as for any level. The game's own are keptLevels() (data/kept-levels.txt).
+    std::vector<std::pair<int, std::string>> keptWheels;
 };
+
+// The game's generator options: the chapter map of the configuration at `configPath` and the kept
+// levels. Throws std::runtime_error naming the file when it cannot be read or has no chapter map.
+GeneratorOptions gameGeneratorOptions(const std::filesystem::path& configPath);
+
+// Levels per chapter from a game configuration file's ChapterConfigData.ChapterLevelMapData.
+std::vector<int> chapterLengthsFromConfig(const std::filesystem::path& configPath);
 
 // Where the generator had to bend a rule to fill a level (empty when every rule held).
 struct RuleYield {
@@ -62,9 +62,10 @@ struct RuleYield {
 // Called after each level with (levels done, total).
 using ProgressFn = std::function<void(int, int)>;
 
-// Deterministic for the same lexicon and options. When no wheel keeps every rule, another wheel size
-// of the curve is tried, then the rules give way one at a time (each recorded in `yields`); throws
-// std::runtime_error naming the level when even that fails.
+// Deterministic for the same lexicon and options. When no wheel keeps every rule, other wheel sizes
+// are tried, then the word-repetition rules give way one at a time (each recorded in `yields`); the
+// freshness rules and the chapters' shape never do. Throws std::runtime_error naming the level when
+// nothing serves it.
 std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions& options,
                                   const ProgressFn& progress = {}, std::vector<RuleYield>* yields = nullptr);
 

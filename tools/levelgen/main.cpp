@@ -1,6 +1,6 @@
 // glyphwell-levelgen: writes the game's level files from the SCOWL word lists.
 //
-//   glyphwell-levelgen [--words DIR] [--out DIR] [--seed N] [--count N]
+//   glyphwell-levelgen [--words DIR] [--out DIR] [--config FILE] [--seed N] [--count N]
 //
 // The same lists, seed and count always give the same files, so the committed levels can be checked
 // by regenerating them.
@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: glyphwell-levelgen [--words DIR] [--out DIR] [--seed N] [--count N]\n"
-    "  --words DIR  SCOWL word lists (default /usr/share/dict/scowl)\n"
-    "  --out DIR    where level-NNNN.json files are written (default: the game's assets/levels)\n"
+    "usage: glyphwell-levelgen [--words DIR] [--out DIR] [--config FILE] [--seed N] [--count N]\n"
+    "  --words DIR    SCOWL word lists (default /usr/share/dict/scowl)\n"
+    "  --out DIR      where level-NNNN.json files are written (default: the game's assets/levels)\n"
+    "  --config FILE  the game configuration whose chapter map shapes the chapters (default: the\n"
+    "                 game's built-in assets/config/game-config.json)\n"
     "  --seed N     random seed (default 20261223)\n"
     "  --count N    number of levels (default 2000)\n";
 
@@ -40,7 +42,7 @@ std::uint32_t parseNumber(const std::string& option, const std::string& text, st
 }
 
 class ProgressBar {
-public:
+  public:
     void operator()(int done, int total) {
         const int width = 40;
         const int filled = total > 0 ? done * width / total : width;
@@ -52,7 +54,7 @@ public:
         std::fflush(stderr);
     }
 
-private:
+  private:
     int m_lastFilled = -1;
 };
 
@@ -89,7 +91,9 @@ int main(int argc, char** argv) {
     try {
         fs::path wordsDir = "/usr/share/dict/scowl";
         fs::path outDir = fs::path(glw::build::kAssetsDir) / "levels";
-        glwlevelgen::GeneratorOptions options;
+        fs::path configPath = fs::path(glw::build::kAssetsDir) / "config" / "game-config.json";
+        std::uint32_t seed = glwlevelgen::GeneratorOptions{}.seed;
+        int count = glwlevelgen::GeneratorOptions{}.levelCount;
         const std::vector<std::string> args(argv + 1, argv + argc);
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& arg = args[i];
@@ -97,15 +101,26 @@ int main(int argc, char** argv) {
                 std::cout << kUsage;
                 return 0;
             }
-            if (i + 1 >= args.size()) throw std::invalid_argument("unknown or incomplete option \"" + arg + "\"");
+            if (i + 1 >= args.size())
+                throw std::invalid_argument("unknown or incomplete option \"" + arg + "\"");
             const std::string& value = args[++i];
-            if (arg == "--words") wordsDir = value;
-            else if (arg == "--out") outDir = value;
-            else if (arg == "--seed") options.seed = parseNumber(arg, value, 0xFFFFFFFFu);
-            else if (arg == "--count") options.levelCount = static_cast<int>(parseNumber(arg, value, 99999));
-            else throw std::invalid_argument("unknown option \"" + arg + "\"");
+            if (arg == "--words")
+                wordsDir = value;
+            else if (arg == "--out")
+                outDir = value;
+            else if (arg == "--config")
+                configPath = value;
+            else if (arg == "--seed")
+                seed = parseNumber(arg, value, 0xFFFFFFFFu);
+            else if (arg == "--count")
+                count = static_cast<int>(parseNumber(arg, value, 99999));
+            else
+                throw std::invalid_argument("unknown option \"" + arg + "\"");
         }
-        if (options.levelCount < 1) throw std::invalid_argument("--count must be at least 1");
+        if (count < 1) throw std::invalid_argument("--count must be at least 1");
+        glwlevelgen::GeneratorOptions options = glwlevelgen::gameGeneratorOptions(configPath);
+        options.seed = seed;
+        options.levelCount = count;
 
         const auto started = std::chrono::steady_clock::now();
         const auto lexicon = glwlevelgen::Lexicon::loadScowl(wordsDir);
@@ -129,11 +144,11 @@ int main(int argc, char** argv) {
                 ++removed;
             }
         }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              started)
-                            .count();
-        std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n", levels.size(),
-                     outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count();
+        std::fprintf(stderr, "%zu levels in %s (%d changed, %d beyond the count removed), %lld ms\n",
+                     levels.size(), outDir.string().c_str(), changed, removed, static_cast<long long>(ms));
         // Every rule that had to give way, so the maintainer can judge the content before committing it.
         std::map<std::string, std::vector<int>> byRule;
         for (const auto& y : yields) byRule[y.rule].push_back(y.level);

@@ -246,17 +246,20 @@ std::vector<Effect> renderAtlasEffects() {
     };
 }
 
-Samples renderSpinLoop() {
-    // One second: three reels clicking past their detents at 15, 12 and 10 a second (each a whole
-    // number of periods per loop), over a soft mechanical hum.
+namespace {
+
+struct ReelClicks {
+    int perSecond;
+    double centreHz, gain;
+};
+
+// One second of three reels clicking past their detents (each a whole number of periods per
+// second) over a soft mechanical hum: loops without a seam.
+Samples reelsLoop(const ReelClicks (&reels)[3], double humHz, double humGain, std::uint64_t seed,
+                  std::uint64_t noiseSeed) {
     const std::size_t length = static_cast<std::size_t>(kSampleRate);
     Samples s(length, 0.0);
-    const struct {
-        int perSecond;
-        double centreHz, gain;
-    } reels[] = {{15, 1900, 0.55}, {12, 1500, 0.5}, {10, 1200, 0.45}};
-    std::uint64_t seed = 61;
-    for (const auto& reel : reels) {
+    for (const ReelClicks& reel : reels) {
         const std::size_t period = length / static_cast<std::size_t>(reel.perSecond);
         for (int k = 0; k < reel.perSecond; ++k) {
             const double accent = (k % 3 == 0) ? 1.0 : 0.8;
@@ -265,54 +268,38 @@ Samples renderSpinLoop() {
     }
     // The hum: circular noise through a low band-pass, filtered twice round so the loop point
     // carries the filter's steady state.
-    Noise noise(71);
+    Noise noise(noiseSeed);
     Samples raw(length);
     for (double& x : raw) x = noise.next();
     Svf filter;
     Samples hum(length, 0.0);
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < length; ++i) {
-            const double y = filter.process(raw[i], 420, 1.6).band;
+            const double y = filter.process(raw[i], humHz, 1.6).band;
             if (pass == 1) hum[i] = y;
         }
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         // Whole cycles per loop: the flutter returns to where it started.
         const double flutter = 0.8 + 0.2 * std::sin(2 * kPi * 30 * t);
-        s[i] += 0.35 * hum[i] * flutter + 0.04 * std::sin(2 * kPi * 110 * t);
+        s[i] += humGain * hum[i] * flutter + 0.04 * std::sin(2 * kPi * 110 * t);
     }
     return s;
 }
 
+}  // namespace
+
+Samples renderSpinLoop() {
+    // The reels at speed: detents at 15, 12 and 10 a second.
+    const ReelClicks reels[] = {{15, 1900, 0.55}, {12, 1500, 0.5}, {10, 1200, 0.45}};
+    return reelsLoop(reels, 420, 0.35, 61, 71);
+}
+
 Samples renderReelsStop() {
-    Samples s = silence(1.25);
-    // Detents slowing down over the hum of the reels running down, then the lock.
-    double t = 0;
-    double gap = 0.055;
-    std::uint64_t seed = 81;
-    while (t < 0.85) {
-        mixInto(s, detent(1700, seed++), at(t), 0.6);
-        t += gap;
-        gap *= 1.12;
-    }
-    Noise noise(91);
-    Svf filter;
-    for (std::size_t i = 0; i < toSamples(0.95); ++i) {
-        const double u = static_cast<double>(i) / kSampleRate;
-        const double fade = std::max(0.0, 1.0 - u / 0.95);
-        s[i] += 1.2 * filter.process(noise.next(), 420 - 200 * u, 1.6).band * fade;
-    }
-    Samples thump = silence(0.35);
-    for (std::size_t i = 0; i < thump.size(); ++i) {
-        const double u = static_cast<double>(i) / kSampleRate;
-        const double f = 140.0 * std::exp(-u / 0.05) + 70.0;
-        thump[i] = std::sin(2 * kPi * f * u) * strikeEnvelope(u, 0.002, 0.07);
-    }
-    mixInto(s, thump, at(0.88), 0.9);
-    mixInto(s, tick(0.06, 900, 0.008, 99), at(0.88), 0.7);
-    mixInto(s, mallet(midiToHz(76), 0.35, 0.12), at(0.9), 0.25);
-    fadeEdges(s, 0.0, 0.15);
-    return s;
+    // The reels running down, from the stop until they rest (the win marks the rest): fewer,
+    // lower detents, 7, 6 and 5 a second, over a deeper hum. It loops as long as they turn.
+    const ReelClicks reels[] = {{7, 1700, 0.6}, {6, 1400, 0.55}, {5, 1150, 0.5}};
+    return reelsLoop(reels, 300, 0.3, 81, 91);
 }
 
 }  // namespace glyphwell::soundgen

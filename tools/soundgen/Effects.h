@@ -17,10 +17,10 @@ struct Effect {
 // The one-shot effects of the atlas, in the order they are packed.
 std::vector<Effect> renderAtlasEffects();
 
-// The slot machine's reel whir: loops without a seam (its length is a whole number of detent
-// periods and its noise is circular).
+// The slot machine's reels: the whir at speed, and the slower clatter while they run down after
+// the stop until they rest. Both loop without a seam (a whole number of detent periods, circular
+// noise).
 Samples renderSpinLoop();
-// The reels running down and locking.
 Samples renderReelsStop();
 
 }  // namespace glyphwell::soundgen

@@ -28,8 +28,11 @@ class Loop {
     }
 
     // The dry loop with its reverb: the loop runs twice through the reverb and the second pass is
-    // kept, so the tail of the end is already sounding at the start.
-    Stereo finish(double wet) const {
+    // kept, so the tail of the end is already sounding at the start. The file then starts
+    // `leadInBeats` before the first bar: a loop that restarts on a downbeat steps up from the
+    // quiet end of its last bar to a full chord, a re-attack at every pass. Begun a beat early, its
+    // end and its start are the same moment of the music.
+    Stereo finish(double wet, double leadInBeats) const {
         Reverb reverb;
         Stereo result = m_out;
         for (int pass = 0; pass < 2; ++pass)
@@ -41,6 +44,9 @@ class Loop {
                     result.right[i] += wet * r;
                 }
             }
+        const std::size_t lead = toSamples(seconds(leadInBeats)) % result.size();
+        for (Samples* channel : {&result.left, &result.right})
+            std::rotate(channel->begin(), channel->end() - static_cast<std::ptrdiff_t>(lead), channel->end());
         return result;
     }
 
@@ -132,6 +138,10 @@ int noteNumber(const std::string& name) {
     return n + (octave + 1) * 12;
 }
 
+// Where the files start: this many beats before the first bar, inside the last bar's quiet end,
+// which has no note of its own there in either loop.
+constexpr double kLeadInBeats = 1.0;
+
 struct TuneNote {
     const char* name;
     double beats;
@@ -210,7 +220,7 @@ Stereo renderMainMenuMusic() {
             beat += note.beats;
         }
     }
-    return loop.finish(0.32);
+    return loop.finish(0.32, kLeadInBeats);
 }
 
 Stereo renderInGameMusic() {
@@ -256,7 +266,7 @@ Stereo renderInGameMusic() {
         if (bar % 4 == 0)
             loop.add(bell(midiToHz(chords.front().notes.back() + 24), 2.2, 0.7), b0 + 0.02, 0.08, 0.35);
     }
-    return loop.finish(0.36);
+    return loop.finish(0.36, kLeadInBeats);
 }
 
 }  // namespace glyphwell::soundgen

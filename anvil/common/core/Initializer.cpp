@@ -65,9 +65,11 @@ void Initializer::clearStartupSteps() {
 void Initializer::awake() {
     // 0. The build's log level before the first line: a player's build keeps its console quiet from
     //    the start (and pays for no stack block of a line it would never show); Game sets it again.
-    Utilities::Logger::Log::setLogLevel(engine().application().isDevelopmentBuild()
-                                            ? Utilities::Logger::LogLevel::VERBOSE
-                                            : Utilities::Logger::LogLevel::QUIET);
+    //    Its warnings and errors are one line each; a development build keeps their stack blocks.
+    const bool development = engine().application().isDevelopmentBuild();
+    Utilities::Logger::Log::setLogLevel(development ? Utilities::Logger::LogLevel::VERBOSE
+                                                    : Utilities::Logger::LogLevel::QUIET);
+    Utilities::Logger::Log::enableSingleLineMode(!development);
     // 1. The HTTP client: low latency (TCP_NODELAY) and a 10-second connect time-out, then its
     //    one-time set-up. Completions come back on the main thread through the engine's queue.
     if (httpSetupEnabled()) {

@@ -19,6 +19,7 @@ struct LogState {
     std::string appIdentifier = glw::build::kPackageId;
     std::atomic<bool> stackTraceEnabled{true};
     std::atomic<bool> immediateMode{false};
+    std::atomic<bool> singleLineMode{false};
     std::mutex logListLock;
     std::vector<LogEntry> logList;
 };
@@ -89,7 +90,8 @@ void Log::_write(LogLevel level, std::string_view format, std::span<const Format
     const std::string timestamp = timestampNow();
     const std::string message = Utilities::formatComposite(format, args);
     std::string stack;
-    if (level == LogLevel::ERROR || s.stackTraceEnabled.load(std::memory_order_relaxed)) {
+    const bool wantsStack = level == LogLevel::ERROR || s.stackTraceEnabled.load(std::memory_order_relaxed);
+    if (wantsStack && !s.singleLineMode.load(std::memory_order_relaxed)) {
         const std::vector<StackFrame> frames = captureCallerStack();
         stack = buildStackBlock(frames);
     }
@@ -171,6 +173,15 @@ bool Log::isImmediateMode() {
     return state().immediateMode.load(std::memory_order_relaxed);
 }
 
+void Log::enableSingleLineMode(bool enable) {
+    state().singleLineMode.store(enable, std::memory_order_relaxed);
+    Info("LOGGER: Single-line mode enabled: {0}", enable);
+}
+
+bool Log::isSingleLineMode() {
+    return state().singleLineMode.load(std::memory_order_relaxed);
+}
+
 void Log::Flush() {
     LogState& s = state();
     std::lock_guard<std::mutex> guard(s.logListLock);
@@ -200,6 +211,7 @@ void Log::resetForRestart() {
     s.sinkList.clear();
     s.stackTraceEnabled.store(true);
     s.immediateMode.store(false);
+    s.singleLineMode.store(false);
     _currentLogLevel.store(static_cast<std::int32_t>(LogLevel::DEFAULT));
 }
 

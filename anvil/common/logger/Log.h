@@ -69,6 +69,12 @@ class Log {
     static bool isStackTraceEnabled();
     static void enableImmediateMode(bool enable);
     static bool isImmediateMode();
+    // One line per message: no stack block on any level, errors included, and no stack is captured.
+    // A player's build turns it on at start-up (Initializer), so its console shows each warning and
+    // error as one line; development builds keep the stack blocks. Logs "LOGGER: Single-line mode
+    // enabled: <True|False>" at INFO.
+    static void enableSingleLineMode(bool enable);
+    static bool isSingleLineMode();
 
     // Hands the buffer to every sink in registration order, then empties it. If a sink throws, the
     // exception propagates after the lock is released and the buffer is kept for the next flush.
@@ -80,7 +86,8 @@ class Log {
     static std::vector<std::string> sinkNames();
 
     // Puts the logger back to its state at process start: no sinks, empty buffer, DEFAULT mask,
-    // stack traces on, immediate mode off. For tests that quit and start the game again in one process.
+    // stack traces on, immediate mode and single-line mode off. For tests that quit and start the
+    // game again in one process.
     static void resetForRestart();
 
     // The stack block for `frames` (innermost first): "\n\n[STACK]" followed by one

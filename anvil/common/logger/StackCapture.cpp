@@ -34,8 +34,8 @@ bool isLoggingOperation(std::string_view name) {
     std::string typeName, methodName;
     splitQualifiedName(name, typeName, methodName);
     if (!typeName.empty() && typeName != "Log") return false;
-    for (const char* op :
-         {"initialize", "addSink", "removeSink", "setLogLevel", "enableStackTrace", "enableImmediateMode"})
+    for (const char* op : {"initialize", "addSink", "removeSink", "setLogLevel", "enableStackTrace",
+                           "enableImmediateMode", "enableSingleLineMode"})
         if (methodName == op) return true;
     return false;
 }

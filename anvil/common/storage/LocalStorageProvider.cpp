@@ -17,9 +17,13 @@ void LocalStorageProvider::setEncryptionPassphrase(std::string_view passphrase) 
     _encryptionPassphrase = passphrase;
 }
 
-std::string LocalStorageProvider::entryName() { return StringsExtensions::ToMD5(KEY_STORAGE_LOCAL); }
+std::string LocalStorageProvider::entryName() {
+    return StringsExtensions::ToMD5(KEY_STORAGE_LOCAL);
+}
 
-std::string LocalStorageProvider::unreadableEntryName() { return entryName() + ".unreadable"; }
+std::string LocalStorageProvider::unreadableEntryName() {
+    return entryName() + ".unreadable";
+}
 
 ReturnCode LocalStorageProvider::initialize() {
     const ReturnCode result = load();
@@ -33,16 +37,19 @@ ReturnCode LocalStorageProvider::initialize() {
 ReturnCode LocalStorageProvider::load() {
     {
         std::lock_guard guard(_lock);
+        _keptUnreadableEntry = false;
         const std::int32_t now = Helpers::getUnixEpochTimestamp();
         const std::string entry = _preferences.getString(entryName());
         if (entry.empty()) {
             _store = Store::createNew(now);
         } else {
             // Decrypt logs its own DEBUG reason; the document and the passphrase are never logged.
-            const std::optional<std::string> document = StringsExtensions::Decrypt(entry, _encryptionPassphrase);
+            const std::optional<std::string> document =
+                StringsExtensions::Decrypt(entry, _encryptionPassphrase);
             const bool decrypted = document && !document->empty();
             std::string problem;
-            std::optional<Store> read = Store::fromJSON(decrypted ? *document : DEFAULT_STORE_JSON, now, problem);
+            std::optional<Store> read =
+                Store::fromJSON(decrypted ? *document : DEFAULT_STORE_JSON, now, problem);
             if (!read) {
                 Log::Debug("STORAGE: LOCAL: Stored document not readable => {0}", problem);
                 read = Store::createNew(now);
@@ -50,9 +57,14 @@ ReturnCode LocalStorageProvider::load() {
             _store = std::move(*read);
             if (!decrypted || !problem.empty()) {
                 // The next save replaces the entry; the unreadable one is kept beside it, so that a
-                // document written under another passphrase can still be recovered by hand.
-                _preferences.set(unreadableEntryName(), entry);
-                Log::Debug("STORAGE: LOCAL: Unreadable entry kept as {0}", unreadableEntryName());
+                // document written under another passphrase can still be recovered by hand. An entry
+                // kept earlier is never written over: it may be the one that held the progress.
+                std::string keptAs = unreadableEntryName();
+                for (int n = 2; _preferences.has(keptAs) && _preferences.getString(keptAs) != entry; ++n)
+                    keptAs = unreadableEntryName() + "-" + std::to_string(n);
+                _preferences.set(keptAs, entry);
+                _keptUnreadableEntry = true;
+                Log::Debug("STORAGE: LOCAL: Unreadable entry kept as {0}", keptAs);
             }
         }
     }
@@ -65,7 +77,8 @@ ReturnCode LocalStorageProvider::save() {
     {
         std::lock_guard guard(_lock);
         _store._timestamp = Helpers::getUnixEpochTimestamp();
-        const std::optional<std::string> entry = StringsExtensions::Encrypt(_store.toJSON(), _encryptionPassphrase);
+        const std::optional<std::string> entry =
+            StringsExtensions::Encrypt(_store.toJSON(), _encryptionPassphrase);
         if (!entry) {
             // Writing nothing here would make the next start load an empty store: keep the old entry.
             Log::Error("STORAGE: LOCAL: Save failed => {0}", "the document could not be encrypted");

@@ -3,7 +3,8 @@
 //
 // Entry name: upper-case hex MD5 of "local-storage". Entry value: see EntryCodec. A stored entry that
 // cannot be decrypted or read loads as an empty store (logged at DEBUG only), and the next save
-// replaces it; the unreadable value is kept beside it under unreadableEntryName(). A save that cannot
+// replaces it; the unreadable value is kept beside it under unreadableEntryName(), never over one kept
+// earlier, and keptUnreadableEntry() says so (the game tells the player). A save that cannot
 // encrypt or write leaves the stored entry as it was.
 #pragma once
 
@@ -19,7 +20,7 @@ class Preferences;
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
 class LocalStorageProvider : public StorageProvider {
-public:
+  public:
     static constexpr std::string_view KEY_STORAGE_LOCAL = "local-storage";
 
     // `preferences` is not owned and must outlive the provider. The provider's lock serialises its
@@ -41,18 +42,23 @@ public:
     // succeeded and the save did not, so a change that is only in memory is never reported as kept
     // (the change stays in memory and goes out with the next save). clearAll returns OK or that
     // ERROR.
-    ReturnCode set(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
+    ReturnCode set(std::string_view section, std::string_view key,
+                   std::optional<std::string_view> value) override;
     ReturnCode clearSection(std::string_view section) override;
     ReturnCode clearKey(std::string_view section, std::string_view key) override;
     ReturnCode clearAll() override;
 
     // The preferences entry that holds the document.
     static std::string entryName();
-    // Where an entry that could not be read at load is kept (as it was) when the next save replaces it.
+    // Where an entry that could not be read at load is kept (as it was) when the next save replaces it
+    // (followed by "-2", "-3"... when an earlier one is kept there already).
     static std::string unreadableEntryName();
+    // The last load found the stored entry unreadable and kept it aside (the store started empty).
+    bool keptUnreadableEntry() const { return _keptUnreadableEntry; }
 
-private:
+  private:
     engine::Preferences& _preferences;
+    bool _keptUnreadableEntry = false;
 };
 
 }  // namespace Quenlit::Anvil::Common::Utilities::Storage

@@ -22,7 +22,7 @@
 namespace Quenlit::Anvil::Common::Utilities::Storage {
 
 class StorageManager : public Core::SingletonBehaviour<StorageManager> {
-public:
+  public:
     // The local store, typed as the general provider. Brings the manager up if needed.
     static StorageProvider& Local();
 
@@ -34,13 +34,16 @@ public:
     // through, and the store is saved again at quit.
     void setAutoSaveTimerInterval(std::int32_t seconds);
 
+    // The store found at start could not be read and was kept aside; the game started empty.
+    bool keptUnreadableEntry() { return provider().keptUnreadableEntry(); }
+
     std::int32_t autoSaveTimerId() const { return _autoSaveTimerId; }
     std::int32_t autoSaveTimerInterval() const { return _autoSaveTimerInterval; }
 
-protected:
+  protected:
     void onApplicationQuit() override;
 
-private:
+  private:
     LocalStorageProvider& provider();
     void _onAutoSaveTimer();
 

@@ -21,6 +21,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -136,6 +137,35 @@ TEST_F(BackendTest, MouseAndTouchDriveThePointerInCanvasSpace) {
     send(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
     eng->step(1.0 / 60);
     EXPECT_TRUE(eng->input().pointerUp());
+}
+
+TEST_F(BackendTest, TheWheelAndATouchpadScrollWhereTheMouseIs) {
+    struct Case {
+        const char* what;
+        int x, y;  // whole notches
+        float preciseX, preciseY;
+        Uint32 direction;
+        Vector2 clicks;
+    } cases[] = {{"a notch up", 0, 1, 0, 1, SDL_MOUSEWHEEL_NORMAL, {0, 1}},
+                 {"three down", 0, -3, 0, -3, SDL_MOUSEWHEEL_NORMAL, {0, -3}},
+                 {"a touchpad's fraction", 0, 0, 0, 0.25f, SDL_MOUSEWHEEL_NORMAL, {0, 0.25f}},
+                 {"natural scrolling", 0, 2, 0, 2, SDL_MOUSEWHEEL_FLIPPED, {0, -2}},
+                 {"an old driver without precise values", 0, -1, 0, 0, SDL_MOUSEWHEEL_NORMAL, {0, -1}}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = c.x, e.wheel.y = c.y;
+        e.wheel.preciseX = c.preciseX, e.wheel.preciseY = c.preciseY;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 135, e.wheel.mouseY = 240;  // the middle of the window
+        send(e);
+        const auto& events = eng->input().beginFrame();
+        ASSERT_EQ(events.size(), 1u) << c.what;
+        EXPECT_EQ(events[0].kind, engine::Input::EventKind::Scroll) << c.what;
+        expectNear(events[0].position, {540, 960});
+        EXPECT_FLOAT_EQ(events[0].scroll.y, c.clicks.y) << c.what;
+        EXPECT_EQ(eng->input().scrollDelta(), c.clicks) << c.what;
+    }
 }
 
 TEST_F(BackendTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
@@ -316,6 +346,43 @@ TEST_F(BackendTest, RunsTheAskedFramesAndWritesTheLastOneAsPng) {
     EXPECT_TRUE(console.contains("SCREENSHOT: png: cannot write"));
 }
 
+// Paints the whole canvas one colour, and another from frame `changeAt` on.
+class Backdrop : public engine::Component {
+  public:
+    engine::ui::Image* image = nullptr;
+    std::int64_t changeAt = 0;
+    int updates = 0;
+
+  protected:
+    void update() override {
+        ++updates;
+        if (engine().time().frameCount() == changeAt) image->setColor(engine::Color(0, 0, 1));
+    }
+};
+
+TEST_F(BackendTest, AStillSceneIsShownOnceAndItsPicturesAreStillTheFrameOnScreen) {
+    engine::GameObject* o = eng->scene().createObject("Backdrop");
+    o->transform().setRect({0, 0}, {0.5f, 0.5f}, {540, 960}, {1080, 1920});
+    auto* backdrop = o->addComponent<Backdrop>();
+    backdrop->image = o->addComponent<engine::ui::Image>(engine::Color(1, 0, 0));
+    backdrop->changeAt = 10;
+    const auto file =
+        std::filesystem::temp_directory_path() / ("glw-still-" + std::to_string(::getpid()) + ".png");
+    engine::sdl::RunOptions run;
+    run.maxFrames = 30;
+    run.screenshot = file;
+    ASSERT_EQ(backend->run(run), 0);
+    EXPECT_EQ(backdrop->updates, 30) << "every frame runs";
+    EXPECT_EQ(backend->framesPresented(), 2) << "the first frame and the one that turned blue";
+    std::string error;
+    const auto png = engine::sdl::loadPicture(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(png.at(kWinW / 2, kWinH / 2)[2], 255) << "the last frame, drawn again to be written";
+    EXPECT_EQ(backend->readFrame().at(kWinW / 2, kWinH / 2)[2], 255);
+    EXPECT_EQ(backend->framesPresented(), 2) << "reading the frame shows nothing new";
+}
+
 TEST_F(BackendTest, InstallsItsFrameReaderWhileItLives) {
     eng->step(1.0 / 60);
     const auto frame = engine::imaging::frameReader().readFrame();
@@ -394,6 +461,7 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     std::filesystem::create_directories(assets / "music");
     writeWav(assets / "sounds" / "tick.wav", 0.5);
     writeWav(assets / "music" / "theme.wav", 2.0);
+    writeWav(assets / "music" / "level.wav", 2.0);
     std::ofstream(assets / "sounds" / "broken.wav") << "RIFF but not really";
     eng->resources().setRoot(assets);
 
@@ -409,6 +477,15 @@ TEST_F(BackendTest, ClipsLoadFromFilesAndMusicStreamsApart) {
     EXPECT_EQ(Mix_Playing(-1), 1);  // music is not on an effect channel
     music->setVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    // Another tune replaces the first, in memory too; the first comes back when asked for.
+    auto& audio = static_cast<engine::sdl::SdlAudio&>(eng->audioBackend());
+    EXPECT_EQ(audio.loadedMusic(), 1u);
+    for (const char* tune : {"level", "theme"}) {
+        music->setClip(engine::AudioClip::make(tune, 2.0, std::string("music/") + tune + ".wav"));
+        music->play();
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << tune;
+        EXPECT_EQ(audio.loadedMusic(), 1u) << tune;
+    }
     music->stop();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     effects->stop();

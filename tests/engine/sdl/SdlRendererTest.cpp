@@ -439,3 +439,107 @@ TEST_F(RendererTest, ReadBackAndPngKeepTheFrameExactly) {
 }
 
 }  // namespace
+
+// What the caches keep: the textures of what the frames draw now, not one for every step of an
+// animation, nor those of a window size that is gone.
+
+TEST_F(RendererTest, AFadeShowsEachStepInItsColourAndLeavesNoTextureForEachStep) {
+    const Rect panel(100, 50, 200, 200);
+    auto draw = [&](Color c) {
+        return frame([&](SdlRenderer& r) {
+            r.fillRoundedRect({}, panel, 24, c);
+            r.fillEllipse({}, Rect(20, 20, 60, 60), c);
+            engine::TextRun run;
+            run.text = "Fading";
+            run.size = 40;
+            run.color = c;
+            r.drawText({}, Rect(100, 250, 200, 50), run);
+        });
+    };
+    draw(kWhite);  // first seen in white: white is then also the colour the fade is tinted from
+    const auto textsBefore = renderer->stats().textRasterised;
+    for (int step = 1; step <= 30; ++step) {
+        const float a = static_cast<float>(step) / 30.0f;
+        const auto pic = draw(kRed.withAlpha(a));
+        const Rgb want{static_cast<int>(std::lround(255 + (rgb(kRed).r - 255) * a)),
+                       static_cast<int>(std::lround(255 + (rgb(kRed).g - 255) * a)),
+                       static_cast<int>(std::lround(255 + (rgb(kRed).b - 255) * a))};
+        ASSERT_TRUE(near(at(pic, panel.center()), want, 3)) << "step " << step;
+        ASSERT_TRUE(near(at(pic, {50, 50}), want, 3)) << "step " << step;
+    }
+    EXPECT_EQ(renderer->stats().textRasterised, textsBefore) << "the white line is tinted";
+    draw(kRed);
+    draw(kRed);
+    const std::size_t panelBytes = 200 * 200 * 4;
+    EXPECT_LT(renderer->stats().textureBytes, 3 * panelBytes)
+        << "the white mask, the settled colour and the small pieces; not thirty panels";
+}
+
+TEST_F(RendererTest, WhatTheFramesNoLongerDrawIsFreed) {
+    auto shapes = [&](bool withBig, bool withSmall) {
+        frame([&](SdlRenderer& r) {
+            if (withBig) r.fillEllipse({}, Rect(-200, -250, 800, 800), kBlue);  // 2.5 MB
+            if (withSmall) r.fillRoundedRect({}, Rect(100, 100, 120, 80), 10, kRed);
+        });
+        return renderer->stats().textureBytes;
+    };
+    const std::size_t both = shapes(true, true);
+    EXPECT_GT(both, std::size_t{800 * 800 * 4});
+    shapes(false, true);
+    shapes(false, true);
+    const std::size_t small = shapes(false, true);
+    EXPECT_LT(small, std::size_t{200 * 200 * 4})
+        << "a big texture goes a couple of frames after its last use";
+    const std::size_t none = shapes(false, false);
+    EXPECT_EQ(none, small) << "a small one stays a while: showing it again soon is likely";
+    for (int i = 0; i < 60; ++i) shapes(false, false);
+    EXPECT_EQ(renderer->stats().textureBytes, 0u) << "a second of frames without it";
+}
+
+TEST_F(RendererTest, ANewWindowScaleFreesWhatTheOldScaleBuilt) {
+    auto draw = [&] {
+        frame([&](SdlRenderer& r) {
+            r.fillRoundedRect({}, Rect(50, 50, 300, 200), 30, kBlue);
+            engine::TextRun run;
+            run.text = "Glyphwell";
+            run.size = 40;
+            run.color = kWhite;
+            r.drawText({}, Rect(50, 100, 300, 100), run);
+        });
+        return renderer->stats().textureBytes;
+    };
+    draw();
+    draw();
+    canvas = engine::Canvas({kW, kH}, {kW / 2, kH / 2});  // the window shrank: half the pixels a unit
+    draw();
+    const std::size_t afterResize = draw();
+    EXPECT_EQ(fonts->openCount(), 2u) << "only this scale's text size, and its fallback font";
+    // What a renderer that only ever drew at the new scale holds.
+    renderer = std::make_unique<SdlRenderer>(video->renderer(), *fonts, *resources);
+    draw();
+    EXPECT_EQ(afterResize, draw());
+}
+
+TEST_F(RendererTest, ASpinningShapeIsMappedFromItsUprightMaskUntilItHoldsStill) {
+    const Rect bar(60, 130, 280, 40);
+    auto turned = [&](float degrees) {
+        const Affine2D xf = Affine2D::translation(bar.center()) * Affine2D::rotation(degrees) *
+                            Affine2D::translation(-bar.center());
+        return frame([&](SdlRenderer& r) { r.fillRoundedRect(xf, bar, 20, kBlue); });
+    };
+    turned(0);
+    const auto masksBefore = renderer->stats().shapesRasterised;
+    for (int step = 1; step <= 20; ++step) {
+        const auto pic = turned(step * 1.5f);
+        ASSERT_TRUE(near(at(pic, bar.center()), rgb(kBlue))) << "step " << step;
+        EXPECT_TRUE(renderer->redrawImproves());
+    }
+    EXPECT_LE(renderer->stats().shapesRasterised, masksBefore + 1) << "not a turned mask a frame";
+    const auto moving = turned(30);
+    const auto still = turned(30);  // the loop draws a still frame once more when told
+    EXPECT_FALSE(renderer->redrawImproves());
+    EXPECT_EQ(renderer->stats().shapesRasterised, masksBefore + 2) << "the turned copy, once it holds";
+    // The stand-in and the turned copy put the bar in the same place.
+    for (Vector2 p : {bar.center(), Vector2(200 + 120 * 0.866f, 150 + 120 * 0.5f), Vector2(200, 230)})
+        EXPECT_TRUE(near(at(moving, p), at(still, p), 40)) << p.x << "," << p.y;
+}

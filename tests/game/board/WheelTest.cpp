@@ -1,4 +1,5 @@
 // The letter wheel and its line drawer, driven with real pointer input.
+#include <cstring>
 #include <numeric>
 #include <set>
 
@@ -61,17 +62,27 @@ TEST_F(WheelTest, StartingArrangementDependsOnlyOnTheLetterCount) {
 }
 
 TEST_F(WheelTest, ShuffleAlwaysChangesTheArrangement) {
-    for (const std::vector<char>& letters :
-         {std::vector<char>{'A', 'T'}, std::vector<char>{'C', 'R', 'A', 'N', 'E'}}) {
-        load({{"AT"}, letters});
-        for (int i = 0; i < 200; ++i) {
+    // A fixed seed, so a run repeats; with the two L's of S W E L L a new order of the tiles may
+    // still spell the same wheel, which must not count as a shuffle.
+    wheel->SeedShuffle(20240611);
+    for (const char* letters : {"AT", "CRANE", "SWELL", "EEL", "LEVEL"}) {
+        load({{"AT"}, std::vector<char>(letters, letters + std::strlen(letters))});
+        for (int i = 0; i < 500; ++i) {
             const std::vector<int> before = wheel->indexes;
+            const std::string word = wheel->panWord;
             wheel->Shuffle();
-            ASSERT_NE(wheel->indexes, before) << "shuffle " << i;
+            ASSERT_NE(wheel->indexes, before) << letters << ", shuffle " << i;
+            ASSERT_NE(wheel->panWord, word) << letters << ", shuffle " << i << ": the wheel reads the same";
         }
         EXPECT_EQ(preview->word, wheel->panWord);
     }
-    // A single letter has no other arrangement: shuffling leaves it (instead of searching forever).
+    // Letters that are all the same have one reading: the tiles still change places (instead of
+    // the search going on forever), and so does a single letter, which has no other arrangement.
+    load({{"AA"}, {'A', 'A'}});
+    const std::vector<int> pair = wheel->indexes;
+    wheel->Shuffle();
+    EXPECT_NE(wheel->indexes, pair);
+    EXPECT_EQ(wheel->panWord, "AA");
     load({{"A"}, {'A'}});
     wheel->Shuffle();
     EXPECT_EQ(wheel->indexes, std::vector<int>{0});

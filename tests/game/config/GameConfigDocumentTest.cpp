@@ -113,6 +113,18 @@ TEST(GameConfigDocumentTest, MissingRecordsAndKeysKeepTheirDefaults) {
     EXPECT_FALSE(config.ChapterConfigData->ChapterLevelMapData.has_value());
 }
 
+TEST(GameConfigDocumentTest, TheDailyPuzzleTableIsReadWithItsDefaultsAndWrittenBack) {
+    EXPECT_FALSE(parseOrFail(minimalDocument()).DailyPuzzleConfigData);
+    Json document = minimalDocument();
+    document["DailyPuzzleConfigData"] = {{"StreakCoins", {10, 20}}};
+    const GameConfig config = parseOrFail(document);
+    ASSERT_TRUE(config.DailyPuzzleConfigData);
+    EXPECT_EQ(config.DailyPuzzleConfigData->StreakCoins, (std::vector<std::int64_t>{10, 20}));
+    EXPECT_EQ(config.DailyPuzzleConfigData->PastDayCoins, GameConfig::DailyPuzzleConfig{}.PastDayCoins);
+    EXPECT_EQ(ToJson(config)["DailyPuzzleConfigData"],
+              (Json{{"StreakCoins", {10, 20}}, {"PastDayCoins", 25}}));
+}
+
 TEST(GameConfigDocumentTest, UnknownKeysNullsAndWholeFloatsAreAccepted) {
     Json document = minimalDocument();
     document["SomethingNew"] = Json{{"x", 1}};
@@ -212,6 +224,12 @@ std::string without(const char* record) {
     return document.dump();
 }
 
+std::string withDaily(const Json& daily) {
+    Json document = minimalDocument();
+    document["DailyPuzzleConfigData"] = daily;
+    return document.dump();
+}
+
 std::string withOverride(const std::string& overlay) {
     Json document = minimalDocument();
     document["androidOverride"] = overlay;
@@ -246,6 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"null record",
                    R"({"GamePlayConfigData":null,"BonusWordConfigData":{},"ChapterConfigData":{}})",
                    "no GamePlayConfigData"},
+        RejectCase{"daily coins empty", withDaily({{"StreakCoins", Json::array()}}), "DailyPuzzleConfigData"},
+        RejectCase{"daily coins negative", withDaily({{"StreakCoins", {50, -5}}}), "DailyPuzzleConfigData"},
+        RejectCase{"past-day coins negative", withDaily({{"PastDayCoins", -1}}), "DailyPuzzleConfigData"},
+        RejectCase{"daily coins as text", withDaily({{"StreakCoins", "50"}}),
+                   "DailyPuzzleConfigData.StreakCoins"},
         RejectCase{"override not JSON", withOverride("{oops"), "androidOverride"},
         RejectCase{"override not an object", withOverride("[1]"), "androidOverride"},
         RejectCase{"override with a wrong type", withOverride(R"({"GamePlayConfigData":{"HintCoins":true}})"),

@@ -95,10 +95,26 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithFacebookOpensTheLinkShareDialogWit
     EXPECT_EQ(args.ContentDescription, "desc");
     EXPECT_EQ(args.PhotoURL, "file://" + controller->Screenshots()->DiskFile());
     EXPECT_TRUE(plugin->shareSheets.empty());
-    // Its failure reaches no one.
-    EXPECT_TRUE(sdk->answerDialog(glwtest::RecordingFacebookSdk::failed("broken")));
+    // A dialog the player closed is left at that.
+    EXPECT_TRUE(sdk->answerDialog(glwtest::RecordingFacebookSdk::cancelled()));
     frames(2);
+    EXPECT_TRUE(plugin->shareSheets.empty());
     EXPECT_TRUE(analytics->events.empty());
+}
+
+TEST_F(GameBehaviourSocialTest, AskAFriendWhoseFacebookDialogCannotOpenGoesOutOnTheShareSheet) {
+    // Without a browser the desktop's dialog fails to open: the press still reaches the player, on
+    // the share sheet (on the desktop: the link and the picture on the clipboard, with a toast).
+    FacebookManager::Instance();
+    ASSERT_TRUE(FacebookManager::Instance()->IsReady());
+    controller->AskAFriend();
+    waitForCapture();
+    ASSERT_EQ(sdk->shareLinks.size(), 1u);
+    EXPECT_TRUE(sdk->answerDialog(glwtest::RecordingFacebookSdk::failed("the browser could not be opened")));
+    frames(2);
+    ASSERT_EQ(plugin->shareSheets.size(), 1u);
+    EXPECT_EQ(plugin->shareSheets[0].url, glw::build::kStoreUrl);
+    EXPECT_EQ(plugin->shareSheets[0].imagePath, controller->Screenshots()->DiskFile());
 }
 
 TEST_F(GameBehaviourSocialTest, ShareBranchLinkOffersTheShortLinkAndThanksWhateverTheSheetReports) {

@@ -6,8 +6,8 @@
 #include "anvil/common/storage/StorageManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameResources.h"
-#include "game/services/SoundManager.h"
 #include "game/services/NativeNotificationManager.h"
+#include "game/services/SoundManager.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 #include "tests/game/support/PlayerSupport.h"
 
@@ -171,6 +171,31 @@ TEST_F(SettingsTest, CoinsGoThroughTheAccountManagerAndSurviveARestart) {
         Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
     EXPECT_EQ(GameBehaviour::Instance()->GetPlayerCoinBalance(), 105)
         << "the balance is the stored profile's";
+}
+
+TEST_F(SettingsTest, NoCoinsMoveAndNoDailyBonusIsHandedOutBeforeAProfileIsLoaded) {
+    using Quenlit::Anvil::Services::Accounts::AccountManager;
+    auto* controller = GameBehaviour::Instance();
+    ASSERT_FALSE(AccountManager::IsLoggedIn());
+    sink->take();
+    controller->addCoinsToPlayerBalance(50);
+    controller->subtractCoinsFromPlayerBalance(120);
+    controller->SetupAndShowDailybonus();
+    const auto messages = sink->messages();
+    auto logged = [&](const std::string& m) {
+        return std::find(messages.begin(), messages.end(), m) != messages.end();
+    };
+    EXPECT_TRUE(logged("GAME: No player profile loaded: 50 coins not paid"));
+    EXPECT_TRUE(logged("GAME: No player profile loaded: 120 coins not taken"));
+    for (const auto& m : messages)
+        EXPECT_EQ(m.find("Invalid arguments"), std::string::npos) << "nothing reached the store: " << m;
+    EXPECT_EQ(AccountManager::LocalPlayer().Coins(), 0);
+    EXPECT_TRUE(AccountManager::LocalPlayer().Data().empty()) << "no bonus time or prize without a profile";
+
+    // Once signed in, the same calls count.
+    glwtest::signInOfflineWithCoins(200);
+    controller->addCoinsToPlayerBalance(50);
+    EXPECT_EQ(controller->GetPlayerCoinBalance(), 250);
 }
 
 // Resources ----------------------------------------------------------------------------------------

@@ -77,8 +77,11 @@ class RewardsTest : public glwtest::ControllerTest {
         game.controller->showSplashAtStart = false;
         controller = GameBehaviour::Instance();
         NativeNotificationManager::Instance();
-        AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE);
+        // After the start-up's own automatic sign-in, which would replace a profile signed in before it.
         frames(2);
+        AccountManager::Instance()->LoginOfflineMode(AccountType::DEVICE);
+        frames(1);
+        ASSERT_TRUE(AccountManager::IsLoggedIn());
         sink->take();
     }
     // A configuration like the built-in one with a changed game-play section.
@@ -137,6 +140,23 @@ class RewardsTest : public glwtest::ControllerTest {
 
 // Daily bonus ------------------------------------------------------------------------------------
 
+TEST_F(RewardsTest, TheReminderAfterTodaysDailyPuzzleNamesTheStreakItKeeps) {
+    controller->dailyClock = [] { return Quenlit::Glyphwell::DailyDate{2027, 1, 5}; };
+    // Done today on a 3-day streak: the reminder (for a later day) asks to keep it; not done, it does not.
+    struct Case {
+        const char* state;
+        const char* body;
+    };
+    for (const Case& c : {Case{R"({"streak":3,"streakDay":"2027-01-05","days":{"2027-01-05":{"done":true}}})",
+                               "Your daily bonus is ready, and a new daily puzzle to keep your 3-day streak! "
+                               "Touch here to play."},
+                          Case{R"({"streak":3,"streakDay":"2027-01-04","days":{}})",
+                               "Your daily bonus is ready, and a new daily puzzle! Touch here to play."}}) {
+        store("gmdatadaily", c.state);
+        EXPECT_EQ(controller->DailyReminderMessage(), c.body) << c.state;
+    }
+}
+
 TEST_F(RewardsTest, FirstStartOpensTheSlotMachineRecordsTheTimeAndSchedulesTheReminderADayAhead) {
     const std::int64_t before = unixNow();
     controller->CheckForDailyBonus();
@@ -150,7 +170,7 @@ TEST_F(RewardsTest, FirstStartOpensTheSlotMachineRecordsTheTimeAndSchedulesTheRe
     ASSERT_EQ(plugin->scheduled.size(), 1u);
     const auto& n = *reminder();
     EXPECT_EQ(n.android.contentTitle, "Come and get your free coins!");
-    EXPECT_EQ(n.alertBody, "Your daily bonus is ready! Touch here to claim it!");
+    EXPECT_EQ(n.alertBody, "Your daily bonus is ready, and a new daily puzzle! Touch here to play.");
     EXPECT_EQ(n.repeatInterval, platform::native::RepeatInterval::DAY);
     EXPECT_TRUE(n.userInfo.empty());
     EXPECT_GE(n.fireDate, before + 86400);
@@ -274,18 +294,63 @@ TEST_F(RewardsTest, CollectIsNotPressableWhileTheReelsSpin) {
     EXPECT_TRUE(slots().IsShown());
 }
 
-TEST_F(RewardsTest, BackOnTheSlotMachinePaysNothingAndTheBonusStaysCountedFromItsOpening) {
+// The prize owed from the machine's opening until it is collected.
+constexpr const char* kPrizeKey = "acdatadaybnsprz";
+
+TEST_F(RewardsTest, TheBackKeySpinsTheMachineAndCollectsOnceTheReelsRestNeverHidingItUnpaid) {
     controller->CheckForDailyBonus();
     frames(20);
     const std::int64_t start = balance();
     const std::string openedAt = *stored(kBonusKey);
+    ASSERT_TRUE(stored(kPrizeKey)) << "owed from the opening, in the write of its time";
+    const std::int64_t prize = std::stoll(*stored(kPrizeKey));
+
+    EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());
+    EXPECT_TRUE(slots().IsSpinning()) << "the first back key spins";
+    frames(30, 0.02);
+    EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());
+    EXPECT_TRUE(slots().IsShown()) << "a back key while the reels run changes nothing";
+    EXPECT_EQ(balance(), start);
+    for (double t = 0; t < 15 && slots().IsSpinning(); t += 0.02) frames(1, 0.02);
+    ASSERT_FALSE(slots().IsSpinning());
+
     EXPECT_TRUE(UI::BackButtonHandler::ProcessBackKey());
     frames(30);
     EXPECT_FALSE(slots().IsShown());
-    EXPECT_EQ(balance(), start);
+    EXPECT_EQ(balance(), start + prize) << "collected by the back key once the reels rest";
+    EXPECT_FALSE(stored(kPrizeKey)) << "no longer owed";
     EXPECT_EQ(*stored(kBonusKey), openedAt);
     controller->CheckForDailyBonus();
     EXPECT_FALSE(slots().IsShown()) << "not due again until a period after the opening";
+}
+
+TEST_F(RewardsTest, AnOpenedBonusLeftUncollectedComesBackAtTheNextStartWithinItsPeriodOnly) {
+    controller->CheckForDailyBonus();
+    const std::int64_t prize = std::stoll(*stored(kPrizeKey));
+    const std::string openedAt = *stored(kBonusKey);
+
+    // The game stops with the machine up; the next start offers the same prize.
+    restart();
+    build();
+    const std::int64_t start = balance();
+    controller->CheckForDailyBonus();
+    ASSERT_TRUE(slots().IsShown());
+    EXPECT_EQ(*stored(kBonusKey), openedAt) << "still counted from the first opening";
+    ASSERT_TRUE(spinToRest());
+    EXPECT_EQ(std::stoll(reelDigits()), prize % 1000);
+    ASSERT_TRUE(slots().m_CollectButton->click());
+    slots().m_CollectButton->click();  // pressed again while the machine hides
+    frames(30);
+    EXPECT_EQ(balance(), start + prize) << "one payment for one prize";
+    EXPECT_FALSE(stored(kPrizeKey));
+
+    // One opened a period ago and never collected has lapsed: a new bonus is due instead.
+    store(kBonusKey, secondsAgo(86400).toISO8601());
+    store(kPrizeKey, "999");
+    controller->CheckForDailyBonus();
+    ASSERT_TRUE(slots().IsShown());
+    EXPECT_NE(*stored(kBonusKey), secondsAgo(86400).toISO8601());
+    EXPECT_NE(stored(kPrizeKey), "999") << "the lapsed prize is replaced by the new one";
 }
 
 TEST_F(RewardsTest, TheTutorialOpensAfterTheFirstDailyBonusOnTheDeviceOnly) {

@@ -152,5 +152,28 @@ TEST_F(BonusWordsTest, TheFoundWordsDialogListsTheLastWordAtTheTop) {
     EXPECT_TRUE(words->AllWordsFound());
 }
 
+TEST_F(BonusWordsTest, ALongListOfFoundWordsScrollsByTheWheelAndByADragOnAWord) {
+    const std::int32_t level = levelWithBonusWords(4);
+    playLevel(level);
+    std::string list = "[";
+    for (int i = 0; i < 24; ++i) list += std::string(i ? "," : "") + "\"w" + std::to_string(i) + "\"";
+    setData("bw" + std::to_string(level), list + "]");
+    game->ShowCollectedBonusWordsDialog();
+    harness->advance(0.5);
+    ASSERT_TRUE(words->IsShown());
+    engine::GameObject* content = harness->find("Screens/CollectedWords/MainPanel/List/Content");
+    ASSERT_NE(content, nullptr);
+    auto y = [content] { return content->transform().anchoredPosition().y; };
+    const float top = y();
+    const engine::Vector2 onWord = words->m_BonusWordsFoundList.back()->transform().worldRect().center();
+    harness->engine().input().queueScroll(onWord, {0, -3});
+    harness->advance(0.5);
+    EXPECT_GT(y(), top + 200) << "the wheel";
+    const float wheeled = y();
+    harness->drag({onWord, onWord + engine::Vector2{0, 250}}, 6);
+    harness->advance(0.5);
+    EXPECT_GT(y(), wheeled + 150) << "a drag begun on a word";
+}
+
 }  // namespace
 }  // namespace flowtest

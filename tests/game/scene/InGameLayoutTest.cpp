@@ -2,6 +2,8 @@
 // touch points following its tiles, and the portrait layout back when the window turns again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/board/InputBoardUI.h"
 #include "game/board/LetterUI.h"
 #include "game/board/LineDrawer.h"
@@ -80,5 +82,59 @@ TEST_F(InGameLayoutTest, AWideWindowPutsGridAndWheelSideBySideAndATallOneTakesTh
     EXPECT_FLOAT_EQ(screen.lineDrawer->RADIUS, look.touchRadius);
     expectSlotsUnderTiles();
 }
+
+// A word in progress while the window changes shape: its line is drawn through its letters where
+// they now stand, whether the word was typed or is being dragged with the finger still down.
+struct ResizeCase {
+    const char* name;
+    bool dragged;
+};
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class WordDuringResizeTest : public InGameLayoutTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(WordDuringResizeTest, TheLineFollowsTheLettersToTheirNewPlaces) {
+    open(12);
+    const std::string word = "DEBT";
+    if (GetParam().dragged) {
+        const std::vector<Vector2> at = slotsFor(word);
+        harness->press(at[0]);
+        for (std::size_t i = 1; i < at.size(); ++i) harness->moveTo(at[i]);
+    } else {
+        for (char c : word) harness->engine().input().queueKey(c);
+        harness->step(1);
+    }
+    ASSERT_EQ(screen.lineDrawer->currentIndexes.size(), word.size());
+
+    windowOf(1920, 1080);
+    ASSERT_TRUE(screen.layout->IsLandscape());
+    const std::vector<Vector2>& drawn = screen.lineDrawer->lineRenderer->points();
+    ASSERT_GE(drawn.size(), 2u) << "the word keeps its line";
+    // Every letter of the word is on the line, and the line goes nowhere else than the wheel.
+    for (int slot : screen.lineDrawer->currentIndexes) {
+        const Vector2 letter = screen.wheel->m_letterPositions[std::size_t(slot)].xy();
+        float nearest = 1e9f;
+        for (const Vector2& p : drawn) nearest = std::min(nearest, (p - letter).length());
+        EXPECT_LT(nearest, 1.0f) << "slot " << slot;
+    }
+    const Rect wheel = worldRectOf(&screen.wheel->gameObject());
+    for (const Vector2& p : drawn) EXPECT_TRUE(wheel.contains(p)) << p.x << "," << p.y;
+    harness->step(3);
+    EXPECT_EQ(screen.lineDrawer->currentIndexes.size(), word.size()) << "a held finger picks up nothing new";
+
+    // The word goes on as it would have: Enter or the release finds it.
+    if (GetParam().dragged)
+        harness->release();
+    else {
+        harness->engine().input().queueKey('\n');
+        harness->step(1);
+    }
+    EXPECT_TRUE(screen.grid->lines[2]->IsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WordDuringResizeTest,
+                         ::testing::Values(ResizeCase{"Typed", false}, ResizeCase{"Dragged", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,16 +3,23 @@
 // through the real pointer and the screen's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "anvil/accounts/AccountManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/board/Cell.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LetterUI.h"
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/board/WheelKeyboard.h"
 #include "game/board/WordRegion.h"
+#include "game/level/GameLevelLoader.h"
 #include "game/scene/BonusWordsScene.h"
 #include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
@@ -186,6 +193,21 @@ TEST_F(InGameSceneTest, HintButtonCostsTheHintPriceOnlyWhileTheBalanceCoversIt) 
     EXPECT_FALSE(screen.grid->lines[0]->Cells()[1]->IsShown);
 }
 
+TEST_F(InGameSceneTest, ADoubleClickOnHintBuysOneHint) {
+    open(120);
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->addCoins(400);  // 600: five hints' worth
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));  // two frames later
+    EXPECT_EQ(glwtest::playerCoins(), 480);
+    // The hint key presses the same button, and counts as a press of it.
+    harness->engine().input().queueKey(UI::WheelKeyboard::HINT_KEY);
+    harness->step(1);
+    EXPECT_EQ(glwtest::playerCoins(), 480) << "within the guard of the clicks";
+    harness->advance(look.coinButtonRepeatGuard + 0.05);
+    ASSERT_TRUE(harness->tap("InGame/HintButton"));
+    EXPECT_EQ(glwtest::playerCoins(), 360) << "a press after a pause buys again";
+}
+
 TEST_F(InGameSceneTest, ShuffleButtonMovesTheTilesToANewArrangement) {
     open(1998);
     const std::vector<int> before = screen.wheel->indexes;
@@ -209,8 +231,8 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
     };
     std::vector<Part> parts;
     for (const char* path :
-         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle", "InGame/HintButton",
-          "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
+         {"InGame/TopBar", "InGame/Grid", "InGame/Preview", "InGame/Wheel", "InGame/Shuffle",
+          "InGame/HintButton", "InGame/AskAFriendsButton", "InGame/TopCenterButton", "InGame/Toast"}) {
         auto* o = harness->find(path);
         ASSERT_NE(o, nullptr) << path;
         parts.push_back({path, o->transform().worldRect()});
@@ -246,5 +268,74 @@ TEST_F(InGameSceneTest, TheScreensPartsLieOnTheCanvasWithoutOverlapping) {
         EXPECT_LE(r.yMax(), grid.yMax() + 0.5f) << line->Answer();
     }
 }
+
+// The hint button's bulb and price stand inside its ring, clear of it and of each other: the
+// pill's farthest point (a rounded corner's edge) lies within the ring's inner edge.
+TEST_F(InGameSceneTest, TheHintPriceSitsInsideTheHintButtonsRing) {
+    open(120);
+    auto* ring = harness->find("InGame/HintButton/Ring")->getComponent<engine::ui::Image>();
+    const engine::Rect ringRect = ring->gameObject().transform().worldRect();
+    const float inner = ringRect.width * 0.5f - ring->outlineWidth();
+    auto* pill = harness->find("InGame/HintButton/Price")->getComponent<engine::ui::Image>();
+    const engine::Rect price = pill->gameObject().transform().worldRect();
+    const float r = std::min(pill->cornerRadius(), std::min(price.width, price.height) * 0.5f);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vector2 cornerCentre{price.center().x + sx * (price.width * 0.5f - r),
+                                       price.center().y + sy * (price.height * 0.5f - r)};
+            EXPECT_LT((cornerCentre - ringRect.center()).length() + r, inner)
+                << "the price pill reaches the ring at its " << (sy > 0 ? "top " : "bottom ")
+                << (sx > 0 ? "right" : "left");
+        }
+    const engine::Rect bulb = harness->find("InGame/HintButton/Bulb")->transform().worldRect();
+    EXPECT_LT((bulb.center() - ringRect.center()).length() + bulb.width * 0.5f, inner) << "the bulb";
+    EXPECT_GT(bulb.yMin(), price.yMax()) << "the bulb stands above the price";
+    auto* amount = harness->find("InGame/HintButton/Price")->getComponent<engine::ui::Text>();
+    ASSERT_EQ(amount->text(), "120");
+    EXPECT_LE(amount->preferredWidth(), price.width - 16) << "the price fits its pill";
+}
+
+// The panel behind the grid is the card the level's words are written on: every line on it, no
+// more than a cell of card round them, whichever level came before and however the level arrived
+// (the level flow hands the next level to the screen, not to the session).
+struct PanelCase {
+    const char* name;
+    int first, next;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class GridPanelTest : public InGameSceneTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(GridPanelTest, ThePanelHoldsTheLinesOfTheLevelOnTheBoard) {
+    open(GetParam().first);
+    const auto* puzzle = GameLevelLoader::Instance()->GetPuzzle(GetParam().next);
+    ASSERT_NE(puzzle, nullptr);
+    screen.hud->LoadLevel(puzzle->answersMain, puzzle->answersBonus, {}, {}, puzzle->lettersUsed, -1, 0, 0);
+    harness->step(1);
+    ASSERT_EQ(screen.grid->lines.size(), puzzle->answersMain.size());
+    engine::Rect box = screen.grid->lines.front()->transform().worldRect();
+    for (auto* line : screen.grid->lines) {
+        const engine::Rect r = line->transform().worldRect();
+        const float x0 = std::min(box.xMin(), r.xMin()), y0 = std::min(box.yMin(), r.yMin());
+        const float x1 = std::max(box.xMax(), r.xMax()), y1 = std::max(box.yMax(), r.yMax());
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const engine::Rect panel = harness->find("InGame/GridPanel")->transform().worldRect();
+    const float cell = screen.grid->cellSize;
+    for (const auto& [inside, outside, side] :
+         {std::tuple{box.xMin(), panel.xMin(), "left"}, std::tuple{panel.xMax(), box.xMax(), "right"},
+          std::tuple{box.yMin(), panel.yMin(), "bottom"}, std::tuple{panel.yMax(), box.yMax(), "top"}}) {
+        EXPECT_GT(inside, outside) << side << ": a line sticks out of the panel";
+        EXPECT_LT(inside - outside, cell) << side << ": more than a cell of empty panel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GridPanelTest,
+                         ::testing::Values(PanelCase{"TwoWordsThenFour", 10, 11},
+                                           PanelCase{"FourWordsThenTwo", 11, 10},
+                                           PanelCase{"ThreeColumnsThenOne", 1998, 10},
+                                           PanelCase{"OneColumnThenThree", 10, 1998}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // through the grid's answer check, and the wheel's blocking rules hold for keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Input.h"
 #include "game/board/Cell.h"
 #include "game/board/ComplimentUI.h"
@@ -11,6 +13,7 @@
 #include "game/board/TextPreViewUI.h"
 #include "game/board/WheelKeyboard.h"
 #include "game/board/WordRegion.h"
+#include "game/ui/InGameScreen.h"
 #include "tests/game/scene/InGameTestSupport.h"
 
 using namespace Quenlit::Glyphwell;
@@ -136,23 +139,83 @@ TEST_F(WheelKeyboardTest, MouseAndKeyboardMix) {
     EXPECT_EQ(session->FoundWords(), (std::vector<std::string>{"SEW", "SWELL"}));
 }
 
-TEST_F(WheelKeyboardTest, KeysAreIgnoredUnderTheComplimentBanner) {
+TEST_F(WheelKeyboardTest, KeysTypedUnderTheComplimentBannerArePlayedInOnceItHasGone) {
+    open(5);  // OPT, POT, TOP
+    // A fast typist, a key every 50 ms: TOP is the second good word of the streak, so its banner
+    // comes up while OPT is being typed.
+    bool held = false;
+    for (char c : std::string("POT\nTOP\nOPT\n")) {
+        harness->engine().input().queueKey(c);
+        harness->step(3);
+        held = held || !screen.keyboard->HeldKeys().empty();
+    }
+    EXPECT_TRUE(held) << "OPT waited for the banner";
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty()) << "nothing is selected under the banner";
+    harness->advance(3.0);
+    EXPECT_EQ(session->FoundWords(), (std::vector<std::string>{"POT", "TOP", "OPT"}));
+    EXPECT_EQ(screen.keyboard->refusedLetters, 0);
+}
+
+// The banner may come up in the middle of a typed word (the previous word's letters land first): the
+// letters typed so far stand, the rest is kept, and the word goes on once the banner has gone. Escape
+// under the banner drops the standing word too.
+TEST_F(WheelKeyboardTest, AWordHalfTypedWhenTheBannerComesStandsAndGoesOn) {
     open(120);
-    screen.complimentUI->ShowCompliment("Great", nullptr);
+    type("SE");
+    ASSERT_EQ(screen.lineDrawer->currentIndexes.size(), 2u);
+    screen.complimentUI->ShowCompliment("GREAT", nullptr);
     harness->step(2);
     ASSERT_TRUE(screen.complimentUI->IsShown());
+    EXPECT_EQ(screen.lineDrawer->currentIndexes.size(), 2u) << "the typed letters stand under the banner";
+    type("W\n");
+    EXPECT_EQ(std::string(screen.keyboard->HeldKeys().begin(), screen.keyboard->HeldKeys().end()), "W\n");
+    screen.complimentUI->HideCompliment(nullptr);
+    harness->advance(1.0);
+    const auto found = session->FoundWords();
+    EXPECT_NE(std::find(found.begin(), found.end(), "SEW"), found.end()) << "SE + W: the word went on";
+
+    type("WE");
+    screen.complimentUI->ShowCompliment("GREAT", nullptr);
+    harness->step(2);
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty()) << "Escape drops the standing word";
+    EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
+}
+
+TEST_F(WheelKeyboardTest, TheBannerKeepsOneWordWhichEscapeOrAnOverlayDrops) {
+    open(120);
+    screen.wheel->SeedShuffle(7);
     const std::string before = screen.wheel->panWord;
-    type("SEW\n ?");
+    screen.complimentUI->ShowCompliment("GREAT", nullptr);
+    harness->step(2);
+    ASSERT_TRUE(screen.complimentUI->IsShown());
+    type("SEW\nSWELL\n");  // two words typed blind: the first is kept
+    EXPECT_EQ(std::string(screen.keyboard->HeldKeys().begin(), screen.keyboard->HeldKeys().end()), "SEW\n");
     EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
-    EXPECT_EQ(screen.wheel->panWord, before) << "no shuffle";
-    EXPECT_EQ(screen.keyboard->refusedLetters, 0);
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(screen.keyboard->HeldKeys().empty()) << "Escape drops the waiting word";
+    EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
+
+    type("SEW ");
+    screen.hud->SetOverlayActive(true);  // a dialog comes over the level before the banner goes
+    harness->step(1);
+    EXPECT_TRUE(screen.keyboard->HeldKeys().empty()) << "keys are not kept under a dialog";
+    screen.complimentUI->HideCompliment(nullptr);
+    harness->advance(1.0);
+    ASSERT_FALSE(screen.complimentUI->IsShown());
+    type("SEW\n ");
+    screen.hud->SetOverlayActive(false);
     harness->advance(1.0);
     EXPECT_TRUE(session->FoundWords().empty());
     EXPECT_FALSE(lineOf("SEW")->IsShown());
+    EXPECT_EQ(screen.wheel->panWord, before) << "no shuffle";
 }
 
 TEST_F(WheelKeyboardTest, SpaceShufflesAndTheHintKeyPressesTheHintButton) {
     open(120);
+    screen.wheel->SeedShuffle(7);  // a run repeats (S W E L L: the shuffle reads differently anyway)
     const std::string before = screen.wheel->panWord;
     type("SE ");
     EXPECT_NE(screen.wheel->panWord, before);

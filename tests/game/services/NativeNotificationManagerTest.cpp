@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "anvil/accounts/AccountManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/services/NativeNotificationManager.h"
 #include "platform/native/NativePlugin.h"
@@ -199,6 +200,11 @@ TEST_F(DesktopReminderTest, TheDailyReminderBecomesASessionTimerAndTheSwitchStop
     };
     frames(2);
     ASSERT_TRUE(NativeNotificationManager::Instance()->isReady());
+    // The daily bonus (and its reminder) belongs to a profile: signed in after the start-up's own.
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->LoginOfflineMode(
+        Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+    frames(1);
+    ASSERT_TRUE(Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn());
     GameBehaviour::Instance()->SetupAndShowDailybonus();
     const auto kept = desktop->notifications().scheduled();
     ASSERT_EQ(kept.size(), 1u);

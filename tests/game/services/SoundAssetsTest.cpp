@@ -1,7 +1,8 @@
 // The committed sounds through the real desktop backend (SDL2_mixer under SDL's dummy audio
 // driver): every key of the atlas table plays and is cut when its segment has played, the music
 // streams, and every file decodes to what the table says, under -1 dBFS, without silent holes,
-// at one loudness, with silent gaps between the effects of an atlas and no step at a loop's seam.
+// at one loudness, with silent gaps between the effects of an atlas and no step at a loop's seam
+// (neither a click nor a jump in loudness).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/scene/AudioScene.h"
+#include "game/scene/SlotMachineScene.h"
 #include "game/services/BGMusic.h"
 #include "game/services/SoundManager.h"
 
@@ -55,7 +57,7 @@ class SoundAssetsTest : public ::testing::Test {
     };
     Decoded decode(const std::string& path) {
         Decoded d;
-        const auto bytes = engine->resources().loadFile(path);
+        const auto bytes = engine->resources().loadFile(path, engine::kSoundFile);
         EXPECT_TRUE(bytes) << path;
         if (!bytes) return d;
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
@@ -188,6 +190,32 @@ void expectSeamless(const std::vector<float>& x, const std::string& name) {
     EXPECT_LE(std::abs(x.front() - x.back()), p99) << name << ": a click where the loop starts again";
 }
 
+// RMS of 50 ms from `from` (wrapping round the end), in dB.
+double rmsDbAt(const std::vector<float>& x, std::size_t from) {
+    const std::size_t window = kRate / 20;
+    double sum = 0;
+    for (std::size_t k = 0; k < window; ++k) {
+        const double v = x[(from + k) % x.size()];
+        sum += v * v;
+    }
+    return 10 * std::log10(sum / double(window) + 1e-20);
+}
+
+// A music loop's end leads into its start at the same loudness: no re-attack where it starts
+// again (the last 50 ms against the first, in each channel).
+TEST_F(SoundAssetsTest, AMusicLoopsEndAndStartAreEquallyLoud) {
+    for (const auto& clip : table.music) {
+        SCOPED_TRACE(clip->path);
+        const Decoded d = decode(clip->path);
+        ASSERT_FALSE(d.channels.empty());
+        for (const auto& channel : d.channels) {
+            const double end = rmsDbAt(channel, channel.size() - kRate / 20), start = rmsDbAt(channel, 0);
+            EXPECT_LE(std::abs(start - end), 2.0)
+                << "last 50 ms at " << end << " dB, first 50 ms at " << start;
+        }
+    }
+}
+
 TEST_F(SoundAssetsTest, EveryFileDecodesToItsTableUnderTheCeilingWithoutHolesAtOneLoudness) {
     for (const AudioFileEntry& file : table.files) {
         SCOPED_TRACE(file.m_audioClip->path);
@@ -215,7 +243,9 @@ TEST_F(SoundAssetsTest, EveryFileDecodesToItsTableUnderTheCeilingWithoutHolesAtO
                 EXPECT_GE(double(next - to) / kRate, 1.0 / 3.0);
             }
         }
-        if (file.m_audioClip->name.find("Loop") != std::string::npos)
+        // The clips a scene loops: the slot machine's two.
+        const Scene::SlotMachineLook slots;
+        if (file.m_audioClip->name == slots.spinLoopClip || file.m_audioClip->name == slots.spinStopClip)
             for (const auto& channel : d.channels) expectSeamless(channel, file.m_audioClip->name);
     }
     for (const auto& clip : table.music) {

@@ -178,3 +178,38 @@ TEST_F(InviteScreenTest, FriendsRowsComeFromThePoolAndGoBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both lists, filled past their view: the wheel over a row and a drag begun on a row scroll them.
+TEST_F(InviteScreenTest, BothListsScrollByTheWheelAndByADragOnARow) {
+    for (int i = 0; i < 30; ++i) {
+        invite->AddFriendEntry()->ItemID("id" + std::to_string(i));
+        friends->AddFriendEntry()->Name("Friend " + std::to_string(i));
+    }
+    struct List {
+        const char* name;
+        UI::UIBase* screen;
+        engine::GameObject* row;
+    } lists[] = {{"invite", invite, &invite->Friends().front()->gameObject()},
+                 {"friends", friends, &friends->Entries().front()->gameObject()}};
+    for (const List& l : lists) {
+        l.screen->Show();
+        harness->advance(0.6);
+        engine::RectTransform& content = l.row->parent()->transform();
+        const float top = content.anchoredPosition().y;
+        const engine::Vector2 onRow = l.row->transform().worldRect().center();
+        harness->engine().input().queueScroll(onRow, {0, -4});
+        harness->advance(0.5);
+        EXPECT_GT(content.anchoredPosition().y, top + 300) << l.name << ": the wheel";
+        const float wheeled = content.anchoredPosition().y;
+        const engine::Vector2 onAnother = l.row->parent()->children()[6]->transform().worldRect().center();
+        harness->drag({onAnother, onAnother + engine::Vector2{0, 300}}, 6);
+        harness->advance(0.5);
+        EXPECT_GT(content.anchoredPosition().y, wheeled + 200) << l.name << ": a drag on a row";
+        l.screen->Hide();
+        harness->advance(0.6);
+    }
+}
+
+}  // namespace

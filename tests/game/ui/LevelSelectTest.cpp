@@ -1,5 +1,7 @@
 // The level select: which chapters are unlocked, which one opens, the three states of a level,
 // highest first, the scroll rules of opening and closing a chapter and the spacer of the last four.
+#include <cmath>
+
 #include "engine/ui/ScrollView.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/ui/ChapterItemUI.h"
@@ -109,8 +111,8 @@ TEST_F(LevelSelectTest, PressingTheOpenChapterClosesItAndTheListGoesBackWhereItW
     UI::ChapterItemUI* c6 = openChapter();
     ASSERT_EQ(c6, chapter(6));
     EXPECT_NEAR(belowTop(c6), 0, 1.5f) << "the open chapter is scrolled to the top";
-    EXPECT_FALSE(select().m_ChapterScrollRect->vertical())
-        << "the chapter list holds still while one is open";
+    EXPECT_TRUE(select().m_ChapterScrollRect->vertical())
+        << "the chapter list still scrolls while one is open (by the chapters below it)";
     // Another chapter: the first closes, the second scrolls to the top; the position kept for the
     // return is where the list was for the first.
     const float withSix = select().m_ContentPanel->transform().localPosition().y;
@@ -132,6 +134,51 @@ TEST_F(LevelSelectTest, PressingTheOpenChapterClosesItAndTheListGoesBackWhereItW
     EXPECT_TRUE(select().m_ChapterScrollRect->vertical());
     EXPECT_NEAR(select().m_ContentPanel->transform().localPosition().y, withSix, 0.5f);
     EXPECT_NE(halfway, withSix) << "not at once";
+}
+
+TEST_F(LevelSelectTest, TheWheelAndDragsAnywhereInTheListScrollIt) {
+    open(13);  // chapter 3 open at the top, its ten levels in a view of their own
+    UI::ChapterItemUI* c3 = openChapter();
+    ASSERT_EQ(c3, chapter(3));
+    engine::RectTransform& list = select().m_ContentPanel->transform();
+    auto listAt = [&] { return list.localPosition().y; };
+    const float start = listAt();
+    // The wheel over a chapter row below the open one moves the chapter list.
+    const engine::Vector2 onChapter5 = chapter(5)->transform().worldRect().center();
+    for (int i = 0; i < 30; ++i) harness->engine().input().queueScroll(onChapter5, {0, -1});
+    settle(1.0);
+    EXPECT_GT(listAt(), start + 1000) << "30 clicks down the list";
+    // So does a drag begun on a chapter row (back up).
+    const float wheeled = listAt();
+    // A chapter row now in the middle of the view.
+    const engine::Rect view = select().m_ChapterScrollRect->gameObject().transform().worldRect();
+    engine::Vector2 onRow{-1, -1};
+    for (auto* c : select().Chapters())
+        if (const engine::Vector2 p = c->transform().worldRect().center();
+            std::abs(p.y - view.center().y) < 200)
+            onRow = p;
+    ASSERT_GE(onRow.y, 0);
+    harness->drag({onRow, onRow + engine::Vector2{0, -400}}, 6);
+    settle(1.0);
+    EXPECT_LT(listAt(), wheeled - 300) << "a drag on the chapters below the open one";
+
+    // Over the open chapter's levels, the wheel and a drag move its levels, not the list.
+    select().OnChapterButtonClicked(chapter(3));  // closed
+    settle();
+    select().OnChapterButtonClicked(chapter(3));  // open again, at the top
+    settle();
+    engine::RectTransform& levels = c3->m_ContentPanel->transform();
+    const float listBefore = listAt(), levelsBefore = levels.anchoredPosition().y;
+    const engine::Vector2 onLevels = c3->m_LevelList->gameObject().transform().worldRect().center();
+    harness->engine().input().queueScroll(onLevels, {0, 2});  // up: towards the higher levels
+    settle(1.0);
+    EXPECT_LT(levels.anchoredPosition().y, levelsBefore - 100);
+    EXPECT_NEAR(listAt(), listBefore, 0.5f);
+    const float levelsWheeled = levels.anchoredPosition().y;
+    harness->drag({onLevels, onLevels + engine::Vector2{0, 200}}, 6);
+    settle(1.0);
+    EXPECT_GT(levels.anchoredPosition().y, levelsWheeled + 100);
+    EXPECT_NEAR(listAt(), listBefore, 0.5f);
 }
 
 TEST_F(LevelSelectTest, OnlyTheLastFourChaptersShowTheSpacerWhileOpen) {

@@ -2,6 +2,7 @@
 // flights, the level-clear banner, the toast and the curtain between levels.
 #include "anvil/common/utilities/ObjectPooler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/CoinFlyAnimator.h"
 #include "game/ui/CoinFlyObject.h"
 #include "game/ui/InGameScreen.h"
@@ -179,6 +180,30 @@ TEST_F(PresentationTest, TheBannerShowsThenHidesAndTheNextShowStartsWhereTheHide
     EXPECT_EQ(banner->m_LabelText->text(), "CHAPTER CLEAR");
 }
 
+// Every layer of the banner fades with the hide: on the last frame it is drawn, nothing of it is
+// left standing out over the board (its trophy, its rays, the shine on its plate).
+TEST_F(PresentationTest, NothingOfTheBannerOutlastsItsHide) {
+    UI::LevelClearUI* banner = ui().LevelClearPanel();
+    banner->Show("LEVEL CLEAR", nullptr);
+    harness->advance(1.2);
+    std::vector<std::pair<engine::ui::Graphic*, float>> shown;
+    for (auto* g : banner->m_MainPanel->getComponentsInChildren<engine::ui::Graphic>())
+        if (g->alpha() > 0.05f) shown.push_back({g, g->alpha()});
+    ASSERT_GT(shown.size(), 10u) << "the banner is up";
+    bool hidden = false;
+    banner->Hide([&hidden] { hidden = true; });
+    std::vector<std::pair<engine::ui::Graphic*, float>> last;
+    for (int frame = 0; frame < 120 && !hidden; ++frame) {
+        last.clear();
+        for (auto& [g, full] : shown) last.push_back({g, g->alpha()});
+        harness->step(1);
+    }
+    ASSERT_TRUE(hidden);
+    for (auto& [g, alpha] : last)
+        EXPECT_LT(alpha, 0.05f) << g->gameObject().name() << " is still drawn at " << alpha
+                                << " as the banner goes";
+}
+
 // The toast ------------------------------------------------------------------------------------
 
 TEST_F(PresentationTest, ASecondToastWithinTheHoldCancelsThePendingFadeOut) {
@@ -219,6 +244,28 @@ TEST_F(PresentationTest, TheCurtainCoversTheSetUpAndThenGoes) {
     harness->advance(1.5);
     EXPECT_EQ(covered, 2);
     EXPECT_EQ(gone, 2);
+}
+
+// Whatever the curtain does as it comes and goes, it moves, fades or scales evenly: nothing of it
+// (the title's wheel, the sky's round glows) is ever drawn squeezed into an ellipse.
+TEST_F(PresentationTest, TheCurtainNeverStretchesWhatItShows) {
+    UI::TransitionEffect* curtain = ui().TransitionEffect();
+    curtain->Show(nullptr, nullptr);
+    int frames = 0;
+    while (curtain->IsPlaying() && frames < 300) {
+        harness->step(1);
+        ++frames;
+        std::vector<engine::GameObject*> open{&curtain->gameObject()};
+        while (!open.empty()) {
+            engine::GameObject* o = open.back();
+            open.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            const engine::Vector2 scale = o->transform().lossyScale();
+            ASSERT_NEAR(scale.x, scale.y, 1e-4f) << o->name() << " at frame " << frames;
+            for (engine::GameObject* child : o->children()) open.push_back(child);
+        }
+    }
+    EXPECT_FALSE(curtain->IsPlaying()) << "the curtain ends";
 }
 
 }  // namespace

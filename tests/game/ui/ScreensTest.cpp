@@ -1,11 +1,16 @@
 // The screens as a player meets them: the walk through the whole game by pressing buttons, the
 // back key on every screen, the settings that survive a restart, and the screen controller's
 // wiring (free coins, more games, the Facebook label, music and sounds of the switches).
+#include <algorithm>
 #include <functional>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Line.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/board/InputBoardUI.h"
 #include "game/services/BGMusic.h"
+#include "game/ui/BonusDialogUI.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/InGameScreen.h"
@@ -18,6 +23,8 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SplashScreenUI.h"
 #include "game/ui/TutorialScreenUI.h"
+#include "glw/BuildSettings.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/analytics/FakeAnalyticsClient.h"
 #include "tests/game/ui/GameFixture.h"
 
@@ -237,6 +244,46 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every screen at rest draws nothing (the loop then presents nothing and sleeps), and a back key
+// shows on the very next frame.
+struct RestCase {
+    const char* name;
+    std::function<void(GameFixture&)> show;  // from the main menu
+};
+
+class RestTable : public GameFixture, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTable, TheScreenAtRestIsNotDrawnAgainAndABackKeyShowsAtOnce) {
+    toMainMenu();
+    harness->engine().setDrawOnlyChanges(true);
+    GetParam().show(*this);
+    harness->advance(2);
+    const int before = harness->drawing().frames();
+    harness->advance(5);
+    EXPECT_EQ(harness->drawing().frames(), before) << "five seconds at rest";
+    harness->back();
+    EXPECT_TRUE(harness->engine().frameDrawn()) << "the back key shows on its own frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RestTable,
+    ::testing::Values(
+        RestCase{"MainMenu", [](GameFixture&) {}},
+        RestCase{"ALevel", [](GameFixture& f) { ASSERT_TRUE(f.press("PLAY")); }},
+        RestCase{"InGameOptions",
+                 [](GameFixture& f) {
+                     ASSERT_TRUE(f.press("PLAY"));
+                     f.settle();
+                     ASSERT_TRUE(f.press("SettingsButton"));
+                 }},
+        RestCase{"LevelSelect", [](GameFixture& f) { f.controller().UpdateAndShowLevelSelectScreen(); }},
+        RestCase{"Settings", [](GameFixture& f) { ASSERT_TRUE(f.press("SettingsButton")); }},
+        RestCase{"Tutorial", [](GameFixture&) { UIController::Instance()->TutorialScreen()->Show(); }},
+        RestCase{"OtherGames", [](GameFixture&) { UIController::Instance()->OtherGamesScreen()->Show(); }},
+        RestCase{"Rating", [](GameFixture&) { UIController::Instance()->RatingDialog()->Show(); }},
+        RestCase{"QuitQuestion", [](GameFixture& f) { f.harness->back(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreensTest, ABackKeyWithNothingShownDoesNothing) {
     ASSERT_TRUE(UI::BackButtonHandler::Stack().empty());
     harness->back();
@@ -284,7 +331,9 @@ TEST_F(ScreensTest, AHidingScreenLeavesTheStackAtOnceAndIsShownUntilItsAnimation
 
 // The screen controller's wiring -------------------------------------------------------------------
 
-TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
+TEST_F(ScreensTest, WithAnAdsNetworkFreeCoinsOffersTheRatingOnceARunThenTheVideo) {
+    auto ads = std::make_shared<platform::ads::FakeAdsSdk>();
+    platform::ads::setAdsSdk(ads);
     startAtLevel = 3;
     restart();
     settle();
@@ -302,7 +351,43 @@ TEST_F(ScreensTest, FreeCoinsOffersTheRatingOnceARunThenTheVideo) {
     EXPECT_FALSE(ui().RatingDialog()->IsShown()) << "once a run";
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].name, "v4vc");
-    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "the desktop never has a video";
+    EXPECT_EQ(ui().MessageDialog()->Title(), "OOPS!") << "no video cached yet";
+    platform::analytics::setClient(nullptr);
+    harness.reset();
+    platform::ads::setAdsSdk(nullptr);
+}
+
+TEST_F(ScreensTest, WithoutAnAdsNetworkFreeCoinsOffersOnlyTheRatingAndGoesOnceItIsTaken) {
+    startAtLevel = 3;
+    restart();
+    settle();
+    auto analytics = std::make_shared<platform::analytics::FakeAnalyticsClient>();
+    platform::analytics::setClient(analytics);
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
+    for (int press_ = 0; press_ < 2; ++press_) {
+        ASSERT_TRUE(press("FreeChipsButton")) << "press " << press_;
+        settle();
+        EXPECT_TRUE(ui().RatingDialog()->IsShown()) << "every press offers the rating, press " << press_;
+        EXPECT_FALSE(ui().MessageDialog()->IsShown()) << "never the video's OOPS!";
+        harness->back();  // rate later
+        settle();
+    }
+    EXPECT_TRUE(analytics->events.empty()) << "no video asked for";
+    ASSERT_TRUE(press("FreeChipsButton"));
+    settle();
+    const std::int64_t before = Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins();
+    ASSERT_TRUE(press("RATE NOW"));
+    harness->advance(2.5);
+    ASSERT_TRUE(ui().BonusDialog()->IsShown()) << "the rating's reward";
+    ASSERT_TRUE(press("COLLECT"));
+    settle(1.5);
+    EXPECT_GT(Quenlit::Anvil::Services::Accounts::AccountManager::LocalPlayer().Coins(), before);
+    EXPECT_FALSE(ui().m_FreeCoinsButton->activeSelf()) << "with nothing left to give, the button goes";
+    // Still gone on the next level and after a restart.
+    restart();
+    settle();
+    ASSERT_TRUE(harness->stepUntil([&] { return ui().InGameScreen()->IsShown(); }, 5));
+    EXPECT_FALSE(ui().m_FreeCoinsButton->activeSelf());
     platform::analytics::setClient(nullptr);
 }
 
@@ -327,6 +412,41 @@ TEST_F(ScreensTest, MoreGamesOpensTheConfiguredLinkAndNotThePages) {
     ASSERT_EQ(plugin->openedUrls.size(), 2u);
     EXPECT_EQ(plugin->openedUrls[1], config->GameDataConfig.MarlowPromotionalLink);
 }
+
+// Without a browser a link cannot open: the player is told, and gets the address to open elsewhere.
+struct UnopenedLinkCase {
+    const char* name;
+    std::function<void(GameFixture&)> follow;  // from the main menu
+    std::function<std::string()> address;
+};
+
+class UnopenedLinkTest : public GameFixture, public ::testing::WithParamInterface<UnopenedLinkCase> {};
+
+TEST_P(UnopenedLinkTest, TheAddressGoesToTheClipboardAndAToastSaysSo) {
+    toMainMenu();
+    plugin->openResult = false;  // nothing opens links here
+    GetParam().follow(*this);
+    harness->advance(0.2);
+    const std::string toast = "Could not open the link: copied to the clipboard";
+    ASSERT_FALSE(plugin->toasts.empty());
+    EXPECT_EQ(plugin->toasts.back(), toast);
+    EXPECT_TRUE(visible(toast)) << "shown over the screen";
+    EXPECT_EQ(harness->engine().application().clipboardText(), GetParam().address());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UnopenedLinkTest,
+    ::testing::Values(UnopenedLinkCase{"MoreGames",
+                                       [](GameFixture& f) { ASSERT_TRUE(f.press("MoreGamesButton")); },
+                                       [] { return GameConfig::Config()->GameDataConfig.MoreGameLink; }},
+                      UnopenedLinkCase{"TheRatingsStorePage",
+                                       [](GameFixture& f) {
+                                           ASSERT_TRUE(f.controller().ShowRatingDialog());
+                                           f.settle();
+                                           ASSERT_TRUE(f.press("RATE NOW"));
+                                       },
+                                       [] { return std::string(glw::build::kStoreUrl); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreensTest, OnlyWebLinksAreHandedToTheBrowser) {
     for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b", "http:"})
@@ -367,7 +487,7 @@ TEST_F(ScreensTest, ResumeOnlyClosesTheOptions) {
     EXPECT_FALSE(ui().LevelSelectScreen()->IsShown());
 }
 
-TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
+TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhereAndTheLastPageEndsIt) {
     toMainMenu();
     UI::TutorialScreenUI* tutorial = ui().TutorialScreen();
     tutorial->Show();
@@ -378,6 +498,8 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
         EXPECT_EQ(tutorial->CurrentPanel(), i);
         EXPECT_EQ(tutorial->m_PreviousButton->activeSelf(), i != 0) << i;
         EXPECT_EQ(tutorial->m_NextButton->activeSelf(), i < pages - 1) << i;
+        ASSERT_NE(tutorial->m_FinishButton, nullptr);
+        EXPECT_EQ(tutorial->m_FinishButton->activeSelf(), i == pages - 1) << i;
         for (std::int32_t k = 0; k < pages; ++k)
             EXPECT_EQ(tutorial->m_Pages[std::size_t(k)]->activeSelf(), k == i);
         if (i < pages - 1) {
@@ -386,8 +508,12 @@ TEST_F(ScreensTest, TheTutorialPagesShowOnlyTheButtonsThatLeadSomewhere) {
     }
     tutorial->NextPanel();
     EXPECT_EQ(tutorial->CurrentPanel(), pages - 1) << "no page after the last";
-    harness->back();
+    // The last page's own primary button ends the tutorial, as the close mark does.
+    EXPECT_TRUE(visible("GOT IT"));
+    ASSERT_TRUE(press("FinishButton"));
     settle();
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(UI::BackButtonHandler::Stack().back() == ui().MainMenu()) << "the menu is on top again";
     tutorial->Show();
     EXPECT_EQ(tutorial->CurrentPanel(), 0) << "it reopens on its first page";
     // One page: neither button.
@@ -439,6 +565,116 @@ TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget
     menu->HideCoinBalance();
     settle();
     EXPECT_FALSE(menu->m_CoinBalancePanel->activeSelf());
+}
+
+// The dialogs' panels end under their last button as every dialog does, whichever buttons show:
+// no empty band under the options' HOME, none left where the settings' hidden Facebook button was.
+struct PanelFitCase {
+    const char* name;
+    std::function<UI::DialogUI*(GameFixture&)> open;
+};
+void PrintTo(const PanelFitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class DialogPanelFit : public GameFixture, public ::testing::WithParamInterface<PanelFitCase> {};
+
+TEST_P(DialogPanelFit, ThePanelEndsUnderItsLastButton) {
+    toMainMenu();
+    UI::DialogUI* dialog = GetParam().open(*this);
+    settle();
+    ASSERT_TRUE(dialog->IsShown());
+    const engine::Rect face = dialog->m_MainPanel->find("Face")->transform().worldRect();
+    std::vector<engine::Rect> buttons;
+    for (auto* b : dialog->m_MainPanel->find("Face")->getComponentsInChildren<engine::ui::Button>())
+        if (b->gameObject().name() != "CloseButton")
+            buttons.push_back(b->gameObject().transform().worldRect());
+    ASSERT_GE(buttons.size(), 3u);
+    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a.y > b.y; });
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        EXPECT_LE(buttons[i - 1].yMin() - buttons[i].yMax(), 45)
+            << "no gap in the column before button " << i;
+    const float under = buttons.back().yMin() - face.yMin();
+    EXPECT_GE(under, 40) << "the last button does not sit on the panel's edge";
+    EXPECT_LE(under, 90) << "no empty band under the last button";
+    for (const engine::Rect& b : buttons) EXPECT_TRUE(face.xMin() < b.xMin() && b.xMax() < face.xMax());
+    // The title and the close mark stay at the top of the panel, whatever its height.
+    const engine::Rect title = dialog->m_MainPanel->find("Face/Title")->transform().worldRect();
+    EXPECT_NEAR(face.yMax() - title.center().y, 90, 1);
+    const engine::Rect close = dialog->m_MainPanel->find("Face/CloseButton")->transform().worldRect();
+    EXPECT_NEAR(face.yMax() - close.center().y, 70, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogPanelFit,
+                         ::testing::Values(PanelFitCase{"SettingsWithoutFacebook",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().SettingsScreen()->facebookAvailable =
+                                                                false;
+                                                            f.ui().SettingsScreen()->Show();
+                                                            return f.ui().SettingsScreen();
+                                                        }},
+                                           PanelFitCase{"SettingsWithFacebook",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().SettingsScreen()->facebookAvailable = true;
+                                                            f.ui().SettingsScreen()->Show();
+                                                            return f.ui().SettingsScreen();
+                                                        }},
+                                           PanelFitCase{"InGameOptions",
+                                                        [](GameFixture& f) -> UI::DialogUI* {
+                                                            f.ui().InGameOptiosScreen()->Show();
+                                                            return f.ui().InGameOptiosScreen();
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every dialog's close mark is the same one: the same size, the same glyph of the icon font at the
+// same size and colour, on the same face (the bonus-word dialogs drew a bigger, bolder cross).
+TEST_F(ScreensTest, EveryDialogsCloseMarkLooksTheSame) {
+    struct Mark {
+        std::string where;
+        engine::Vector2 size;
+        std::string glyph;
+        float glyphSize;
+        engine::Color glyphColour, face;
+        bool drawnLines;
+    };
+    std::vector<Mark> marks;
+    for (engine::GameObject* root : harness->scene().roots()) {
+        std::vector<engine::GameObject*> open{root};
+        while (!open.empty()) {
+            engine::GameObject* o = open.back();
+            open.pop_back();
+            for (engine::GameObject* c : o->children()) open.push_back(c);
+            if (o->name() != "CloseButton") continue;
+            Mark m{o->parent() != nullptr && o->parent()->parent() != nullptr
+                       ? o->parent()->parent()->name() + "/" + o->parent()->name()
+                       : o->name(),
+                   o->transform().sizeDelta(),
+                   "",
+                   0,
+                   {},
+                   {},
+                   false};
+            if (auto* face = o->getComponent<engine::ui::Image>()) m.face = face->color();
+            if (engine::GameObject* icon = o->find("Icon"))
+                if (auto* t = icon->getComponent<engine::ui::Text>()) {
+                    m.glyph = t->text();
+                    m.glyphSize = t->fontSize();
+                    m.glyphColour = t->color();
+                }
+            m.drawnLines = !o->getComponentsInChildren<engine::ui::Line>(true).empty();
+            marks.push_back(m);
+        }
+    }
+    ASSERT_GE(marks.size(), 8u) << "the dialogs of the game have close marks";
+    const Mark& first = marks.front();
+    EXPECT_FALSE(first.glyph.empty());
+    for (const Mark& m : marks) {
+        EXPECT_EQ(m.size, first.size) << m.where;
+        EXPECT_EQ(m.glyph, first.glyph) << m.where;
+        EXPECT_EQ(m.glyphSize, first.glyphSize) << m.where;
+        EXPECT_EQ(m.glyphColour, first.glyphColour) << m.where;
+        EXPECT_EQ(m.face, first.face) << m.where;
+        EXPECT_FALSE(m.drawnLines) << m.where;
+    }
 }
 
 }  // namespace

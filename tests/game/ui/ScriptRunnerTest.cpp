@@ -1,11 +1,18 @@
 // The script runner: scripts refused with the line and the reason, a walk that passes, and the
 // failures a player would see (a covered button, a missing text) named by their line.
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/autoplay/ScriptRunner.h"
+#include "game/board/Cell.h"
+#include "game/board/InputBoardUI.h"
+#include "game/board/LineDrawer.h"
+#include "game/ui/LevelSelectUI.h"
 #include "tests/game/ui/GameFixture.h"
 
 namespace {
 
 using Quenlit::Glyphwell::Autoplay::ScriptRunner;
+namespace UI = Quenlit::Glyphwell::UI;
 
 struct BadScript {
     const char* name;
@@ -29,13 +36,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WaitNotANumber", "wait soon", "1: wait needs seconds from 0 to 3600, not \"soon\""},
         BadScript{"WaitNegative", "wait -1", "1: wait needs seconds from 0 to 3600, not \"-1\""},
         BadScript{"WaitForever", "wait 1e9", "1: wait needs seconds from 0 to 3600, not \"1e9\""},
-        BadScript{"KeyUnknown", "key f2",
-                  "1: key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, right, f1 "
-                  "or A-Z"},
+        BadScript{
+            "KeyUnknown", "key f2",
+            "1: key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, right, f1, "
+            "? or A-Z"},
         BadScript{"PadUnknown", "key up\npad select",
                   "2: pad must be a, b, x, y, start, up, down, left, right or rt"},
-        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"}),
+        BadScript{
+            "ScrollWithoutClicks", "scroll Chapters",
+            "1: scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not \"Chapters\""},
+        BadScript{"ScrollNoClicks", "scroll Chapters 0",
+                  "1: scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not "
+                  "\"Chapters 0\""},
+        BadScript{"DragDigits", "drag W0RD", "1: drag takes letters only"},
+        BadScript{"SizeNotWxH", "size 1920",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"1920\""},
+        BadScript{"SizeZero", "size 0x540",
+                  "1: size needs WxH with whole numbers from 1 to 16384, not \"0x540\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptParse, TheHintKeysAndScrollAreSteps) {
+    std::string error;
+    auto steps = ScriptRunner::Parse("key tab\nkey F1\nkey ?\nscroll CHAPTER 5 -3\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 4u);
+    EXPECT_EQ((*steps)[3].argument, "CHAPTER 5 -3");
+}
 
 TEST(ScriptParse, ReadsStepsSkippingBlankLinesAndComments) {
     std::string error;
@@ -94,6 +120,93 @@ TEST_F(ScriptRunTest, ACoveredButtonCannotBePressedAndTheFailureNamesTheLine) {
     ASSERT_TRUE(r->Finished());
     EXPECT_EQ(r->Failure(),
               "3: press SettingsButton: no visible, uncovered button \"SettingsButton\" within 15 s");
+}
+
+TEST_F(ScriptRunTest, APressGoesWhereTheEnginesHitTestSendsIt) {
+    toMainMenu();
+    // A button whose own face catches nothing, over a panel that catches touches: a press at its
+    // centre lands on the panel, so the button cannot be pressed, although nothing is drawn over it.
+    engine::Scene& s = harness->scene();
+    engine::GameObject* panel = s.createObject("Panel");
+    panel->transform().setRect({0, 0}, {0.5f, 0.5f}, {540, 300}, {600, 300});
+    panel->addComponent<engine::ui::Image>();
+    engine::GameObject* ghost = s.createObject("GhostButton");
+    ghost->transform().setRect({0, 0}, {0.5f, 0.5f}, {540, 300}, {200, 100});
+    ghost->addComponent<engine::ui::Image>()->setRaycastTarget(false);
+    int clicks = 0;
+    ghost->addComponent<engine::ui::Button>()->onClick.addListener([&clicks] { ++clicks; });
+    harness->step(1);
+    EXPECT_EQ(ScriptRunner::FindPressable(s, "GhostButton"), nullptr);
+    // Once its face catches touches, the press reaches it.
+    ghost->getComponent<engine::ui::Image>()->setRaycastTarget(true);
+    ScriptRunner* r = run("press GhostButton\n");
+    EXPECT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_EQ(clicks, 1);
+}
+
+class ScriptInLevelTest : public ScriptRunTest {
+  protected:
+    void openLevel(int level) {
+        startAtLevel = level;
+        restart();
+        ASSERT_TRUE(harness->stepUntil([this] { return ui().InGameScreen()->IsShown(); }, 5));
+        settle(1.0);
+    }
+    UI::LineWord* line(const std::string& word) {
+        for (UI::LineWord* l : ui().InGameScreen()->m_WordRegion->lines)
+            if (l->Answer() == word) return l;
+        return nullptr;
+    }
+    UI::LineDrawer& wheel() { return *ui().InGameScreen()->m_InputBoard->lineDrawer; }
+};
+
+TEST_F(ScriptInLevelTest, SettleWaitsForTheComplimentAndDragWaitsForTheWheel) {
+    openLevel(5);  // OPT, POT, TOP
+    // TOP is the streak's second word: its compliment holds the wheel, partly on a timer alone.
+    ScriptRunner* r = run("type POT\nkey enter\ntype TOP\nkey enter\nsettle\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_TRUE(wheel().AcceptsInput()) << "settled with the compliment still up";
+    // A drag straight after a word that raises a compliment waits for it, and is not lost.
+    openLevel(5);
+    r = run("type POT\nkey enter\ntype TOP\nkey enter\ndrag OPT\nwait 1\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_TRUE(line("OPT")->IsShown());
+}
+
+TEST_F(ScriptInLevelTest, TypeUnderADialogFailsNamingTheLineAndKeysStillGoThrough) {
+    openLevel(16);  // HEY, THE, YET, THEY
+    // (Enter under the dialog would press its button in the focus ring: the letters go alone.)
+    ScriptRunner* r = run("press FreeChipsButton\nexpect ENJOYING\nkey T\nkey H\nkey E\ntype THE\n");
+    ASSERT_TRUE(r->Finished());
+    EXPECT_EQ(r->Failure(), "6: type THE: the wheel takes no input within 5 s (something covers it)");
+    EXPECT_FALSE(line("THE")->IsShown()) << "the keys under the dialog reached the grid";
+    r = run("key escape\nsettle\nkey tab\nwait 1\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    int revealed = 0;
+    for (auto* l : ui().InGameScreen()->m_WordRegion->lines)
+        for (auto* cell : l->Cells()) revealed += cell->Text().empty() ? 0 : 1;
+    EXPECT_EQ(revealed, 1) << "key tab is the hint";
+}
+
+TEST_F(ScriptRunTest, ScrollTurnsTheWheelOverTheWidget) {
+    toMainMenu();
+    controller().UpdateAndShowLevelSelectScreen();
+    settle();
+    engine::RectTransform& list = ui().LevelSelectScreen()->m_ContentPanel->transform();
+    const float before = list.localPosition().y;
+    ScriptRunner* r = run("scroll CHAPTER 2 12\nwait 0.5\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_GT(list.localPosition().y, before + 1000);
+    r = run("scroll NoSuchList 3\n");
+    EXPECT_EQ(r->Failure(), "1: scroll NoSuchList 3: no visible, uncovered widget \"NoSuchList\" within 5 s");
+}
+
+TEST_F(ScriptRunTest, ASizeStepGivesTheScreensTheNewWindowShape) {
+    toMainMenu();
+    ScriptRunner* r = run("size 1920x1080\nexpect PLAY\n");
+    ASSERT_TRUE(r->Passed()) << r->Failure();
+    EXPECT_EQ(harness->engine().canvas().screenSize(), engine::Vector2(1920, 1080));
+    EXPECT_TRUE(harness->engine().canvas().isLandscape());
 }
 
 TEST_F(ScriptRunTest, AMissingTextFailsAfterFiveSecondsAndAShotNeedsAWindow) {

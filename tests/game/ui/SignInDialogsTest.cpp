@@ -19,6 +19,7 @@
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
+#include "game/ui/TutorialScreenUI.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/RestBackendClient.h"
 #include "platform/common/FormEncoding.h"
@@ -194,9 +195,18 @@ class SignInDialogsTest : public glwtest::GameFixture {
         settle();
         return GameFixture::press(text);
     }
+    // The first start's daily spin covers the menu: the back key spins it and, once the reels rest,
+    // collects it; the tutorial that follows closes on the back key too.
     void toMenuAndCloseTheSpin() {
         toMainMenu();
-        if (ui().SlotMachine()->IsShown()) {
+        auto* slots = ui().SlotMachine();
+        if (slots->IsShown()) {
+            harness->back();
+            ASSERT_TRUE(harness->stepUntil([slots] { return !slots->IsSpinning(); }, 10));
+            harness->back();
+            settle();
+        }
+        if (ui().TutorialScreen()->IsShown()) {
             harness->back();
             settle();
         }

@@ -17,6 +17,7 @@
 #include "game/ui/SettingsScreenUI.h"
 #include "game/ui/SlotMachineScreen.h"
 #include "game/ui/SplashScreenUI.h"
+#include "game/ui/TutorialScreenUI.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/FakeBackendClient.h"
@@ -106,15 +107,25 @@ class SignInFlowTest : public glwtest::GameFixture {
                      std::make_shared<DailyBonusCheckCounter>(startup.dailyBonusChecks));
     }
     // The first start's daily spin comes up over the main menu; these tests are not about it, so a
-    // button it covers is reached as a player would: the back key closes the spin, paying nothing.
+    // button it covers is reached as a player would: the back key spins it and, once the reels rest,
+    // collects it (what it paid is counted in spinPrizes), then closes the tutorial that follows.
     bool press(std::string_view text) {
         if (GameFixture::press(text)) return true;
         auto* slots = ui().SlotMachine();
         if (slots == nullptr || !slots->IsShown()) return false;
+        const std::int64_t before = player().Coins();
+        harness->back();
+        if (!harness->stepUntil([slots] { return !slots->IsSpinning(); }, 10)) return false;
         harness->back();
         settle();
+        spinPrizes += player().Coins() - before;
+        if (ui().TutorialScreen()->IsShown()) {
+            harness->back();
+            settle();
+        }
         return GameFixture::press(text);
     }
+    std::int64_t spinPrizes = 0;
     void restartGame() {
         restart();
         afterStart();
@@ -366,7 +377,7 @@ TEST_F(SignInFlowTest, FacebookFromTheMenuGivesTheLoginBonusTheFriendsIconAndIsK
     toMainMenu();
     signInWithFacebookFromTheMenu("fb-7");
     EXPECT_EQ(player().AccountType(), AccountType::FACEBOOK);
-    EXPECT_EQ(player().Coins(), 200 + GameConfig::Config()->GameDataConfig.FBLoginBonus)
+    EXPECT_EQ(player().Coins(), 200 + spinPrizes + GameConfig::Config()->GameDataConfig.FBLoginBonus)
         << "the Google profile's coins carry over, and the bonus is paid when collected";
     EXPECT_EQ(lastLoginType(), "FACEBOOK");
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"login", "login"}));
@@ -393,7 +404,7 @@ TEST_F(SignInFlowTest, ANewDeviceAccountGetsTheDepositWhileANewFacebookAccountGe
     toMainMenu();
     EXPECT_EQ(player().Coins(), 200);
     signInWithFacebookFromTheMenu("fb-9");
-    EXPECT_EQ(player().Coins(), 200 + GameConfig::Config()->GameDataConfig.FBLoginBonus);
+    EXPECT_EQ(player().Coins(), 200 + spinPrizes + GameConfig::Config()->GameDataConfig.FBLoginBonus);
 }
 
 class LogOutTest : public SignInFlowTest, public ::testing::WithParamInterface<bool> {};

@@ -3,12 +3,16 @@
 // collect button cannot be pressed until they rest, and the dialog shows and hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "anvil/common/core/ProcessState.h"
+#include "engine/Audio.h"
+#include "game/controller/GameResources.h"
+#include "game/scene/AudioScene.h"
 #include "game/scene/SlotMachineScene.h"
 #include "game/ui/SlotItem.h"
 #include "game/ui/SlotMachineScreen.h"
@@ -177,18 +181,71 @@ TEST_F(SlotMachineTest, CollectIsShownButNotPressableUntilEveryReelRests) {
     EXPECT_FALSE(harness->isActive("SlotMachine/Blocker"));
 }
 
-TEST_F(SlotMachineTest, BackHidesWithoutRunningACallback) {
+TEST_F(SlotMachineTest, BackSpinsThenWaitsForTheReelsThenCollectsButNeverHidesUnpaid) {
     open();
-    int called = 0;
-    slots.screen->OnCollectButtonClickedCallback = [&called] { ++called; };
-    slots.screen->OnSpinButtonClickedCallback = [&called] { ++called; };
-    slots.screen->StartSlotMachine();
+    int spun = 0, collected = 0;
+    slots.screen->OnSpinButtonClickedCallback = [&spun] { ++spun; };
+    slots.screen->OnCollectButtonClickedCallback = [&collected] { ++collected; };
+    slots.screen->OnBackButtonPressed();
+    EXPECT_EQ(spun, 1) << "the first back key spins";
+    EXPECT_TRUE(slots.screen->IsSpinning());
     harness->advance(0.5);
     slots.screen->OnBackButtonPressed();
-    EXPECT_TRUE(slots.screen->IsShown()) << "shown until the hide animation has played back";
+    EXPECT_EQ(spun, 1);
+    EXPECT_EQ(collected, 0) << "nothing while the reels run";
+    slots.screen->StopSlotMachine({}, UI::SlotMachineScreen::PrizeDigits(75));
+    ASSERT_TRUE(harness->stepUntil([&] { return !slots.screen->IsSpinning(); }, 9));
+    slots.screen->OnBackButtonPressed();
+    EXPECT_EQ(collected, 1) << "once the reels rest, the back key collects";
+    slots.screen->OnBackButtonPressed();
+    slots.screen->OnCollectButtonClicked();
+    EXPECT_EQ(collected, 1) << "one collection per showing, however often it is asked for";
+    bool hidden = false;
+    slots.screen->OnHiddenCallback = [&] { hidden = !slots.screen->IsShown(); };
     harness->advance(0.4);
     EXPECT_FALSE(slots.screen->IsShown());
-    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(hidden) << "the hidden callback runs once the panel is inactive";
+}
+
+// With the game's own audio list, the reels sound all the time they turn: the spin loop at speed,
+// the running down from the stop until they rest.
+TEST_F(SlotMachineTest, TheReelsSoundWithTheGamesAudioList) {
+    std::string error;
+    const auto table = Scene::AudioScene::LoadTable(harness->engine().resources(), error);
+    ASSERT_TRUE(table) << error;
+    engine::RecordingAudioBackend audio;
+    harness->engine().setAudioBackend(&audio);
+    struct Detach {
+        engine::Engine& e;
+        ~Detach() { e.setAudioBackend(nullptr); }
+    } detach{harness->engine()};
+    harness->scene()
+        .createObject("GameResources")
+        ->addComponent<GameResources>(std::vector<engine::SpritePtr>{}, Scene::AudioScene::AudioList(*table));
+    const Scene::SlotMachineSceneObjects sounding =
+        Scene::SlotMachineScene::Build(harness->engine(), nullptr, look);
+    harness->step(1);
+    sounding.screen->Show();
+    sounding.screen->PrepareSlots();
+    harness->advance(0.4);
+    sounding.screen->StartSlotMachine();
+    harness->advance(1.0);
+    ASSERT_NE(sounding.screen->a_SpinLoopAudio->clip(), nullptr) << "the spin loop has its clip";
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    EXPECT_TRUE(sounding.screen->a_SpinLoopAudio->loop());
+    sounding.screen->StopSlotMachine(nullptr, {1, 2, 3});
+    EXPECT_FALSE(sounding.screen->a_SpinLoopAudio->isPlaying());
+    ASSERT_NE(sounding.screen->a_SpinStopLoopAudio->clip(), nullptr) << "the stop has its clip";
+    // The running down sounds until the reels rest, however long they take.
+    for (int frame = 0; frame < 2000 && sounding.screen->IsSpinning(); ++frame) {
+        ASSERT_TRUE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "silent while the reels turn";
+        harness->step(1);
+    }
+    EXPECT_FALSE(sounding.screen->IsSpinning());
+    EXPECT_FALSE(sounding.screen->a_SpinStopLoopAudio->isPlaying()) << "and stops with them";
+    const std::vector<std::string> played = audio.clipsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Spin-Loop"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Slots-Reels-Stop"), 1);
 }
 
 TEST(SlotMachinePrize, DigitsAreHundredsTensAndUnits) {

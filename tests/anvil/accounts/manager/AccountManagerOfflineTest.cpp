@@ -156,5 +156,50 @@ TEST_F(AccountManagerOfflineTest, ABatchLandsInOneWriteOrNotAtAll) {
     EXPECT_EQ(reread.Data().size(), 3u);
 }
 
+TEST_F(AccountManagerOfflineTest, CoinsWithDataChangesLandTogetherOrNotAtAll) {
+    manager().LoginOfflineMode(AccountType::DEVICE);
+    manager().addCoins(500);
+    const std::string before = stored(AccountManager::LocalPlayer().Id());
+    struct Refused {
+        bool add;
+        std::int64_t amount;
+        std::vector<AccountManager::DataChange> changes;
+    };
+    for (const Refused& r : {Refused{true, 50, {{"gmdatachrwd", std::nullopt}, {"", std::string("x")}}},
+                             Refused{false, 120, {{"gmdatahntcells", std::string()}}},
+                             Refused{false, -120, {{"gmdatahntcells", std::string("{\"CAT\":1}")}}}}) {
+        ReturnCode code = ReturnCode::OK;
+        std::int64_t balance = 0;
+        auto cb = [&](ReturnCode c, std::int64_t b) {
+            code = c;
+            balance = b;
+        };
+        if (r.add)
+            manager().addCoins(r.amount, r.changes, cb);
+        else
+            manager().subtractCoins(r.amount, r.changes, cb);
+        EXPECT_EQ(code, ReturnCode::BAD_ARGUMENTS) << r.amount;
+        EXPECT_EQ(balance, 500) << "the balance is reported as it stays";
+    }
+    EXPECT_EQ(stored(AccountManager::LocalPlayer().Id()), before) << "a refused call changes nothing";
+
+    ReturnCode code = ReturnCode::ERROR;
+    std::int64_t balance = 0;
+    manager().subtractCoins(120, {{"gmdatahntcells", std::string("{\"CAT\":1}")}},
+                            [&](ReturnCode c, std::int64_t b) {
+                                code = c;
+                                balance = b;
+                            });
+    EXPECT_EQ(code, ReturnCode::OK);
+    EXPECT_EQ(balance, 380);
+    manager().addCoins(75, {{"gmdatachrwd", std::string("{\"chapter\":1,\"coins\":75}")}}, {});
+    manager().addCoins(75, {{"gmdatachrwd", std::nullopt}}, {});
+    MutablePlayer reread;
+    ASSERT_TRUE(reread.fromJSON(stored(AccountManager::LocalPlayer().Id())));
+    EXPECT_EQ(reread.Coins(), 530);
+    EXPECT_EQ(*reread.Data().find("gmdatahntcells"), "{\"CAT\":1}");
+    EXPECT_FALSE(reread.Data().contains("gmdatachrwd"));
+}
+
 }  // namespace
 }  // namespace accounts_test

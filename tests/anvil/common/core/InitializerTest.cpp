@@ -85,6 +85,44 @@ TEST_F(InitializerTest, StartUpLinesFollowTheBuildsLevelFromTheFirstLine) {
     }
 }
 
+// A player's console shows each warning and error as one line; a development build keeps the stack
+// block under each, naming the caller.
+[[gnu::noinline]] void reportTrouble() {
+    Log::Warning("TEST: The link could not be opened");
+    Log::Error("TEST: Missing Listener");
+}
+
+TEST_F(InitializerTest, APlayersBuildWritesWarningsAndErrorsAsOneLineADevelopmentBuildWithTheStack) {
+    for (const bool development : {false, true}) {
+        SCOPED_TRACE(development ? "development build" : "player's build");
+        resetProcessState();
+        engine = std::make_unique<engine::Engine>();
+        engine->application().setDevelopmentBuild(development);
+        Initializer::setHttpClientSetup(false);
+        engine->scene().createObject("Startup")->addComponent<Initializer>();
+        engine->step(0.016);
+        engine::ConsoleCapture console;
+        reportTrouble();
+        engine->step(0.016);
+        const auto lines = console.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        const std::pair<engine::ConsoleLevel, std::string> expected[] = {
+            {engine::ConsoleLevel::Warning, ": WARNING: "}, {engine::ConsoleLevel::Error, ": ERROR: "}};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].level, expected[i].first);
+            const std::string& text = lines[i].text;
+            EXPECT_NE(text.find(expected[i].second), std::string::npos) << text;
+            if (development) {
+                EXPECT_NE(text.find("\n\n[STACK]\n - "), std::string::npos) << text;
+                EXPECT_NE(text.find("reportTrouble"), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+                EXPECT_EQ(text.find("[STACK]"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
 TEST_F(InitializerTest, SetsUpTheHttpClientWithLowLatencyAndATenSecondConnectTimeout) {
     engine->scene().createObject("Startup")->addComponent<Initializer>();
     const auto& settings = platform::http::currentSettings();

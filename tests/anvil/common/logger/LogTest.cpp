@@ -121,10 +121,12 @@ TEST_F(LogTest, FilteredMessageIsNotFormattedButAVisibleBadOneThrows) {
 TEST_F(LogTest, FlagChangesAreLoggedWithDotNetBooleans) {
     Log::enableImmediateMode(false);
     Log::enableStackTrace(false);
+    Log::enableSingleLineMode(true);
     const auto lines = flushedMessages();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].ends_with("LOGGER: Immediate mode enabled: False")) << lines[0];
     EXPECT_TRUE(lines[1].ends_with("LOGGER: Stack traces enabled: False")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with("LOGGER: Single-line mode enabled: True")) << lines[2];
 }
 
 // Kept out of line so that an optimised build still shows it as the caller.
@@ -166,6 +168,42 @@ TEST_F(LogTest, StackTracesOnAddABlockToEveryLevel) {
     const auto lines = flushedMessages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("TEST: with stack\n\n[STACK]\n - "), std::string::npos) << lines[0];
+}
+
+// A player's build: every message is one line, even an error with stack traces on.
+TEST_F(LogTest, SingleLineModeWritesEveryLevelWithoutAStackBlockErrorsIncluded) {
+    Log::enableStackTrace(true);
+    Log::enableSingleLineMode(true);
+    Log::Flush();
+    sink->pushes.clear();
+    logAnErrorFromHere();
+    Log::Warning("TEST: plain warning");
+    Log::Info("TEST: plain info");
+    auto lines = flushedMessages();
+    ASSERT_EQ(lines.size(), 3u);
+    const char* tails[] = {": ERROR: ", ": WARNING: ", ": INFO: "};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find('\n'), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(tails[i]), std::string::npos) << lines[i];
+    }
+    EXPECT_TRUE(lines[0].ends_with(": TEST: broken")) << lines[0];
+
+    // Off again, and after a restart, an error carries its stack once more.
+    for (const bool restart : {false, true}) {
+        if (restart) {
+            Log::enableSingleLineMode(true);
+            Log::resetForRestart();
+            Log::addSink(sink->Name(), sink);
+        } else {
+            Log::enableSingleLineMode(false);
+        }
+        EXPECT_FALSE(Log::isSingleLineMode());
+        flushedMessages();
+        logAnErrorFromHere();
+        lines = flushedMessages();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("TEST: broken\n\n[STACK]\n - "), std::string::npos) << lines[0];
+    }
 }
 
 struct StackCase {

@@ -1,12 +1,11 @@
 // A process writing the store is killed at random moments; every time, the store must load, and
 // hold at least every change the writer had acknowledged before it died.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -101,7 +100,8 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
         // first change and anywhere in the ten or so after it. How long a change takes is measured
         // once, so that slow builds (the sanitizers) are tested as thoroughly as fast ones.
         if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5'000)(random)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5'000)(random)));
         } else {
             if (!waitFor(output, [&] { return output.ready; })) {
                 stop(child);
@@ -134,16 +134,20 @@ TEST(LocalStorageCrash, KilledWriterAlwaysLeavesALoadableStoreWithEveryAcknowled
 
         engine::Preferences preferences;
         ASSERT_TRUE(preferences.open(folder / "preferences.json")) << "round " << round << ": file damaged";
-        ASSERT_FALSE(fs::exists(folder / "preferences.json.bad")) << "round " << round;
+        for (const auto& entry : fs::directory_iterator(folder))
+            ASSERT_FALSE(entry.path().filename().string().starts_with("preferences.json.bad"))
+                << "round " << round << ": the writer found its own file damaged";
         LocalStorageProvider provider(preferences);
         provider.setEncryptionPassphrase(kVectorPassphrase);
         ASSERT_EQ(provider.initialize(), ReturnCode::OK);
         std::string counter = "0";
         provider.get("crash", "counter", counter);
         if (acknowledged > 0) {
-            ASSERT_FALSE(provider.snapshot()._data.empty()) << "round " << round << ": the store loaded empty";
+            ASSERT_FALSE(provider.snapshot()._data.empty())
+                << "round " << round << ": the store loaded empty";
         }
-        EXPECT_GE(std::stol(counter), acknowledged) << "round " << round << ": an acknowledged change was lost";
+        EXPECT_GE(std::stol(counter), acknowledged)
+            << "round " << round << ": an acknowledged change was lost";
         acknowledgedSoFar = std::max(acknowledged, std::stol(counter));
     }
     ::testing::Test::RecordProperty("kills_with_progress", killsWithProgress);

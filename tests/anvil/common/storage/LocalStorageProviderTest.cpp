@@ -1,7 +1,5 @@
 // The persisting store over the engine's preferences file: write-through, restarts, the stored
 // form, and entries it cannot read.
-#include "anvil/common/storage/LocalStorageProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "anvil/common/storage/EntryCodec.h"
+#include "anvil/common/storage/LocalStorageProvider.h"
 #include "engine/Preferences.h"
 #include "tests/anvil/common/storage/StorageTestSupport.h"
 
@@ -21,7 +20,7 @@ using storage_test::kVectorPassphrase;
 using LogLevel = CapturedLog::LogLevel;
 
 class LocalStorageProviderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         folder = fs::temp_directory_path() / ("glw-local-store-" + std::to_string(random()));
@@ -154,7 +153,9 @@ struct Unreadable {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocalStorageProviderUnreadable : public LocalStorageProviderTest,
                                        public ::testing::WithParamInterface<Unreadable> {};
@@ -164,6 +165,7 @@ TEST_P(LocalStorageProviderUnreadable, LoadsEmptyWithOnlyDebugLinesAndTheNextSav
     log.lines();
     auto game = start();
     EXPECT_TRUE(game->provider.snapshot()._data.empty());
+    EXPECT_TRUE(game->provider.keptUnreadableEntry()) << "the game tells the player";
     if (GetParam().expectedTimestampAtMost == 0) {
         EXPECT_EQ(game->provider.snapshot()._timestamp, 0) << "read as the default document";
     }
@@ -187,10 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"DamagedPadding", EntryCodec::toBase64(std::string(24, '\x11')), 0},
         Unreadable{"AnotherPassphrase", EntryCodec::encrypt(storage_test::vectorDocument(), "other").text, 0},
         Unreadable{"DecryptsToNothing", EntryCodec::encrypt("", kVectorPassphrase).text, 0},
-        Unreadable{"JsonThatIsNotAStore", EntryCodec::encrypt(R"({"settings":{"a":"b"}})", kVectorPassphrase).text,
-                   -1},
+        Unreadable{"JsonThatIsNotAStore",
+                   EntryCodec::encrypt(R"({"settings":{"a":"b"}})", kVectorPassphrase).text, -1},
         Unreadable{"NotJson", EntryCodec::encrypt("plain text", kVectorPassphrase).text, -1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The progress written under another passphrase is kept when the store cannot read it; should the
+// fresh store then be damaged too, the earlier copy is still there beside the second one.
+TEST_F(LocalStorageProviderTest, AnUnreadableEntryNeverWritesOverOneKeptEarlier) {
+    const std::string progress = EntryCodec::encrypt(storage_test::vectorDocument(), "other").text;
+    storeEntry(progress);
+    start()->provider.set("s", "k", "fresh");
+    storeEntry("%%% damaged too %%%");
+    auto again = start();
+    EXPECT_TRUE(again->provider.keptUnreadableEntry());
+    again->provider.set("s", "k", "fresher");
+    engine::Preferences onDisk(file);
+    EXPECT_EQ(onDisk.getString(LocalStorageProvider::unreadableEntryName()), progress);
+    EXPECT_EQ(onDisk.getString(LocalStorageProvider::unreadableEntryName() + "-2"), "%%% damaged too %%%");
+    EXPECT_FALSE(start()->provider.keptUnreadableEntry()) << "a start on a good entry is a normal one";
+}
 
 TEST_F(LocalStorageProviderTest, NoLogLineCarriesAValueThePassphraseOrTheDocument) {
     const std::string secret = "token-7f3a9c-never-logged";
@@ -216,8 +234,10 @@ TEST_F(LocalStorageProviderTest, LogsTheLoadAndTheSave) {
     game->provider.save();
     bool loaded = false, saved = false;
     for (const auto& [level, line] : log.lines()) {
-        loaded |= level == LogLevel::DEBUG && line.find("STORAGE: LOCAL: Loaded saved data") != std::string::npos;
-        saved |= level == LogLevel::DEBUG && line.find("STORAGE: LOCAL: Saved => encrypted=True") != std::string::npos;
+        loaded |=
+            level == LogLevel::DEBUG && line.find("STORAGE: LOCAL: Loaded saved data") != std::string::npos;
+        saved |= level == LogLevel::DEBUG &&
+                 line.find("STORAGE: LOCAL: Saved => encrypted=True") != std::string::npos;
     }
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(saved);
@@ -256,7 +276,8 @@ TEST_F(LocalStorageProviderTest, ChangesFromSeveralThreadsAreAllOnDiskAfterwards
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int k = 0; k < kKeys; ++k)
-                game->provider.set("t" + std::to_string(t), "k" + std::to_string(k), std::to_string(t * 100 + k));
+                game->provider.set("t" + std::to_string(t), "k" + std::to_string(k),
+                                   std::to_string(t * 100 + k));
         });
     for (auto& thread : threads) thread.join();
     // Whichever save ran last began after every change: the file holds them all.
@@ -264,7 +285,8 @@ TEST_F(LocalStorageProviderTest, ChangesFromSeveralThreadsAreAllOnDiskAfterwards
     for (int t = 0; t < kThreads; ++t)
         for (int k = 0; k < kKeys; ++k) {
             std::string value;
-            ASSERT_EQ(restarted->provider.get("t" + std::to_string(t), "k" + std::to_string(k), value), ReturnCode::OK);
+            ASSERT_EQ(restarted->provider.get("t" + std::to_string(t), "k" + std::to_string(k), value),
+                      ReturnCode::OK);
             EXPECT_EQ(value, std::to_string(t * 100 + k));
         }
 }

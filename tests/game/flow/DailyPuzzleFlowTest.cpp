@@ -1,0 +1,133 @@
+// The daily puzzle in the whole game: its caption, its words kept per day across a restart without
+// touching the player's level, and what its clears pay by the streak, a day done paying nothing again.
+#include <gtest/gtest.h>
+
+#include "game/daily/DailyPuzzles.h"
+#include "game/ui/DailyCalendarUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "tests/game/flow/LevelFlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+class DailyPuzzleFlowTest : public LevelFlowTest {
+  protected:
+    DailyDate day(const char* text) { return DailyDate::Parse(text).value(); }
+    void setToday(const char* text) {
+        const DailyDate today = day(text);
+        game->dailyClock = [today] { return today; };
+    }
+    // Plays `date`'s puzzle with the clock at `today`: the bonus word first when asked, then every
+    // grid word; returns the coins the day brought (bonus-word prizes are not collected here).
+    std::int64_t clearDay(const char* today, const char* date, bool withBonusWord = false) {
+        setToday(today);
+        const std::int64_t before = game->GetPlayerCoinBalance();
+        EXPECT_TRUE(game->PlayDailyPuzzle(day(date)));
+        harness->step(2);
+        if (withBonusWord) {
+            std::string error;
+            const auto puzzle = DailyPuzzles::ForDate(day(date), error);
+            EXPECT_TRUE(puzzle && !puzzle->answersBonus.empty()) << error;
+            if (puzzle && !puzzle->answersBonus.empty()) {
+                screen.grid->CheckAnswer(puzzle->answersBonus.front(), {});
+                harness->step(1);
+            }
+        }
+        findAllWords();
+        settle();
+        return game->GetPlayerCoinBalance() - before;
+    }
+};
+
+TEST_F(DailyPuzzleFlowTest, KeepsItsWordsAcrossARestartAndLeavesTheLevelAlone) {
+    game->ResumeGame(-1);
+    harness->step(2);
+    const std::string levelWord = session->Screen().grid->lines.front()->Answer();
+    findWord(levelWord);
+    const auto levelBefore = data("gmdatalvl"), foundBefore = data("gmdatawrdfound");
+
+    setToday("2027-01-04");
+    ASSERT_TRUE(game->PlayDailyPuzzle(day("2027-01-04")));
+    harness->step(2);
+    EXPECT_EQ(caption(), "Daily puzzle, 2027-01-04");
+    const std::string dailyWord = screen.grid->lines.front()->Answer();
+    findWord(dailyWord);
+    EXPECT_EQ(game->DailyButtonState(), "IN PROGRESS");
+
+    restart();
+    setToday("2027-01-04");
+    ASSERT_TRUE(game->PlayDailyPuzzle(day("2027-01-04")));
+    harness->step(2);
+    EXPECT_TRUE(screen.grid->lines.front()->IsShown()) << dailyWord << " is not kept";
+    EXPECT_EQ(data("gmdatalvl"), levelBefore);
+    EXPECT_EQ(data("gmdatawrdfound"), foundBefore);
+    // The level comes back as it was left.
+    game->ResumeGame(-1);
+    harness->step(2);
+    EXPECT_EQ(caption(), "Level 1");
+    EXPECT_TRUE(screen.grid->lines.front()->IsShown()) << levelWord;
+}
+
+TEST_F(DailyPuzzleFlowTest, PaysByTheStreakAndADayDonePaysNothingBonusWordsIncluded) {
+    const int bonusBefore = std::stoi(data("bw").value_or("0"));
+    EXPECT_EQ(clearDay("2027-01-04", "2027-01-04", /*withBonusWord=*/true), 50);
+    EXPECT_EQ(std::stoi(data("bw").value_or("0")), bonusBefore + 1) << "the day's bonus word counts once";
+    EXPECT_EQ(game->DailyButtonState(), "DONE \u00B7 1-DAY STREAK");
+    EXPECT_FALSE(session->Screen().root->activeSelf()) << "the clear leads back to the main menu";
+
+    const std::string bonusCount = data("bw").value_or("0");
+    EXPECT_EQ(clearDay("2027-01-04", "2027-01-04", /*withBonusWord=*/true), 0);
+    EXPECT_EQ(data("bw").value_or("0"), bonusCount) << "a bonus word counted on a day done";
+
+    EXPECT_EQ(clearDay("2027-01-05", "2027-01-05"), 60);
+    EXPECT_EQ(clearDay("2027-01-05", "2027-01-02"), 25);  // a past day: less, and no streak
+    setToday("2027-01-06");
+    EXPECT_EQ(game->DailyButtonState(), "NEW \u00B7 2-DAY STREAK");
+    setToday("2027-01-07");
+    EXPECT_EQ(game->DailyButtonState(), "NEW");
+    // The clock moved back: the day before the streak's last pays as a past day.
+    EXPECT_EQ(clearDay("2027-01-03", "2027-01-03"), 25);
+}
+
+TEST_F(DailyPuzzleFlowTest, TheCalendarMarksTheDaysPlayedAndOpensThePlayableOnes) {
+    EXPECT_EQ(clearDay("2027-01-04", "2027-01-04"), 50);
+    setToday("2027-01-20");
+    ui->m_MainMenu->OnCalendarButtonClicked();
+    harness->step(2);
+    UI::DailyCalendarUI& calendar = *ui->m_DailyCalendar;
+    ASSERT_TRUE(calendar.IsShown());
+    // January 2027 begins on a Friday: the first four squares are empty.
+    struct Case {
+        std::size_t cell;
+        const char* day;  // "" for an empty square
+        bool done, today, playable;
+    };
+    for (const Case& c : {Case{3, "", false, false, false}, Case{4, "2027-01-01", false, false, true},
+                          Case{7, "2027-01-04", true, false, true}, Case{23, "2027-01-20", false, true, true},
+                          Case{24, "2027-01-21", false, false, false},
+                          Case{34, "2027-01-31", false, false, false}, Case{35, "", false, false, false}}) {
+        SCOPED_TRACE("cell " + std::to_string(c.cell));
+        const UI::DailyCalendarUI::Cell& cell = calendar.m_Cells[c.cell];
+        if (*c.day == 0) {
+            EXPECT_FALSE(calendar.DayOf(c.cell));
+            EXPECT_FALSE(cell.root->activeSelf());
+            continue;
+        }
+        ASSERT_TRUE(calendar.DayOf(c.cell));
+        EXPECT_EQ(calendar.DayOf(c.cell)->format(), c.day);
+        EXPECT_EQ(cell.mark->activeSelf(), c.done);
+        EXPECT_EQ(cell.ring->gameObject().activeSelf(), c.today);
+        EXPECT_EQ(cell.button->interactable(), c.playable);
+    }
+    // A future day does nothing; a past day opens on the board.
+    calendar.OnCellClicked(24);
+    harness->step(2);
+    EXPECT_TRUE(calendar.IsShown());
+    calendar.OnCellClicked(13);
+    harness->advance(1);
+    EXPECT_EQ(caption(), "Daily puzzle, 2027-01-10");
+    EXPECT_FALSE(ui->m_MainMenu->IsShown());
+}
+
+}  // namespace
+}  // namespace flowtest
