@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/daily/DailyDate.h"
+#include "platform/native/ReminderTimers.h"
 
 namespace glyphwell::app {
 namespace {
@@ -118,6 +119,12 @@ std::string parseOptions(const std::vector<std::string>& args, AppOptions& out) 
                 return "--stand-in-sign-in needs google:<player id> or facebook:<user id>";
         } else if (arg == "--script") {
             if (!takeValue(out.script)) return "--script needs a file of steps";
+        } else if (arg == "--notify" || arg == "--from-notification") {
+            std::string& id = arg == "--notify" ? out.notify : out.fromNotification;
+            if (!takeValue(id)) return arg + " needs a reminder id";
+            // The id reaches the session's timers and the schedule: only the game's own ids.
+            if (!platform::native::ReminderTimers::IsReminderId(id))
+                return arg + " " + id + ": expected a reminder id of the game (glw-<number>)";
         } else if (arg == "--daily" && noValue()) {
             out.daily = true;
         } else if (arg == "--date") {

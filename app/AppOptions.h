@@ -30,6 +30,10 @@ struct AppOptions {
     // with the stand-in backend's credentials (empty = the real sign-in layers).
     std::string standInSignIn;
     std::string script;  // --script FILE: steps to play (see game/autoplay/ScriptRunner.h)
+    // --notify ID: show reminder ID (a session timer's job; see platform/native/ReminderNotice.h).
+    std::string notify;
+    // --from-notification ID: the run was started from reminder ID's notification.
+    std::string fromNotification;
 };
 
 // Parses argv (without the program name). Accepts "--flag value" and "--flag=value". Returns an

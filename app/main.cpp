@@ -17,6 +17,7 @@
 #include "AssetsLocation.h"
 #include "GameScenes.h"
 #include "LevelScene.h"
+#include "NotifyMode.h"
 #include "ScriptSession.h"
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
@@ -31,6 +32,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/Url.h"
+#include "platform/native/NativePlugin.h"
 
 namespace {
 
@@ -104,9 +106,13 @@ void printUsage() {
         << "  --backend-url URL  the game backend for cloud save (a stand-in: glyphwell-tool backend serve)\n"
         << "  --stand-in-sign-in google:ID|facebook:ID\n"
         << "                     sign in as that player without a browser (stand-in backend only)\n"
-        << "  --script FILE      play the steps of FILE (press, key, type, drag, scroll, wait,\n"
+        << "  --script FILE      play the steps of FILE (press, key, pad, type, drag, scroll, wait,\n"
         << "                     settle, shot, size, expect, absent, tree; one a line) and exit 0 when\n"
         << "                     all pass, 1 naming the failing line; headless in simulated time\n"
+        << "  --notify ID        show reminder ID (what a reminder's session timer runs; no window,\n"
+        << "                     no sound) and wait until it is opened or closed\n"
+        << "  --from-notification ID\n"
+        << "                     the run was started from reminder ID's notification\n"
         << "  --scene NAME       the scene to start (default " << kDefaultScene << "):\n";
     for (const SceneEntry& s : sceneTable())
         std::cout << "                       " << s.name << ": " << s.summary << "\n";
@@ -158,6 +164,12 @@ int main(int argc, char** argv) {
         std::cout << "glyphwell " << glw::build::kVersion << "\n";
         return 0;
     }
+    // A reminder's timer: no engine, no window, no sound.
+    if (!options.notify.empty()) return glyphwell::app::runNotifyMode(options, argc > 0 ? argv[0] : nullptr);
+    if (!options.fromNotification.empty())
+        if (auto* desktop =
+                dynamic_cast<platform::native::DesktopNativePlugin*>(&platform::native::nativePlugin()))
+            desktop->setLaunchNotification(options.fromNotification);
     const bool levelAsked = options.level > 0 || options.autoplay || options.until > 0 || options.daily;
     const std::string sceneName = !options.scene.empty() ? options.scene
                                   : levelAsked           ? "level"
@@ -267,6 +279,7 @@ int main(int argc, char** argv) {
             std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
         return 1;
     }
+    glyphwell::app::joinThePlayersSession(options);
     if (!buildScene()) return 2;
     if (scripted)
         script.Start(

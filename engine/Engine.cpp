@@ -36,6 +36,7 @@ Engine::Engine(EngineConfig config)
     if (!config.assetsDir.empty()) resources_.setRoot(config.assetsDir);
     scene_ = std::make_unique<Scene>(*this, config.sceneName);
     events_ = std::make_unique<ui::EventSystem>(*scene_);
+    focus_ = std::make_unique<ui::FocusNavigator>(*this);
     if (!config.dataDir.empty()) setDataFolder(config.dataDir);
 }
 
@@ -49,6 +50,7 @@ Engine::~Engine() {
     tweens_.killAll();
     events_.reset();
     scene_.reset();
+    focus_.reset();
     g_current = saved == this ? previous_ : saved;
 }
 
@@ -152,7 +154,9 @@ void Engine::step(double realDt, bool drawFrame) {
 
     // 3. input
     phase_ = Phase::Input;
-    events_->process(input_.beginFrame());
+    const std::vector<Input::Event>& events = input_.beginFrame();
+    events_->process(events);
+    focus_->process(events, input_);
 
     // 4. fixed steps
     phase_ = Phase::FixedUpdate;

@@ -4,7 +4,8 @@
 // One frame, Engine::step(realDt):
 //   1. clocks       frameCount + 1; deltaTime = min(realDt, maximumDeltaTime) * timeScale
 //   2. posted work  every function handed in with post() before this point, in order
-//   3. input        queued pointer/back events applied; UI pointer events sent
+//   3. input        queued pointer/back events applied; UI pointer events sent; the keys and pad
+//                   buttons that move or press the focus (ui/FocusNavigator.h) taken
 //   4. fixed steps  the fixed clock accumulates min(realDt, maximumDeltaTime); for each whole
 //                   fixedDeltaTime (at most maxFixedStepsPerFrame): start() of new components,
 //                   fixedUpdate(), then coroutines waiting for the fixed step
@@ -49,6 +50,7 @@
 #include "engine/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -116,6 +118,8 @@ class Engine {
     Input& input() { return input_; }
     Canvas& canvas() { return canvas_; }
     ui::EventSystem& eventSystem() { return *events_; }
+    // Keyboard and gamepad focus (the focus ring).
+    ui::FocusNavigator& focus() { return *focus_; }
     TweenManager& tweens() { return tweens_; }
     CoroutineScheduler& coroutines() { return coroutines_; }
     Application& application() { return application_; }
@@ -180,6 +184,7 @@ class Engine {
     CoroutineScheduler coroutines_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ui::EventSystem> events_;
+    std::unique_ptr<ui::FocusNavigator> focus_;
 
     NullRenderer nullRenderer_;
     HeadlessFontMetrics headlessFonts_;

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const std::vector<Input::Event>& Input::beginFrame() {
@@ -7,6 +9,7 @@ const std::vector<Input::Event>& Input::beginFrame() {
     queue_.clear();
     wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
+    pads_.clear();
     scroll_ = {};
     Vector2 start = position_;
     for (const Event& e : frameEvents_) {
@@ -33,10 +36,28 @@ const std::vector<Input::Event>& Input::beginFrame() {
             case EventKind::Scroll:
                 scroll_ += e.scroll;
                 break;
+            case EventKind::Pad:
+                pads_.push_back(e.pad);
+                if (e.pad == PadButton::B) backPressed_ = true;
+                break;
         }
     }
     delta_ = position_ - start;
     return frameEvents_;
+}
+
+bool Input::consumeKey(char key) {
+    const auto it = std::find(keys_.begin(), keys_.end(), key);
+    if (it == keys_.end()) return false;
+    keys_.erase(it);
+    return true;
+}
+
+bool Input::consumePad(PadButton button) {
+    const auto it = std::find(pads_.begin(), pads_.end(), button);
+    if (it == pads_.end()) return false;
+    pads_.erase(it);
+    return true;
 }
 
 void Input::clear() {
@@ -44,6 +65,7 @@ void Input::clear() {
     frameEvents_.clear();
     held_ = wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
+    pads_.clear();
     delta_ = scroll_ = {};
 }
 

@@ -267,6 +267,7 @@ void Scene::destroyNow(GameObject* o) {
         }
         engine_->tweens().killTarget(g);
         engine_->eventSystem().forget(g);
+        engine_->focus().forget(g);
     }
     std::erase_if(engine_->startQueue_, [](Component* q) { return q->destroyed_; });
     unlinkFromParent(o);

@@ -10,6 +10,7 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SystemLinks.h"
 
@@ -29,6 +30,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     }
     b->m_renderer = std::make_unique<SdlRenderer>(b->m_video->renderer(), *b->m_fonts, engine.resources());
     if (options.audio) b->m_audio = std::make_unique<SdlAudio>(engine.resources());
+    b->m_pads = std::make_unique<SdlGamepads>();
+    if (!b->m_pads->ready() && engine.application().isDevelopmentBuild())
+        Console::warning("GAMEPAD: no gamepads: " + b->m_pads->problem());
     engine.setRenderer(b->m_renderer.get());
     engine.setDrawOnlyChanges(true);
     engine.setFontMetrics(&b->m_renderer->fontMetrics());
@@ -95,6 +99,7 @@ void DesktopBackend::setPaused(bool paused) {
 
 bool DesktopBackend::handleEvent(const SDL_Event& e) {
     Input& input = m_engine.input();
+    if (m_pads && m_pads->handleEvent(e, input)) return true;
     const float ratio = m_video->pixelRatio();
     switch (e.type) {
         case SDL_QUIT:
@@ -151,21 +156,30 @@ bool DesktopBackend::handleEvent(const SDL_Event& e) {
             }
             break;
         }
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            // Held arrows walk on through a list, as the desktop's own lists do; other keys count once.
+            if (k == SDLK_UP) input.queueKey(Input::KeyUp);
+            if (k == SDLK_DOWN) input.queueKey(Input::KeyDown);
+            if (k == SDLK_LEFT) input.queueKey(Input::KeyLeft);
+            if (k == SDLK_RIGHT) input.queueKey(Input::KeyRight);
+            if (e.key.repeat) break;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
                 input.queueBackKey();
-            } else if (!e.key.repeat) {
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k >= SDLK_a && k <= SDLK_z) input.queueKey(static_cast<char>('A' + (k - SDLK_a)));
-                if (k == SDLK_SPACE) input.queueKey(' ');
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey('\n');
-                if (k == SDLK_BACKSPACE) input.queueKey('\b');
-                // The hint: letters are the word's, so it takes keys beside them.
-                if (k == SDLK_TAB || k == SDLK_F1 || k == SDLK_SLASH || k == SDLK_QUESTION)
-                    input.queueKey('?');
-                if (k == SDLK_F2) input.queueKey(engine::Input::kF2);
+                break;
             }
+            if (k >= SDLK_a && k <= SDLK_z) input.queueKey(static_cast<char>('A' + (k - SDLK_a)));
+            if (k == SDLK_SPACE) input.queueKey(Input::KeySpace);
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.queueKey(Input::KeyEnter);
+            if (k == SDLK_BACKSPACE) input.queueKey(Input::KeyBackspace);
+            // Tab moves the focus in the menus and is the hint in a level.
+            if (k == SDLK_TAB)
+                input.queueKey((e.key.keysym.mod & KMOD_SHIFT) ? Input::KeyShiftTab : Input::KeyTab);
+            // The hint: letters are the word's, so it takes keys beside them.
+            if (k == SDLK_F1 || k == SDLK_SLASH || k == SDLK_QUESTION) input.queueKey(Input::KeyHint);
+            if (k == SDLK_F2) input.queueKey(Input::kF2);
             break;
+        }
         case SDL_WINDOWEVENT:
             // The window may have lost its pixels: the next frame is drawn and shown even if unchanged.
             switch (e.window.event) {

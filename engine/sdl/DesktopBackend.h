@@ -29,6 +29,7 @@ namespace engine::sdl {
 class FontLibrary;
 class SdlRenderer;
 class SdlAudio;
+class SdlGamepads;
 
 struct RunOptions {
     std::int64_t maxFrames = 0;        // 0 = until the player quits
@@ -61,8 +62,8 @@ class DesktopBackend final : public imaging::FrameReader {
     int run(const RunOptions& options);
 
     // Applies one SDL event: pointer (mouse, touch screen), mouse wheel and touchpad scrolling,
-    // keys and the back key to the engine's input, window changes. Returns false for a request to
-    // quit. Public so tests can feed synthetic events.
+    // keys, gamepads and the back key to the engine's input, window changes. Returns false for a
+    // request to quit. Public so tests can feed synthetic events.
     bool handleEvent(const SDL_Event& event);
 
     // Resizes the window to width x height points (the screens lay out for it from the next frame).
@@ -77,6 +78,8 @@ class DesktopBackend final : public imaging::FrameReader {
 
     SdlRenderer& renderer() { return *m_renderer; }
     SdlVideo& video() { return *m_video; }
+    // The gamepads (plugged in and pulled out during play).
+    SdlGamepads& gamepads() { return *m_pads; }
     bool hasAudio() const;
 
   private:
@@ -97,7 +100,8 @@ class DesktopBackend final : public imaging::FrameReader {
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<SdlAudio> m_audio;
-    std::int64_t m_finger = -1;  // the touch that drives the pointer, or -1
+    std::unique_ptr<SdlGamepads> m_pads;  // after the video: closed first
+    std::int64_t m_finger = -1;           // the touch that drives the pointer, or -1
     bool m_mouseDown = false;
     bool m_paused = false;
     std::int64_t m_framesPresented = 0;

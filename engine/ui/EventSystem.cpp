@@ -119,7 +119,8 @@ void EventSystem::process(const std::vector<Input::Event>& events) {
                 break;
             case Input::EventKind::Back:
             case Input::EventKind::Key:
-                break;  // polled through Input::backPressed and Input::keysDown
+            case Input::EventKind::Pad:
+                break;  // polled through Input::backPressed, keysDown and padDown
         }
     }
 }

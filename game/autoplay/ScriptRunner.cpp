@@ -111,8 +111,51 @@ UI::InGameScreen* inGame() {
     return ui != nullptr ? ui->InGameScreen() : nullptr;
 }
 
-const char* const kVerbs[] = {"press",  "key",  "type",   "drag",   "scroll", "wait",
-                              "settle", "shot", "expect", "absent", "tree",   "size"};
+const char* const kVerbs[] = {"press",  "key",    "type", "drag", "wait",   "settle", "shot",
+                              "expect", "absent", "tree", "pad",  "scroll", "size"};
+
+// The keys a `key` step names beside the letters, as the desktop queues them.
+struct NamedKey {
+    const char* name;
+    char code;
+};
+const NamedKey kKeys[] = {{"ENTER", engine::Input::KeyEnter},
+                          {"SPACE", engine::Input::KeySpace},
+                          {"BACKSPACE", engine::Input::KeyBackspace},
+                          {"TAB", engine::Input::KeyTab},
+                          {"SHIFT+TAB", engine::Input::KeyShiftTab},
+                          {"F1", engine::Input::KeyHint},
+                          {"HINT", engine::Input::KeyHint},
+                          {"?", engine::Input::KeyHint},
+                          {"UP", engine::Input::KeyUp},
+                          {"DOWN", engine::Input::KeyDown},
+                          {"LEFT", engine::Input::KeyLeft},
+                          {"RIGHT", engine::Input::KeyRight},
+                          {"F2", engine::Input::kF2}};
+
+std::optional<char> namedKey(const std::string& upperName) {
+    for (const NamedKey& k : kKeys)
+        if (upperName == k.name) return k.code;
+    if (upperName.size() == 1 && upperName[0] >= 'A' && upperName[0] <= 'Z') return upperName[0];
+    return std::nullopt;
+}
+
+struct NamedPad {
+    const char* name;
+    engine::Input::PadButton button;
+};
+const NamedPad kPads[] = {
+    {"A", engine::Input::PadButton::A},         {"B", engine::Input::PadButton::B},
+    {"X", engine::Input::PadButton::X},         {"Y", engine::Input::PadButton::Y},
+    {"START", engine::Input::PadButton::Start}, {"UP", engine::Input::PadButton::Up},
+    {"DOWN", engine::Input::PadButton::Down},   {"LEFT", engine::Input::PadButton::Left},
+    {"RIGHT", engine::Input::PadButton::Right}, {"RT", engine::Input::PadButton::RightTrigger}};
+
+std::optional<engine::Input::PadButton> namedPad(const std::string& upperName) {
+    for (const NamedPad& p : kPads)
+        if (upperName == p.name) return p.button;
+    return std::nullopt;
+}
 
 constexpr int kMaxWindowSide = 16384;
 
@@ -202,14 +245,16 @@ std::optional<std::vector<ScriptRunner::Step>> ScriptRunner::Parse(std::string_v
         }
         if (step.verb == "key") {
             const std::string k = upper(step.argument);
-            const bool letter = k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z';
-            const bool hint = k == "TAB" || k == "F1" || k == "?" || k == "HINT";
-            if (!letter && !hint && k != "ESCAPE" && k != "ENTER" && k != "SPACE" && k != "BACKSPACE" &&
-                k != "F2") {
+            if (k != "ESCAPE" && !namedKey(k)) {
                 error = std::to_string(line) +
-                        ": key must be escape, enter, space, backspace, tab, f1, ?, f2 or A-Z";
+                        ": key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, "
+                        "right, f1, ?, f2 or A-Z";
                 return std::nullopt;
             }
+        }
+        if (step.verb == "pad" && !namedPad(upper(step.argument))) {
+            error = std::to_string(line) + ": pad must be a, b, x, y, start, up, down, left, right or rt";
+            return std::nullopt;
         }
         if (step.verb == "scroll") {
             std::string text;
@@ -384,8 +429,8 @@ void ScriptRunner::update() {
         ++_index;
         _started = false;
         // Input a step queued must reach the widgets before the next step looks at them.
-        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "scroll" ||
-            step.verb == "size")
+        if (!_pointer.empty() || step.verb == "key" || step.verb == "type" || step.verb == "pad" ||
+            step.verb == "scroll" || step.verb == "size")
             return;
     }
     finish();
@@ -418,18 +463,12 @@ bool ScriptRunner::runStep(const Step& step) {
         engine::Input& input = engine().input();
         if (k == "ESCAPE")
             input.queueBackKey();
-        else if (k == "ENTER")
-            input.queueKey('\n');
-        else if (k == "SPACE")
-            input.queueKey(' ');
-        else if (k == "BACKSPACE")
-            input.queueKey('\b');
-        else if (k == "TAB" || k == "F1" || k == "?" || k == "HINT")
-            input.queueKey('?');
-        else if (k == "F2")
-            input.queueKey(engine::Input::kF2);
-        else
-            input.queueKey(k[0]);
+        else if (const auto code = namedKey(k))
+            input.queueKey(*code);
+        return true;
+    }
+    if (step.verb == "pad") {
+        if (const auto button = namedPad(upper(a))) engine().input().queuePad(*button);
         return true;
     }
     if (step.verb == "type" || step.verb == "drag") {

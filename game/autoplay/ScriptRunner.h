@@ -3,8 +3,11 @@
 //   press TEXT     the visible, uncovered button whose label or object name is TEXT, or else the found
 //                  word TEXT of the grid (its line of cells; waits up to 15 s for one to become
 //                  pressable), pressed and released through the pointer
-//   key K          escape (the back key), enter, space, backspace, tab, f1 or ? (the hint), f2 (the
-//                  last found word's meaning), or a letter A-Z: one key, pressed whatever is on screen
+//   key K          escape (the back key), enter, space, backspace, tab, shift+tab, up, down, left,
+//                  right, f1 or ? (the hint), f2 (the last found word's meaning) or a letter A-Z: one
+//                  key, as the desktop's keyboard gives it, pressed whatever is on screen
+//   pad B          a gamepad button: a, b, x, y, start, up, down, left, right (the d-pad) or rt
+//                  (the right trigger)
 //   type WORD      the word's letters as key presses on the wheel
 //   drag WORD      across the wheel's letters through the real pointer path
 //                  (type and drag wait up to 5 s while the wheel takes no input, then fail)

@@ -142,8 +142,13 @@ void LineDrawer::drawLine() {
 
 bool LineDrawer::TypeLetter(char letter) {
     if (!AcceptsInput() || m_InputBoard == nullptr) return false;
-    const int slot = m_InputBoard->SlotOfLetter(letter, currentIndexes);
+    return TakeSlot(m_InputBoard->SlotOfLetter(letter, currentIndexes));
+}
+
+bool LineDrawer::TakeSlot(int slot) {
+    if (!AcceptsInput() || m_InputBoard == nullptr) return false;
     if (slot < 0 || static_cast<std::size_t>(slot) >= letterPositions.size()) return false;
+    if (std::find(currentIndexes.begin(), currentIndexes.end(), slot) != currentIndexes.end()) return false;
     TextPreViewUI* preview = textPreview;
     if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
     if (currentIndexes.empty() && !isDragging && preview != nullptr) preview->FadeIn();

@@ -61,6 +61,9 @@ class LineDrawer : public engine::Component {
     // letter off; SubmitWord hands the word to the grid's answer check as a released drag does;
     // ClearWord drops it unsubmitted. Each returns false and does nothing while input is blocked.
     bool TypeLetter(char letter);
+    // Takes the letter in `slot` (the gamepad's pick); false when the slot is out of range or the
+    // word already uses it.
+    bool TakeSlot(int slot);
     bool EraseLetter();
     bool SubmitWord();
     bool ClearWord();

@@ -69,7 +69,7 @@ void WheelKeyboard::play(char key) {
         // player, so it goes, as it does when the shuffle button is pressed with the mouse.
         lineDrawer->ClearWord();
         if (shuffleButton != nullptr) shuffleButton->click();
-    } else if (key == HINT_KEY) {
+    } else if (key == HINT_KEY || key == engine::Input::KeyTab) {
         if (hintButton != nullptr) hintButton->click();
     }
 }

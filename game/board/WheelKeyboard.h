@@ -8,6 +8,8 @@
 //   Escape     clears the word while one is formed (the back key of this frame is then used up);
 //              with no word it is left to the screens as the back key
 //   Space      the shuffle button                 Tab, ?, F1   the hint button
+//   (Tab moves the focus ring in the menus; the arrows, Shift+Tab and Enter on a focused button are
+//   the focus ring's here too: engine/ui/FocusNavigator.h)
 //
 // Keys typed while only the compliment banner holds the wheel up are kept, in order, a word's worth
 // (up to the first Enter, at most kMaxHeldKeys), and played in as soon as the banner has gone, so a
@@ -33,7 +35,8 @@ class TextPreViewUI;
 
 class WheelKeyboard : public engine::Component {
   public:
-    // The key the desktop backend and the script runner queue for the hint (Tab, '?', F1).
+    // The key the desktop backend and the script runner queue for the hint ('?', F1); Tab
+    // (engine::Input::KeyTab) is the hint too.
     static constexpr char HINT_KEY = '?';
     // The most keys kept while the compliment banner shows (the longest wheel has 7 letters: room
     // for its word, a few corrections and Enter).

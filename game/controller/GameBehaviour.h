@@ -314,8 +314,9 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
 
     // Sharing (GameBehaviourSocial.cpp). AskAFriend captures the screen and shares the game's store
     // page with the picture: through Facebook's link-share dialog when Facebook has started, else
-    // through the native share sheet (on the desktop: store link and picture path on the
-    // clipboard). A press while a capture runs does nothing. ShareBranchLink offers the invitation
+    // through the native share sheet (on the desktop: a line for the friend and the store link on
+    // the clipboard, the picture kept in the player's pictures folder and named in the toast). A
+    // press while a capture runs does nothing. ShareBranchLink offers the invitation
     // text and the configured short link on the native share sheet, then thanks the player,
     // whatever the sheet's result.
     void AskAFriend();

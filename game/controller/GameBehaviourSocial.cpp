@@ -157,11 +157,12 @@ void GameBehaviour::AskAFriend() {
 }
 
 void GameBehaviour::_shareScreenshot(const std::string& a_strFilePath) {
-    // The picture goes out through the native sheet with the store link (on the desktop: onto the
-    // clipboard, with a toast).
+    // The picture goes out through the native sheet with the store link and a line for the friend
+    // (the desktop's sheet copies the text and the link, and says where the picture was saved).
     auto throughSheet = [a_strFilePath] {
         if (!HasInstance()) return;
         platform::native::ShareSheet sheet;
+        sheet.text = "Can you help me with this word puzzle in Glyphwell?";
         sheet.url = glw::build::kStoreUrl;
         sheet.imagePath = a_strFilePath;
         anchorAtLastTouch(Instance()->engine(), sheet);

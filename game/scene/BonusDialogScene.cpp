@@ -33,6 +33,7 @@ UI::BonusDialogUI* BonusDialogScene::Build(engine::Engine& engine, GameObject* p
     engine::ui::Button* collect =
         Kit::Pill(scene, panel, "CollectButton", look.collectText, {0, look.buttonY}, look.buttonWidth,
                   Kit::ButtonStyle::Primary, p);
+    Kit::Primary(root, collect);
     const std::string click = p.sounds.clickSound;
     collect->onClick.addListener([dialog, click] {
         dialog->PlaySound(click);

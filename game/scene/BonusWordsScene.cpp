@@ -236,6 +236,8 @@ UI::BonusWordsUI* BonusWordsScene::BuildPrizeScreen(engine::Engine& engine, cons
                                                                       {close, sounds.closeSound}};
     for (const auto& [b, sound] : withSounds)
         b->onClick.addListener([screen, sound = sound] { screen->PlaySound(sound); });
+    // COLLECT; while it cannot be pressed yet, the first button in reading order.
+    Kit::Primary(f.root, collect);
     return screen;
 }
 
@@ -291,6 +293,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     dialog->m_AllWordsFoundImage = all;
     dialog->m_CloseButton = close;
     dialog->m_List = scroll;
+    Kit::Primary(f.root, close);
     close->onClick.addListener([dialog, sound = look.kit.sounds.closeSound] {
         dialog->PlaySound(sound);
         dialog->Hide();

@@ -181,6 +181,7 @@ UI::MessageDialogUI* DialogScenes::BuildMessageDialog(engine::Engine& e, GameObj
         ui->Button2, ui, [ui] { ui->OnButton2Clicked(); }, p.sounds.clickSound);
     onClick(
         ui->CloseButton, ui, [ui] { ui->OnCloseButtonClicked(); }, p.sounds.closeSound);
+    Kit::Primary(root, ui->Button1);  // OK, Yes
     ui->ResetData();
     return ui;
 }
@@ -268,6 +269,7 @@ UI::SettingsScreenUI* DialogScenes::BuildSettings(engine::Engine& e, GameObject*
     ui->m_FacebookButtonText = facebook->gameObject().find("Row/Caption")->getComponent<engine::ui::Text>();
     onClick(
         facebook, ui, [ui] { ui->OnFacebookButtonClicked(); }, p.sounds.clickSound);
+    Kit::Primary(root, ui->m_SoundToggle);
     column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
 }
@@ -310,6 +312,7 @@ UI::InGameOptionsUI* DialogScenes::BuildInGameOptions(engine::Engine& e, GameObj
         auto handler = b.handler;
         onClick(
             button, ui, [ui, handler] { (ui->*handler)(); }, b.sound);
+        if (b.style == Kit::ButtonStyle::Primary) Kit::Primary(root, button);  // RESUME
     }
     column->getComponent<Kit::FitPanelToColumn>()->Fit();
     return ui;
@@ -359,6 +362,7 @@ UI::TutorialScreenUI* DialogScenes::BuildTutorial(engine::Engine& e, GameObject*
         finish, ui, [ui] { ui->Hide(); }, p.sounds.clickSound);
     ui->m_NextButton = &next->gameObject();
     ui->m_PreviousButton = &prev->gameObject();
+    Kit::Primary(root, next);
     ui->m_FinishButton = &finish->gameObject();
     ui->ShowPanel(0);
     return ui;
@@ -389,6 +393,7 @@ UI::RatingDialogUI* DialogScenes::BuildRating(engine::Engine& e, GameObject* par
     auto* later = Kit::Pill(s, row, "RateLaterButton", "LATER", {}, 300, Kit::ButtonStyle::Secondary, p);
     onClick(
         now, ui, [ui] { ui->OnRateNowButtonClicked(); }, p.sounds.clickSound);
+    Kit::Primary(root, now);
     // Nothing gives "later" a callback; in this scene it also closes the dialog.
     onClick(
         later, ui,
@@ -433,6 +438,7 @@ UI::OtherGamesUI* DialogScenes::BuildOtherGames(engine::Engine& e, GameObject* p
         auto handler = handlers[i];
         onClick(
             download, ui, [ui, handler] { (ui->*handler)(); }, p.sounds.clickSound);
+        if (i == 0) Kit::Primary(root, download);  // the first page's
         ui->m_Pages.push_back(page);
     }
     ui->m_PageIndicators = Dots(s, face, static_cast<int>(ui->m_Pages.size()), {0, -size.y * 0.5f + 110}, p);

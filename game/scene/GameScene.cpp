@@ -59,6 +59,8 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_BrowserSignInDialog = SignInScene::BuildBrowserSignInDialog(engine, screens, look.signIn);
     controller->m_MessageDialog = DialogScenes::BuildMessageDialog(engine, screens, look.dialogs);
     controller->m_ShareToast = shareToast;
+    controller->m_ShareToastCentre = look.social.toastCentre;
+    controller->m_ShareToastLevelCentre = look.social.toastLevelCentre;
     overlay->setAsLastSibling();
     out.controller = controller;
     return out;

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FillWindow.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Line.h"
 #include "engine/ui/ParticleEffect.h"
@@ -20,6 +21,7 @@
 #include "game/board/LineDrawer.h"
 #include "game/board/LineWord.h"
 #include "game/board/TextPreViewUI.h"
+#include "game/board/WheelGamepad.h"
 #include "game/board/WheelKeyboard.h"
 #include "game/board/WordRegion.h"
 #include "game/level/LevelFile.h"
@@ -436,6 +438,18 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
     keyboard->refuseSeconds = look.refuseSeconds;
     out.keyboard = keyboard;
 
+    // The gamepad walks the wheel's letters with a ring of the accent round the one it is on.
+    auto* pad = wheelObject->addComponent<UI::WheelGamepad>();
+    pad->lineDrawer = drawer;
+    pad->wheel = wheel;
+    pad->shuffleButton = out.shuffleButton;
+    pad->hintButton = out.hintButton;
+    GameObject* cursor = centred(scene, centre, "PadCursor", {look.tileSize + 36, look.tileSize + 36});
+    auto* cursorRing = ellipse(cursor, look.accent, 8);
+    cursorRing->setEnabled(false);
+    pad->cursor = cursor;
+    out.gamepad = pad;
+
     // Letters fly on a layer above the board and below the banner.
     GameObject* flyLayer = stretched(scene, root, "FlyLayer");
     cellTemplate->textFlyTransform = flyLayer;
@@ -469,6 +483,11 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
 
     auto* rootGroup = root->addComponent<engine::ui::CanvasGroup>();
     (void)rootGroup;
+    // The board plays the keys and the pad itself; the focus ring walks its buttons by the arrows.
+    auto* focusScope = root->addComponent<engine::ui::FocusScope>();
+    focusScope->playsKeys = true;
+    pad->screenScope = focusScope;
+    pad->optionsButton = out.settingsButton;
     auto* hud = root->addComponent<UI::InGameScreen>();
     hud->m_LevelText = caption;
     hud->captionSize = look.captionSize;

@@ -25,6 +25,7 @@ class ComplimentUI;
 class InputBoardUI;
 class LetterUI;
 class LineDrawer;
+class WheelGamepad;
 class WheelKeyboard;
 class LineWord;
 class TextPreViewUI;
@@ -159,6 +160,7 @@ struct InGameSceneObjects {
     UI::InputBoardUI* wheel = nullptr;
     UI::LineDrawer* lineDrawer = nullptr;
     UI::WheelKeyboard* keyboard = nullptr;
+    UI::WheelGamepad* gamepad = nullptr;
     UI::TextPreViewUI* preview = nullptr;
     UI::Compliment* compliment = nullptr;
     UI::ComplimentUI* complimentUI = nullptr;

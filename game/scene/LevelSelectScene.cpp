@@ -180,6 +180,9 @@ UI::LevelSelectUI* LevelSelectScene::Build(engine::Engine& engine, GameObject* p
         Kit::Centred(s, content, "Spacer", {look.listWidth, top - look.listBottom - p.rowHeight});
     spacer->setActive(false);
 
+    // The focus opens on the current level of the chapter the screen opens (the one entry with a
+    // PLAY button).
+    Kit::Primary(root, "PlayLevelButton");
     ui->m_ChapterItemTemplate = chapter;
     ui->m_ChapterScrollRect = scroll;
     ui->m_ContentPanel = content;

@@ -92,6 +92,7 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->PlaySound(click);
         ui->OnPlayNowButtonClicked();
     });
+    Kit::Primary(root, play);
 
     auto* daily = Kit::Pill(s, panel, "DailyPuzzleButton", "DAILY PUZZLE", look.dailyCentre - centre,
                             look.dailySize.x, Kit::ButtonStyle::Secondary, p, Icon::Star, look.dailySize.y);

@@ -6,6 +6,7 @@
 #include "engine/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FillWindow.h"
+#include "engine/ui/FocusScope.h"
 #include "game/ui/UIBase.h"
 
 namespace Quenlit::Glyphwell::Scene {
@@ -146,6 +147,19 @@ GameObject* Coin(engine::Scene& s, GameObject* parent, float size, Vector2 offse
     Ellipse(coin, p.gold);
     Ellipse(Centred(s, coin, "Rim", {size * 0.72f, size * 0.72f}), p.goldRim, std::max(3.0f, size * 0.06f));
     return coin;
+}
+
+engine::ui::FocusScope* Primary(engine::GameObject* root, engine::ui::Selectable* primary) {
+    auto* scope = root->getComponent<engine::ui::FocusScope>();
+    if (scope == nullptr) scope = root->addComponent<engine::ui::FocusScope>();
+    scope->primary = primary;
+    return scope;
+}
+
+engine::ui::FocusScope* Primary(engine::GameObject* root, const std::string& primaryName) {
+    auto* scope = Primary(root, nullptr);
+    scope->primaryName = primaryName;
+    return scope;
 }
 
 void PressFeedback(engine::ui::Button* button) {

@@ -19,6 +19,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace engine::ui {
+class FocusScope;
+class Selectable;
+}  // namespace engine::ui
+
 namespace Quenlit::Glyphwell::UI {
 class DialogUI;
 class FullScreenUI;
@@ -137,6 +142,11 @@ engine::ui::Button* RoundIcon(engine::Scene& s, engine::GameObject* parent, cons
                               std::optional<engine::Color> iconColor = {});
 // Makes a button shrink a little while held and fade while disabled.
 void PressFeedback(engine::ui::Button* button);
+
+// Names the button (or switch) the keyboard and gamepad focus starts on when the screen or dialog
+// whose root is `root` comes up; by name for an entry made later (a list filled as the screen opens).
+engine::ui::FocusScope* Primary(engine::GameObject* root, engine::ui::Selectable* primary);
+engine::ui::FocusScope* Primary(engine::GameObject* root, const std::string& primaryName);
 
 // Lays out the object's active children side by side, centred, every frame: a row that loses a
 // button (a dialog with one answer, a menu without Facebook) stays balanced.

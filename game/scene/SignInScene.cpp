@@ -75,6 +75,8 @@ UI::FacebookCodeDialogUI* SignInScene::BuildFacebookCodeDialog(engine::Engine& e
     onClick(copy, ui, look.clickSound, [ui] { ui->OnCopyCodeButtonClicked(); });
     onClick(open, ui, look.clickSound, [ui] { ui->OnOpenBrowserButtonClicked(); });
     onClick(cancel, ui, look.clickSound, [ui] { ui->OnCancelButtonClicked(); });
+    Kit::Primary(root, cancel);
+    Kit::Primary(root, open);
     return ui;
 }
 

@@ -160,6 +160,8 @@ SlotMachineSceneObjects SlotMachineScene::Build(engine::Engine& engine, engine::
         Kit::Pill(scene, panel, "CollectButton", look.collectText, {0, look.buttonY}, look.buttonWidth,
                   Kit::ButtonStyle::Primary, p);
     collect->gameObject().setActive(false);
+    // SPIN; once the reels have stopped it gives way to COLLECT, the only button left.
+    Kit::Primary(root, spin);
 
     auto* spinLoop = root->addComponent<engine::AudioSource>();
     spinLoop->setLoop(true);

@@ -147,6 +147,7 @@ UI::FriendsScreenUI* SocialScene::BuildFriendsScreen(engine::Engine& e, GameObje
                              560, Kit::ButtonStyle::Primary, p, Icon::Add);
     onClick(
         invite, ui, [ui] { ui->OnInviteButtonClicked(); }, p.sounds.clickSound);
+    Kit::Primary(root, invite);
     return ui;
 }
 
@@ -183,6 +184,7 @@ UI::InviteScreenUI* SocialScene::BuildInviteScreen(engine::Engine& e, GameObject
                              Kit::ButtonStyle::Primary, p, Icon::Share);
     onClick(
         invite, ui, [ui] { ui->OnInviteButtonClicked(); }, p.sounds.clickSound);
+    Kit::Primary(root, invite);
     ui->m_FriendsSelectObjects = {select};
 
     // Loading and no-friends notices, in the middle of the list.
@@ -222,11 +224,15 @@ UI::MessageText* SocialScene::BuildShareToast(engine::Engine& e, GameObject* par
     GameObject* toast = Kit::At(s, parent, "ShareToast", look.toastCentre, look.toastSize);
     auto* group = toast->addComponent<engine::ui::CanvasGroup>();
     group->setAlpha(0);
-    Kit::Rounded(toast, look.toastFace, look.toastSize.y * 0.5f);
-    auto* text = Kit::Label(Kit::Stretched(s, toast, "Text"), "", p.caption + 4, p.textLight, "bold");
+    Kit::Rounded(toast, look.toastFace, p.rowRadius);
+    GameObject* textHolder = Kit::Stretched(s, toast, "Text");
+    textHolder->transform().stretch(30, 10, 30, 10);
+    auto* text = Kit::Label(textHolder, "", p.caption, p.textLight, "bold");
+    text->setWrap(true);
     auto* line = toast->addComponent<UI::MessageText>();
     line->m_MessageText = text;
     line->existMessageCG = group;
+    line->holdSeconds = look.toastHoldSeconds;
     return line;
 }
 

@@ -45,9 +45,13 @@ struct SocialLook {
     std::string noFriends = "Every friend of yours is already here!";
     std::string rewardText = "Thanks for inviting your friends!";
     std::string friendsTitle = "FRIENDS";
-    // The share toast: an ink pill with white text, below the dialogs' panels, over everything.
+    // The share toast: an ink plate with white text (two lines: the saved picture, the link), over
+    // everything: below the dialogs' panels, and over a level under its top bar, clear of SHUFFLE and
+    // HINT. It holds long enough to read a file's name.
     engine::Vector2 toastCentre{540, 140};
-    engine::Vector2 toastSize{940, 100};
+    engine::Vector2 toastLevelCentre{540, 1680};
+    engine::Vector2 toastSize{1000, 150};
+    float toastHoldSeconds = 2.5f;
     engine::Color toastFace = engine::Color::hex(0x2E2A4FE6);
 };
 

@@ -68,7 +68,17 @@ void NativeNotificationManager::update() {
     _sincePoll += engine().time().unscaledDeltaTime();
     if (_sincePoll < kPollSeconds) return;
     _sincePoll = 0;
-    platform::native::nativePlugin().pollNotifications();
+    auto& plugin = platform::native::nativePlugin();
+    plugin.pollNotifications();
+    if (!_closedRemindersReported) {
+        std::string why;
+        const auto closed = plugin.closedReminders(&why);
+        if (closed != platform::native::NativePlugin::ClosedReminders::Unknown) {
+            _closedRemindersReported = true;
+            if (closed == platform::native::NativePlugin::ClosedReminders::Unavailable)
+                Log::Debug("NativeNotificationManager :: Reminders come only while the game runs: {0}", why);
+        }
+    }
 }
 
 LocalNotification NativeNotificationManager::BuildNotification(const std::string& a_strTitle,

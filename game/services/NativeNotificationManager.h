@@ -5,7 +5,9 @@
 //
 // A singleton component brought up by Game after the game controller. It asks the plug-in about once
 // a second (real time) to deliver what has come due, so the desktop shows a reminder while the game
-// runs. Main thread only; the plug-in's events arrive on the main thread.
+// runs. When the plug-in cannot fire reminders while the game is closed (a desktop session without
+// a systemd user manager), it says so once, at debug level. Main thread only; the plug-in's events
+// arrive on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +75,7 @@ class NativeNotificationManager : public Anvil::Common::Core::SingletonBehaviour
     bool m_bRemoteNotificationInited = false;
     double _sincePoll = 0;
     bool _registered = false;
+    bool _closedRemindersReported = false;
 };
 
 }  // namespace Quenlit::Glyphwell

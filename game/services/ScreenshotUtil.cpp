@@ -18,6 +18,7 @@
 #include "engine/imaging/Rescale.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "platform/native/NativePlugin.h"
 
 namespace Quenlit::Glyphwell::Utilities {
 
@@ -100,12 +101,25 @@ void ScreenshotUtil::_setStatus(const std::string& text) {
     if (_status != nullptr) _status->setText(text);
 }
 
+std::filesystem::path ScreenshotUtil::SaveFolder() const {
+    std::string why;
+    if (auto pictures = platform::native::nativePlugin().picturesFolder(&why)) {
+        const std::filesystem::path ours = *pictures / kPicturesSubfolder;
+        std::error_code ec;
+        std::filesystem::create_directories(ours, ec);
+        if (!ec && std::filesystem::is_directory(ours, ec)) return ours;
+        _progress("SCREENSHOT: Cannot make " + ours.string() + ", saving in the data folder");
+    } else if (!why.empty()) {
+        _progress("SCREENSHOT: No pictures folder (" + why + "), saving in the data folder");
+    }
+    return engine().application().persistentDataPath();
+}
+
 void ScreenshotUtil::captureScreenshot(CallbackCaptureScreenshot a_callback) {
     if (_takingScreenshot) return;
     _setStatus("Starting...");
     _takingScreenshot = true;
-    const std::filesystem::path folder = engine().application().persistentDataPath();
-    _diskFile = (folder / FileNameFor(LocalTime())).string();
+    _diskFile = (SaveFolder() / FileNameFor(LocalTime())).string();
     _progress(format("SCREENSHOT: Taking screenshot => {0}", _diskFile));
     startCoroutine(_takeScreenshot(std::move(a_callback)));
 }

@@ -1,16 +1,20 @@
-// ScreenshotUtil: captures the rendered frame to a JPEG file in the persistent data folder, for
-// sharing. A component in the scene (the game controller adds it to its own object).
+// ScreenshotUtil: captures the rendered frame to a JPEG file, for sharing. A component in the scene
+// (the game controller adds it to its own object).
 //
 // A capture reads the whole screen at the end of a frame (engine::imaging::frameReader()), scales it
 // bilinearly to 960 pixels high keeping the aspect (1080 x 1920 -> 540 x 960, 768 x 1024 ->
 // 720 x 960), encodes it as JPEG at quality kImgQuality, writes it as
-// "<data folder>/85_yyyy-MM-dd_HH-mm-ss.jpg" (local time of the start), reads the file back and
+// "<folder>/85_yyyy-MM-dd_HH-mm-ss.jpg" (local time of the start), reads the file back and
 // decodes it, and only then hands the file's full path to the callback. The work is spread over
 // several frames (the read, the rescale in bands, the encoding, the write, the read-back at the end
 // of a later frame) so that no frame carries the whole cost; the write (atomic, with its sync to
 // disk) runs on a worker thread while frames go on. One capture at a time: a call while
 // one runs does nothing and its callback never runs. A capture that fails (nothing read, the file
 // not written, or not readable back) ends without calling its callback.
+//
+// The folder is the player's own pictures folder with a Glyphwell folder in it (where the native
+// plug-in has one: the desktop's XDG pictures folder, ~/Pictures/Glyphwell), where a player finds the
+// picture again; else, or when that folder cannot be made, the persistent data folder.
 //
 // Its "SCREENSHOT: ..." progress lines go to the engine console in a development build; errors go
 // there in every build. The optional widgets (status, time, date, preview) are written when set.
@@ -55,6 +59,10 @@ class ScreenshotUtil : public engine::Component {
 
     // The local time (the system clock by default; tests set a fixed one).
     std::function<std::tm()> LocalTime;
+    // The subfolder of the player's pictures folder the pictures go to.
+    static constexpr const char* kPicturesSubfolder = "Glyphwell";
+    // Where the next capture goes (see above).
+    std::filesystem::path SaveFolder() const;
 
     // Optional widgets of the scene.
     engine::ui::Text* _status = nullptr;

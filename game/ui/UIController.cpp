@@ -153,8 +153,11 @@ void UIController::WireScreens() {
     RefreshFreeCoinsButton();
 
     if (UI::MessageText* toast = m_ShareToast)
-        platform::native::nativePlugin().setToastPresenter(
-            [toast](const std::string& text) { toast->ShowMessage(text); });
+        platform::native::nativePlugin().setToastPresenter([this, toast](const std::string& text) {
+            const bool overLevel = m_InGameScreen != nullptr && m_InGameScreen->IsShown();
+            toast->transform().setAnchoredPosition(overLevel ? m_ShareToastLevelCentre : m_ShareToastCentre);
+            toast->ShowMessage(text);
+        });
 
     if (UI::MainMenuUI* menu = m_MainMenu) {
         // Without a configured Facebook client its button could do nothing on this desktop.

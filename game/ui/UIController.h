@@ -14,6 +14,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "game/daily/DailyDate.h"
 #include "game/ui/ProgressNotice.h"
 
@@ -70,8 +71,10 @@ class UIController : public engine::Component {
     UI::SlotMachineScreen* m_SlotMachineScreen = nullptr;
     UI::TransitionEffect* m_TransitionEffect = nullptr;
     // The native plug-in's toast line (the desktop share sheet's "Link copied to the clipboard"),
-    // drawn over every screen.
+    // drawn over every screen: low on the screen, and, over a level, high, under its top bar, clear
+    // of the SHUFFLE and HINT buttons (centres set with the scene).
     UI::MessageText* m_ShareToast = nullptr;
+    engine::Vector2 m_ShareToastCentre, m_ShareToastLevelCentre;
     UI::BonusWordsUI* m_BonusWords = nullptr;
     UI::CollectedWordsUI* m_CollectedWords = nullptr;
     // The dialogs of sign-ins that wait for the player: Facebook's code, Google's consent page.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "platform/backend/BackendClient.h"
@@ -184,16 +185,67 @@ void FakeNativePlugin::reportConnectivity(bool isConnected) {
 
 // Notifications ------------------------------------------------------------------------------------
 
+void DesktopNativePlugin::handRemindersToTheSession(
+    std::shared_ptr<CommandRunner> runner, std::filesystem::path program,
+    std::vector<std::pair<std::string, std::string>> environment) {
+    _timers = std::make_unique<ReminderTimers>(std::move(runner));
+    _timers->setProgram(std::move(program));
+    _timers->setEnvironment(std::move(environment));
+}
+
+void DesktopNativePlugin::registerNotificationTypes(std::int32_t types) {
+    _notificationTypes = types;
+    const std::filesystem::path file = _notifications.filePath();
+    if (_timers && !file.empty())
+        for (const LocalNotification& n : _notifications.scheduled())
+            _timers->schedule(n, file.parent_path());
+    if (!_launchId.empty()) {
+        const std::string id = std::exchange(_launchId, std::string());
+        LocalNotification launched;
+        launched.id = id;
+        for (const LocalNotification& n : _notifications.scheduled())
+            if (n.id == id) launched = n;
+        if (_notificationHandlers.didLaunchWithLocalNotification)
+            _notificationHandlers.didLaunchWithLocalNotification(launched);
+    }
+}
+
 std::string DesktopNativePlugin::scheduleLocalNotification(const LocalNotification& notification) {
-    return _notifications.schedule(notification);
+    const std::string id = _notifications.schedule(notification);
+    const std::filesystem::path file = _notifications.filePath();
+    if (_timers && !file.empty()) {
+        LocalNotification scheduled = notification;
+        scheduled.id = id;
+        _timers->schedule(scheduled, file.parent_path());
+    }
+    return id;
 }
 
 void DesktopNativePlugin::cancelLocalNotification(const std::string& id) {
     _notifications.cancel(id);
+    if (_timers) _timers->cancel(id);
 }
 
 void DesktopNativePlugin::cancelAllLocalNotifications() {
     _notifications.cancelAll();
+    if (_timers) _timers->cancelAll();
+}
+
+NativePlugin::ClosedReminders DesktopNativePlugin::closedReminders(std::string* why) const {
+    if (!_timers) {
+        if (why != nullptr) *why = "reminders are not handed to the session in this run";
+        return ClosedReminders::Unavailable;
+    }
+    switch (_timers->state()) {
+        case ReminderTimers::State::Unknown:
+            return ClosedReminders::Unknown;
+        case ReminderTimers::State::Available:
+            return ClosedReminders::Available;
+        case ReminderTimers::State::Unavailable:
+            break;
+    }
+    if (why != nullptr) *why = _timers->problem();
+    return ClosedReminders::Unavailable;
 }
 
 void DesktopNativePlugin::registerForRemoteNotifications() {
@@ -203,7 +255,13 @@ void DesktopNativePlugin::registerForRemoteNotifications() {
 }
 
 void DesktopNativePlugin::pollNotifications() {
+    // With the session's timers on the job, a reminder coming due now is theirs to show: the game
+    // only rolls it on, so it never comes twice.
+    const bool timersShow = _timers && _timers->active();
+    if (timersShow)
+        _notifications.setShower([](const std::string&, const std::string&) { return std::string(); });
     DesktopNotifications::Outcome outcome = _notifications.poll();
+    if (timersShow) outcome.shown.clear();
     for (const LocalNotification& n : outcome.shown)
         if (_notificationHandlers.didReceiveLocalNotification)
             _notificationHandlers.didReceiveLocalNotification(n);

@@ -16,9 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/CommandRunner.h"
 #include "platform/native/DesktopNotifications.h"
 #include "platform/native/LocalNotification.h"
+#include "platform/native/ReminderTimers.h"
 #include "platform/native/ShareSheet.h"
+#include "platform/native/UserDirs.h"
 
 namespace platform::native {
 
@@ -62,6 +65,14 @@ class NativePlugin {
         if (_toastPresenter) _toastPresenter(text);
     }
 
+    // Where the player's pictures go (a phone's gallery; the desktop's pictures folder), when there
+    // is such a place; the screenshots shared are kept there. When the place could not be read (a
+    // damaged folders file), why, in `why`.
+    virtual std::optional<std::filesystem::path> picturesFolder(std::string* why = nullptr) {
+        (void)why;
+        return std::nullopt;
+    }
+
     // Opens a web link in the system's browser or store. Only http and https links are opened (the
     // links come from the downloaded configuration); false when refused or when nothing could open it.
     virtual bool openURL(std::string_view url) = 0;
@@ -95,6 +106,13 @@ class NativePlugin {
     // Delivers, through the handlers, what has happened since the last call (the desktop shows the
     // reminders that have come due). The notification manager calls it about once a second.
     virtual void pollNotifications() {}
+    // Whether scheduled notifications fire while the app is not running (a phone's always do):
+    // unknown until looked into; when not, why.
+    enum class ClosedReminders { Unknown, Available, Unavailable };
+    virtual ClosedReminders closedReminders(std::string* why) const {
+        (void)why;
+        return ClosedReminders::Available;
+    }
 
   protected:
     ConnectivityHandler _connectivityHandler;
@@ -134,13 +152,20 @@ class DesktopNativePlugin : public NativePlugin {
 
     void registerApp(std::string packageId, Launcher launcher);
 
-    // The desktop has no share sheet: the text, the address and the picture's path go onto the
-    // clipboard (one per line, empty ones left out) through the engine's application, the toast
-    // says so ("Link copied to the clipboard", or "Screenshot saved, link copied to the clipboard"
-    // when a picture came with it), and the sheet reports itself closed at the next frame: Shared,
-    // or Cancelled when the clipboard refused the text. Needs a running engine; without one the
-    // sheet reports Cancelled at once.
+    // The desktop has no share sheet: the text and the address go onto the clipboard (one per line,
+    // empty ones left out) through the engine's application, the toast says so ("Link copied to the
+    // clipboard"; with a picture, a line before it naming the saved file, "Screenshot saved:
+    // ~/Pictures/Glyphwell/85_....jpg": a path on this machine is of no use to a friend, so it is
+    // not on the clipboard), and the sheet reports itself closed at the next frame: Shared, or
+    // Cancelled when the clipboard refused the text. Needs a running engine; without one the sheet
+    // reports Cancelled at once.
     void showShareSheet(const ShareSheet& sheet, ShareSheetClosed onClosed) override;
+
+    // The player's pictures folder (UserDirs::Pictures) once usePlayersFolders() was called (the
+    // game in a player's session does; tests and headless runs keep their pictures in the data
+    // folder). `environment` stands in for the process's (tests).
+    std::optional<std::filesystem::path> picturesFolder(std::string* why = nullptr) override;
+    void usePlayersFolders(UserDirs::Environment environment = {});
 
     // Through the running engine's application, whose opener the window backend installs (the
     // system's browser); a headless run has none and opens nothing.
@@ -149,19 +174,42 @@ class DesktopNativePlugin : public NativePlugin {
     // Notifications kept in the data folder and shown through the desktop's notification service
     // (DesktopNotifications). Remote notifications do not exist on the desktop: registering for
     // them reports an error.
-    void registerNotificationTypes(std::int32_t types) override { _notificationTypes = types; }
+    //
+    // Once handRemindersToTheSession() has been called (the game in a player's session does; tests
+    // and headless runs do not), every reminder scheduled is also handed to the session's systemd
+    // user manager as a timer (ReminderTimers), so it comes while the game is closed; cancelling
+    // stops it. Registering the notification kinds (at the start of a run) hands the reminders
+    // still scheduled over again, as the session's timers end with it. Once the user manager has
+    // been found, a reminder coming due while the game runs is left to its timer (rolled on here
+    // without being shown twice); without one, the game shows it, as before.
+    void registerNotificationTypes(std::int32_t types) override;
     std::string scheduleLocalNotification(const LocalNotification& notification) override;
     void cancelLocalNotification(const std::string& id) override;
     void cancelAllLocalNotifications() override;
     void registerForRemoteNotifications() override;
     void pollNotifications() override;
+    ClosedReminders closedReminders(std::string* why) const override;
     DesktopNotifications& notifications() { return _notifications; }
     std::int32_t notificationTypes() const { return _notificationTypes; }
+
+    // Hands the reminders to the session's user manager through `runner` (see above); `program` is
+    // the game the timers start (empty: this program), `environment` what its notice needs of
+    // this session (the bus, the display).
+    void handRemindersToTheSession(std::shared_ptr<CommandRunner> runner, std::filesystem::path program = {},
+                                   std::vector<std::pair<std::string, std::string>> environment = {});
+    ReminderTimers* reminderTimers() { return _timers.get(); }
+    // The run was started from the notification of reminder `id` (`glyphwell --notify`'s action):
+    // the launch is reported to the handlers when the notification kinds are registered.
+    void setLaunchNotification(std::string id) { _launchId = std::move(id); }
 
   private:
     std::string _deviceId;
     InterfaceLister _interfaces;
     DesktopNotifications _notifications;
+    std::unique_ptr<ReminderTimers> _timers;
+    bool _playersFolders = false;
+    UserDirs::Environment _environment;
+    std::string _launchId;
     std::int32_t _notificationTypes = 0;
     std::map<std::string, Launcher, std::less<>> _apps;
 };
@@ -181,6 +229,10 @@ class FakeNativePlugin : public NativePlugin {
 
     std::vector<std::string> queries;
     std::vector<std::string> launches;
+
+    // The pictures folder the fake answers with (none by default: the data folder is used).
+    std::optional<std::filesystem::path> pictures;
+    std::optional<std::filesystem::path> picturesFolder(std::string* = nullptr) override { return pictures; }
 
     // Links asked for (web links only, as the desktop opens them); openResult is the answer.
     bool openURL(std::string_view url) override;

@@ -25,7 +25,8 @@ using ShareSheetClosed = std::function<void(ShareResult)>;
 
 // The texts the desktop sheet's toast shows.
 inline constexpr const char* kLinkCopiedToast = "Link copied to the clipboard";
-inline constexpr const char* kScreenshotLinkCopiedToast = "Screenshot saved, link copied to the clipboard";
 inline constexpr const char* kCopyFailedToast = "Could not copy the link";
+// With a picture: "Screenshot saved: ~/Pictures/Glyphwell/85_....jpg" on a line before the above.
+inline constexpr const char* kScreenshotSavedToast = "Screenshot saved: ";
 
 }  // namespace platform::native

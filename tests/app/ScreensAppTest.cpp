@@ -129,6 +129,39 @@ TEST(ScriptCommandLine, AWalkPassesHeadlessAndAFailingStepIsNamed) {
     EXPECT_NE(shot.output.find("needs a window"), std::string::npos) << shot.output;
 }
 
+// The committed walks (tests/app/scripts/): from a fresh start through the daily spin, the tutorial
+// and the menus into a level, a word played, and back to the menu, by one kind of input alone.
+struct Walk {
+    const char* file;
+    std::vector<const char*> forbidden;  // steps the walk may not use
+};
+
+class WalkScriptTest : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(WalkScriptTest, PlaysFromTheMenuIntoALevelAndBack) {
+    const Walk& w = GetParam();
+    std::ifstream in(std::filesystem::path(GLW_SCRIPTS_DIR) / w.file);
+    ASSERT_TRUE(in) << w.file;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    // The walk holds to its input: no pointer, and no keys on the pad's walk.
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* verb : w.forbidden)
+            EXPECT_NE(line.rfind(std::string(verb) + " ", 0), 0u) << w.file << ": " << line;
+    ScratchDir dir(std::string(w.file).substr(0, std::string(w.file).find('.')));
+    const Outcome o = run(dir, "--headless", script);
+    EXPECT_EQ(o.code, 0) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WalkScriptTest,
+                         ::testing::Values(Walk{"keyboard-walk.txt", {"press", "drag", "pad"}},
+                                           Walk{"gamepad-walk.txt", {"press", "drag", "key", "type"}}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('-'));
+                         });
 TEST(ScriptCommandLine, TheSlotMachineSceneSpinsForTheSignedInPlayerAndPaysIntoTheProfile) {
     ScratchDir dir("spin");
     // The spin waits for the start-up's sign-in: nothing is paid or stored before a profile is loaded.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Image.h"
 
@@ -181,6 +183,120 @@ TEST_F(BackendTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
         EXPECT_EQ(eng->input().backPressed(), c.back)
             << SDL_GetKeyName(c.sym) << (c.repeat ? " (repeat)" : "");
     }
+}
+
+TEST_F(BackendTest, KeysBesideTheLettersReachTheEngineAsItsKeyCodes) {
+    using engine::Input;
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool repeat;
+        std::vector<char> keys;
+    } cases[] = {
+        {SDLK_TAB, KMOD_NONE, false, {Input::KeyTab}},
+        {SDLK_TAB, KMOD_LSHIFT, false, {Input::KeyShiftTab}},
+        {SDLK_TAB, KMOD_RSHIFT, true, {}},  // a held Tab counts once
+        {SDLK_UP, KMOD_NONE, false, {Input::KeyUp}},
+        {SDLK_DOWN, KMOD_NONE, true, {Input::KeyDown}},  // a held arrow walks on through a list
+        {SDLK_LEFT, KMOD_NONE, false, {Input::KeyLeft}},
+        {SDLK_RIGHT, KMOD_NONE, false, {Input::KeyRight}},
+        {SDLK_RETURN, KMOD_NONE, false, {Input::KeyEnter}},
+        {SDLK_KP_ENTER, KMOD_NONE, false, {Input::KeyEnter}},
+        {SDLK_SPACE, KMOD_NONE, false, {Input::KeySpace}},
+        {SDLK_F1, KMOD_NONE, false, {Input::KeyHint}},
+        {SDLK_q, KMOD_NONE, false, {'Q'}},
+        {SDLK_q, KMOD_NONE, true, {}},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e = key(c.sym, c.repeat);
+        e.key.keysym.mod = c.mod;
+        send(e);
+        eng->step(1.0 / 60);
+        EXPECT_EQ(eng->input().keysDown(), c.keys)
+            << SDL_GetKeyName(c.sym) << (c.mod ? " with shift" : "") << (c.repeat ? " (repeat)" : "");
+    }
+}
+
+// A pad plugged in during play (SDL's virtual game controller), pressed, and pulled out again.
+TEST_F(BackendTest, AGamepadPluggedInDuringPlayDrivesThePadAndMayBePulledOut) {
+    using Pad = engine::Input::PadButton;
+    ASSERT_TRUE(backend->gamepads().ready()) << backend->gamepads().problem();
+    // SDL keeps a pad's presses from a window without the focus, as an offscreen one is.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    auto pump = [this] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) backend->handleEvent(e);
+        eng->step(1.0 / 60);
+    };
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(backend->gamepads().count(), 1) << "opened as it was plugged in";
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Pad> pads;
+        bool back;
+    } cases[] = {
+        {"A", [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1); }, {Pad::A}, false},
+        {"A let go", [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0); }, {}, false},
+        {"B is the back key",
+         [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1); },
+         {Pad::B},
+         true},
+        {"the d-pad",
+         [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); },
+         {Pad::Left},
+         false},
+        {"the stick past half way down",
+         [&] { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 30000); },
+         {Pad::Down},
+         false},
+        {"held there: once",
+         [&] { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 20000); },
+         {},
+         false},
+        {"back to the middle",
+         [&] { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0); },
+         {},
+         false},
+        {"and down again",
+         [&] { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 32767); },
+         {Pad::Down},
+         false},
+        {"the right trigger",
+         [&] { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); },
+         {Pad::RightTrigger},
+         false},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        pump();
+        EXPECT_EQ(eng->input().padDown(), c.pads) << c.what;
+        EXPECT_EQ(eng->input().backPressed(), c.back) << c.what;
+    }
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(backend->gamepads().count(), 0) << "closed as it was pulled out";
+    // Plugged in again: the game goes on with it.
+    const int again = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(again, 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(backend->gamepads().count(), 1);
+    SDL_JoystickDetachVirtual(again);
+    pump();
 }
 
 // Records the application notifications a component receives.

@@ -93,7 +93,10 @@ TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
         {"--fullscreen", "unknown option --fullscreen"},
         {"--headless=yes", "unknown option --headless=yes"},
         {"--content-url", "--content-url needs an address"},
-        {"--headless --frames 1 --content-url file:///etc/passwd", "expected an absolute http or https"}};
+        {"--headless --frames 1 --content-url file:///etc/passwd", "expected an absolute http or https"},
+        {"--notify", "--notify needs a reminder id"},
+        {"--notify 'glw-1;reboot'", "--notify glw-1;reboot: expected a reminder id of the game"},
+        {"--from-notification ../glw-1", "expected a reminder id of the game"}};
     for (const Case& c : cases) {
         const Outcome o = run(c.args);
         EXPECT_EQ(o.code, 2) << c.args << ": " << o.output;
@@ -119,6 +122,40 @@ TEST_F(AppTest, NoDisplayIsAClearErrorNamingTheWayOut) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text.str();
     EXPECT_NE(text.str().find("no display"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << text.str();
+}
+
+// `--notify ID`, as a reminder's session timer runs it: no window (here there is no display to open
+// one on), no sound, and a clear line when the desktop's notification service is not there.
+TEST_F(AppTest, TheReminderNoticeModeNeedsNoWindow) {
+    auto notify = [](const std::string& id, const std::filesystem::path& data) {
+        const auto log = scratch("notify.txt");
+        const std::string cmd =
+            "env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "
+            "SDL_VIDEODRIVER=x11 '" +
+            kExe.string() + "' --notify " + id + " --data-dir '" + data.string() + "' > '" + log.string() +
+            "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    };
+    const auto data = scratch("reminders");
+    std::filesystem::create_directories(data);
+    const Outcome none = notify("glw-3", data);
+    EXPECT_EQ(none.code, 0) << none.output;
+    EXPECT_EQ(none.output, "") << "a reminder no longer scheduled shows nothing, quietly";
+    std::ofstream(data / "notifications.json")
+        << R"({"nextId": 4, "notifications": [{"id": "glw-3", "alertBody": "Your daily bonus is ready!",
+              "fireDate": 1520604359, "repeatInterval": "DAY", "soundName": "", "userInfo": {},
+              "android": {"contentTitle": "Come and get your free coins!", "tickerText": "", "largeIcon": "",
+              "badgeCount": 0}, "ios": {"hasAction": true, "alertAction": ""}}]})";
+    const Outcome shown = notify("glw-3", data);
+    EXPECT_EQ(shown.code, 1) << shown.output;
+    EXPECT_NE(shown.output.find("the desktop's notification service did not show the reminder"),
+              std::string::npos)
+        << shown.output;
+    EXPECT_EQ(shown.output.find("display"), std::string::npos) << "no window was asked for: " << shown.output;
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(GameBehaviourSocialTest, AskAFriendWithoutFacebookOffersTheScreenshotAndS
     waitForCapture();
     ASSERT_EQ(plugin->shareSheets.size(), 1u);
     const auto& sheet = plugin->shareSheets[0];
+    EXPECT_EQ(sheet.text, "Can you help me with this word puzzle in Glyphwell?");
     EXPECT_EQ(sheet.url, glw::build::kStoreUrl);
     EXPECT_EQ(std::filesystem::path(sheet.imagePath).parent_path(), temp->path());
     EXPECT_TRUE(std::filesystem::exists(sheet.imagePath));

@@ -229,4 +229,14 @@ TEST_F(WheelKeyboardTest, SpaceShufflesAndTheHintKeyPressesTheHintButton) {
     EXPECT_EQ(shownCells, 1) << "one letter revealed";
 }
 
+TEST_F(WheelKeyboardTest, TabIsTheHintToo) {
+    open(120);
+    type(std::string(1, engine::Input::KeyTab));  // in the menus it moves the focus ring
+    harness->advance(1.0);
+    int shownCells = 0;
+    for (auto* line : screen.grid->lines)
+        for (auto* cell : line->Cells()) shownCells += cell->Text().empty() ? 0 : 1;
+    EXPECT_EQ(shownCells, 1) << "one letter revealed";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "anvil/accounts/AccountManager.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/services/NativeNotificationManager.h"
 #include "platform/native/NativePlugin.h"
@@ -174,6 +175,91 @@ TEST_F(DesktopReminderTest, ADailyReminderIsKeptInTheDataFolderSurvivesARestartA
     restart();
     useDesktop();
     EXPECT_TRUE(desktop->notifications().scheduled().empty()) << "cancelled for good";
+}
+
+// The daily reminder handed to the session's systemd user manager (a fake stands in for systemd):
+// a timer for it, replaced with it, and stopped with the notification switch.
+TEST_F(DesktopReminderTest, TheDailyReminderBecomesASessionTimerAndTheSwitchStopsIt) {
+    useDesktop();
+    auto systemd = std::make_shared<platform::native::FakeCommandRunner>();
+    systemd->setResponder([](const std::vector<std::string>& argv) {
+        platform::native::CommandResult r;
+        r.exitCode = 0;
+        if (argv == platform::native::ReminderTimers::ProbeCommand()) r.output = "running\n";
+        return r;
+    });
+    desktop->handRemindersToTheSession(systemd, "/usr/games/glyphwell");
+    auto commands = [&] {
+        desktop->reminderTimers()->finish();
+        return systemd->commands();
+    };
+    auto unitOf = [](const std::vector<std::string>& argv) {
+        for (const std::string& a : argv)
+            if (a.rfind("--unit=", 0) == 0) return a.substr(7);
+        return std::string();
+    };
+    frames(2);
+    ASSERT_TRUE(NativeNotificationManager::Instance()->isReady());
+    // The daily bonus (and its reminder) belongs to a profile: signed in after the start-up's own.
+    Quenlit::Anvil::Services::Accounts::AccountManager::Instance()->LoginOfflineMode(
+        Quenlit::Anvil::Services::Accounts::AccountType::DEVICE);
+    frames(1);
+    ASSERT_TRUE(Quenlit::Anvil::Services::Accounts::AccountManager::IsLoggedIn());
+    GameBehaviour::Instance()->SetupAndShowDailybonus();
+    const auto kept = desktop->notifications().scheduled();
+    ASSERT_EQ(kept.size(), 1u);
+    auto ran = commands();
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0], platform::native::ReminderTimers::ProbeCommand());
+    EXPECT_EQ(ran[1].front(), "systemd-run");
+    EXPECT_EQ(unitOf(ran[1]), "glyphwell-reminder-" + kept[0].id) << "a timer unit for the reminder";
+    EXPECT_NE(std::find(ran[1].begin(), ran[1].end(),
+                        "--on-calendar=" + platform::native::ReminderTimers::OnCalendar(kept[0].fireDate,
+                                                                                        RepeatInterval::DAY)),
+              ran[1].end())
+        << "every day at the reminder's time";
+    const std::vector<std::string> runs = {"--",       "/usr/games/glyphwell", "--notify",
+                                           kept[0].id, "--data-dir",           temp->path().string()};
+    EXPECT_TRUE(std::equal(runs.rbegin(), runs.rend(), ran[1].rbegin())) << "it runs the game's notice mode";
+
+    // The next check replaces the reminder: the old timer goes, a new one comes.
+    GameBehaviour::Instance()->SetupAndShowDailybonus();
+    const std::string next = desktop->notifications().scheduled().at(0).id;
+    ran = commands();
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_EQ(ran[2], platform::native::ReminderTimers::StopCommand(kept[0].id));
+    EXPECT_EQ(unitOf(ran[3]), "glyphwell-reminder-" + next);
+
+    GameBehaviour::Instance()->SettingsData().Notifications(false);
+    ran = commands();
+    ASSERT_EQ(ran.size(), 5u);
+    EXPECT_EQ(ran[4], platform::native::ReminderTimers::StopAllCommand())
+        << "the switch stops every reminder";
+}
+
+TEST_F(DesktopReminderTest, WithoutAUserManagerTheGameSaysSoOnceAtDebugLevel) {
+    useDesktop();
+    auto systemd = std::make_shared<platform::native::FakeCommandRunner>();
+    systemd->setResponder([](const std::vector<std::string>&) {
+        platform::native::CommandResult r;
+        r.exitCode = 1;
+        r.error = "Failed to connect to bus: No medium found\n";
+        return r;
+    });
+    desktop->handRemindersToTheSession(systemd, "/usr/games/glyphwell");
+    NativeNotificationManager::Instance()->SendLocalNotification("T", "B", 3600, {}, RepeatInterval::DAY);
+    desktop->reminderTimers()->finish();
+    EXPECT_EQ(systemd->commands().size(), 1u) << "only the question";
+    sink->take();
+    frames(400);  // several polls
+    int said = 0;
+    for (const auto& m : sink->messages())
+        said +=
+            m ==
+            "NativeNotificationManager :: Reminders come only while the game runs: no systemd user manager "
+            "(Failed to connect to bus: No medium found)";
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(desktop->notifications().scheduled().size(), 1u) << "kept for the game to show";
 }
 
 TEST_F(DesktopReminderTest, ADueReminderIsShownWhileTheGameRunsAndComesAgainTheNextDay) {

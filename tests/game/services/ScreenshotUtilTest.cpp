@@ -20,6 +20,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/services/ScreenshotUtil.h"
+#include "platform/native/NativePlugin.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -98,6 +99,33 @@ TEST_F(ScreenshotUtilTest, TheFileIsNamedAfterTheLocalTimeItStartedAndLivesInThe
     for (const auto& entry : std::filesystem::directory_iterator(harness->dataDir()))
         EXPECT_TRUE(entry.path() == expected || entry.path().extension() == ".json")
             << "no temporary file is left: " << entry.path();
+}
+
+// The player's pictures folder, where the native plug-in has one: a Glyphwell folder made in it;
+// without one, or when that folder cannot be made, the data folder.
+TEST_F(ScreenshotUtilTest, ThePictureGoesToThePlayersPicturesFolderWhenThereIsOne) {
+    auto plugin = std::make_shared<platform::native::FakeNativePlugin>();
+    platform::native::setNativePlugin(plugin);
+    const auto pictures = harness->dataDir() / "Pictures";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(harness->dataDir() / "Blocked");
+    std::ofstream(harness->dataDir() / "Blocked" / "Glyphwell") << "a file where the folder would go";
+    struct Case {
+        const char* what;
+        std::optional<std::filesystem::path> pictures;
+        std::filesystem::path folder;
+    } cases[] = {{"a pictures folder", pictures, pictures / "Glyphwell"},
+                 {"none", std::nullopt, harness->dataDir()},
+                 {"its Glyphwell folder cannot be made", harness->dataDir() / "Blocked", harness->dataDir()}};
+    for (const Case& c : cases) {
+        plugin->pictures = c.pictures;
+        std::vector<std::string> paths;
+        ASSERT_GT(captureAndWait(paths), 0) << c.what;
+        EXPECT_EQ(std::filesystem::path(paths.at(0)).parent_path(), c.folder) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(paths.at(0))) << c.what;
+        clock.tm_sec += 1;  // a new file each time
+    }
+    platform::native::setNativePlugin(nullptr);
 }
 
 struct SizeCase {

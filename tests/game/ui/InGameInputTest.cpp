@@ -80,8 +80,11 @@ TEST_P(OverlayOverTheLevel, NeitherKeysNorThePointerReachTheWheelUntilItHasGone)
     GetParam().open(*this);
     settle(0.4);  // in, as a player sees it (the curtain is still up then)
     ASSERT_TRUE(ui().InGameScreen()->IsShown());
-    type(kWord);
+    // The letters alone: Enter on the overlay presses the button in its focus ring.
+    for (char c : std::string(kWord)) harness->engine().input().queueKey(c);
     harness->step(6);
+    EXPECT_TRUE(ui().InGameScreen()->m_InputBoard->lineDrawer->currentIndexes.empty())
+        << "typed letters reached the wheel";
     EXPECT_FALSE(line(kWord)->IsShown()) << "a typed word reached the grid";
     drag(kWord);
     harness->step(6);

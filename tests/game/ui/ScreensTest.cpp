@@ -8,6 +8,7 @@
 #include "engine/ui/Line.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/board/InputBoardUI.h"
 #include "game/services/BGMusic.h"
 #include "game/ui/BonusDialogUI.h"
 #include "game/ui/ChapterItemUI.h"
@@ -16,6 +17,7 @@
 #include "game/ui/LevelSelectUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/MessageDialogUI.h"
+#include "game/ui/MessageText.h"
 #include "game/ui/OtherGamesUI.h"
 #include "game/ui/RatingDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
@@ -81,6 +83,32 @@ TEST_F(ScreensTest, WalkFromTheSplashThroughAReplayBackToTheMenu) {
     EXPECT_FALSE(ui().InGameScreen()->IsShown());
     EXPECT_TRUE(ui().MainMenu()->IsShown());
     EXPECT_TRUE(visible("PLAY"));
+}
+
+// The share toast over a level stands clear of the buttons under the wheel; over the menus, low on
+// the screen, below the dialogs' panels.
+TEST_F(ScreensTest, TheShareToastStandsClearOfTheLevelsButtons) {
+    toMainMenu();
+    auto toastRect = [this] {
+        harness->step(1);
+        return ui().m_ShareToast->transform().worldRect();
+    };
+    plugin->showToast("Link copied to the clipboard");
+    const engine::Rect onMenu = toastRect();
+    EXPECT_LT(onMenu.yMax(), 400) << "low on the menus";
+    harness->advance(4);
+    ASSERT_TRUE(press("PLAY"));
+    settle(1.0);
+    ASSERT_TRUE(ui().InGameScreen()->IsShown());
+    plugin->showToast(
+        "Screenshot saved: ~/Pictures/Glyphwell/85_2018-03-09_14-05-59.jpg\nLink copied to the clipboard");
+    const engine::Rect overLevel = toastRect();
+    for (engine::ui::Button* b :
+         {game.inGame.shuffleButton, game.inGame.hintButton, game.inGame.askAFriendButton,
+          game.inGame.topCenterButton, game.inGame.settingsButton})
+        EXPECT_FALSE(overLevel.overlaps(b->gameObject().transform().worldRect())) << b->gameObject().name();
+    EXPECT_FALSE(overLevel.overlaps(game.inGame.wheel->gameObject().transform().worldRect()))
+        << "nor the wheel";
 }
 
 TEST_F(ScreensTest, TheSettingsSwitchesAreStoredAndSurviveARestart) {

@@ -37,8 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WaitNotANumber", "wait soon", "1: wait needs seconds from 0 to 3600, not \"soon\""},
         BadScript{"WaitNegative", "wait -1", "1: wait needs seconds from 0 to 3600, not \"-1\""},
         BadScript{"WaitForever", "wait 1e9", "1: wait needs seconds from 0 to 3600, not \"1e9\""},
-        BadScript{"KeyUnknown", "key f3",
-                  "1: key must be escape, enter, space, backspace, tab, f1, ?, f2 or A-Z"},
+        BadScript{
+            "KeyUnknown", "key f3",
+            "1: key must be escape, enter, space, backspace, tab, shift+tab, up, down, left, right, f1, "
+            "?, f2 or A-Z"},
+        BadScript{"PadUnknown", "key up\npad select",
+                  "2: pad must be a, b, x, y, start, up, down, left, right or rt"},
         BadScript{
             "ScrollWithoutClicks", "scroll Chapters",
             "1: scroll needs a widget's text and wheel clicks (1 to 1000, or -1000 to -1), not \"Chapters\""},
@@ -186,10 +190,10 @@ TEST_F(ScriptInLevelTest, PressFindsAFoundWordOfTheGridByTheWordItself) {
 
 TEST_F(ScriptInLevelTest, TypeUnderADialogFailsNamingTheLineAndKeysStillGoThrough) {
     openLevel(16);  // HEY, THE, YET, THEY
-    ScriptRunner* r =
-        run("press FreeChipsButton\nexpect ENJOYING\nkey T\nkey H\nkey E\nkey enter\ntype THE\n");
+    // (Enter under the dialog would press its button in the focus ring: the letters go alone.)
+    ScriptRunner* r = run("press FreeChipsButton\nexpect ENJOYING\nkey T\nkey H\nkey E\ntype THE\n");
     ASSERT_TRUE(r->Finished());
-    EXPECT_EQ(r->Failure(), "7: type THE: the wheel takes no input within 5 s (something covers it)");
+    EXPECT_EQ(r->Failure(), "6: type THE: the wheel takes no input within 5 s (something covers it)");
     EXPECT_FALSE(line("THE")->IsShown()) << "the keys under the dialog reached the grid";
     r = run("key escape\nsettle\nkey tab\nwait 1\n");
     ASSERT_TRUE(r->Passed()) << r->Failure();

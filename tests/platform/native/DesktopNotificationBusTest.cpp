@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/native/DesktopNotifications.h"
+#include "platform/native/ReminderNotice.h"
 
 namespace {
 
@@ -33,11 +34,17 @@ const char* kIntrospection = R"(<node><interface name="org.freedesktop.Notificat
     <arg type="s" direction="out"/>
   </method>
   <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+  <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
 </interface></node>)";
 
 struct Daemon {
     std::mutex mutex;
     std::vector<std::string> received;  // "app / summary / body"
+    std::vector<std::string> actions;   // of the last notice: key, label, key, label...
+    // What the player does with a notice: nothing, a click on it (its default action), or closing it.
+    enum class Answer { Nothing, Click, Close } answer = Answer::Nothing;
+    GDBusConnection* connection = nullptr;
+    guint32 lastId = 0;  // each notice its own id, so a late signal never reaches a later notice
 };
 
 void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
@@ -52,13 +59,31 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         g_variant_get_child(parameters, 2, "&s", &icon);
         g_variant_get_child(parameters, 3, "&s", &summary);
         g_variant_get_child(parameters, 4, "&s", &body);
+        const gchar** actions = nullptr;
+        g_variant_get_child(parameters, 5, "^a&s", &actions);
+        Daemon::Answer answer;
+        guint32 id = 0;
         {
             std::lock_guard<std::mutex> guard(daemon->mutex);
             daemon->received.push_back(std::string(app) + " / " + summary + " / " + body);
+            daemon->actions.clear();
+            for (const gchar** a = actions; a != nullptr && *a != nullptr; ++a)
+                daemon->actions.emplace_back(*a);
+            answer = daemon->answer;
+            id = ++daemon->lastId;
         }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 1u));
+        g_free(actions);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
+        if (answer == Daemon::Answer::Click)
+            g_dbus_connection_emit_signal(daemon->connection, nullptr, "/org/freedesktop/Notifications",
+                                          "org.freedesktop.Notifications", "ActionInvoked",
+                                          g_variant_new("(us)", id, "default"), nullptr);
+        if (answer != Daemon::Answer::Nothing)  // a clicked notice closes too (reason 2: dismissed)
+            g_dbus_connection_emit_signal(daemon->connection, nullptr, "/org/freedesktop/Notifications",
+                                          "org.freedesktop.Notifications", "NotificationClosed",
+                                          g_variant_new("(uu)", id, 2u), nullptr);
     } else if (name == "GetCapabilities") {
-        const gchar* caps[] = {"body", nullptr};
+        const gchar* caps[] = {"body", "actions", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
     } else if (name == "GetServerInformation") {
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "test", "glw", "1", "1.2"));
@@ -67,9 +92,10 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
     }
 }
 
-class NotificationBus : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// One bus for the whole program: libnotify and GIO keep their connection to the session bus for the
+// process, so a bus that went away between tests would leave the next test a closed connection.
+struct Bus {
+    void start() {
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         daemonPid = fork();
@@ -86,7 +112,7 @@ class NotificationBus : public ::testing::Test {
         char ch = 0;
         while (read(out[0], &ch, 1) == 1 && ch != '\n') address.push_back(ch);
         close(out[0]);
-        if (address.empty()) GTEST_SKIP() << "dbus-daemon did not start";
+        if (address.empty()) return;  // no dbus-daemon: the tests skip
         setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 
         GError* error = nullptr;
@@ -96,6 +122,7 @@ class NotificationBus : public ::testing::Test {
                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
         ASSERT_NE(connection, nullptr) << (error ? error->message : "");
+        daemon.connection = connection;
         GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
         static const GDBusInterfaceVTable vtable = {onCall, nullptr, nullptr, {}};
         context = g_main_context_new();
@@ -110,6 +137,7 @@ class NotificationBus : public ::testing::Test {
         g_variant_unref(reply);
         g_main_context_pop_thread_default(context);
         g_dbus_node_info_unref(info);
+        ready = true;
         // The service answers on its own thread, as a desktop's would in its own process.
         worker = std::thread([this] {
             while (!stop)
@@ -117,7 +145,7 @@ class NotificationBus : public ::testing::Test {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
     }
-    void TearDown() override {
+    ~Bus() {
         stop = true;
         if (worker.joinable()) worker.join();
         if (connection) g_object_unref(connection);
@@ -128,12 +156,34 @@ class NotificationBus : public ::testing::Test {
         }
     }
 
+    bool ready = false;
     pid_t daemonPid = -1;
     GDBusConnection* connection = nullptr;
     GMainContext* context = nullptr;
     Daemon daemon;
     std::thread worker;
     std::atomic<bool> stop{false};
+};
+
+class NotificationBus : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        bus = new Bus;
+        bus->start();
+    }
+    static void TearDownTestSuite() {
+        delete bus;
+        bus = nullptr;
+    }
+    void SetUp() override {
+        if (!bus->ready) GTEST_SKIP() << "dbus-daemon did not start";
+        std::lock_guard<std::mutex> guard(daemon.mutex);
+        daemon.received.clear();
+        daemon.actions.clear();
+        daemon.answer = Daemon::Answer::Nothing;
+    }
+    static inline Bus* bus = nullptr;
+    Daemon& daemon = bus->daemon;
 };
 
 TEST_F(NotificationBus, ADueReminderArrivesAtTheDesktopsNotificationService) {
@@ -171,6 +221,33 @@ TEST_F(NotificationBus, ADueReminderArrivesAtTheDesktopsNotificationService) {
     notifications.cancelAll();
     std::remove((std::string(folder) + "/notifications.json").c_str());
     rmdir(folder);
+}
+
+// `glyphwell --notify`'s notice: shown with its Play action, waited for until the player clicks or
+// closes it (or the wait is over).
+TEST_F(NotificationBus, TheReminderNoticeWaitsForItsActionOrItsClosing) {
+    using platform::native::ReminderNotice;
+    struct Case {
+        const char* what;
+        Daemon::Answer answer;
+        ReminderNotice::Outcome outcome;
+    } cases[] = {{"clicked", Daemon::Answer::Click, ReminderNotice::Outcome::Opened},
+                 {"closed", Daemon::Answer::Close, ReminderNotice::Outcome::Closed},
+                 {"left alone", Daemon::Answer::Nothing, ReminderNotice::Outcome::TimedOut}};
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> guard(daemon.mutex);
+            daemon.answer = c.answer;
+        }
+        std::string error;
+        const auto outcome = ReminderNotice::ShowWithLibnotify(
+            "Come and get your free coins!", "Your daily bonus", "", std::chrono::seconds(1), error);
+        EXPECT_EQ(outcome, c.outcome) << c.what << ": " << error;
+        std::lock_guard<std::mutex> guard(daemon.mutex);
+        EXPECT_EQ(daemon.received.back(), "Glyphwell / Come and get your free coins! / Your daily bonus")
+            << c.what;
+        EXPECT_EQ(daemon.actions, (std::vector<std::string>{"default", "Play", "play", "Play"})) << c.what;
+    }
 }
 
 }  // namespace

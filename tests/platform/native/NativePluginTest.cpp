@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,14 +73,34 @@ TEST(DesktopNativePlugin, ShareSheetCopiesToTheClipboardShowsAToastAndClosesAtTh
     engine.step(1.0 / 60);
     EXPECT_EQ(closed, std::vector<ShareResult>{ShareResult::Shared});
 
-    ShareSheet picture;
-    picture.url = "https://store.example/app";
-    picture.imagePath = "/data/85_2018-03-09_14-05-59.jpg";
-    plugin.showShareSheet(picture, {});
-    engine.step(1.0 / 60);
-    EXPECT_EQ(engine.application().clipboardText(),
-              "https://store.example/app\n/data/85_2018-03-09_14-05-59.jpg");
-    EXPECT_EQ(toasts.back(), "Screenshot saved, link copied to the clipboard");
+    // With a picture: the clipboard gets what a friend can use, the toast names the file (a path on
+    // this machine, the home folder as ~).
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    setenv("HOME", "/home/ann", 1);
+    struct Case {
+        const char* path;
+        const char* shown;
+    } pictures[] = {{"/home/ann/Pictures/Glyphwell/85_2018-03-09_14-05-59.jpg",
+                     "~/Pictures/Glyphwell/85_2018-03-09_14-05-59.jpg"},
+                    {"/home/annie/85_2018-03-09_14-05-59.jpg", "/home/annie/85_2018-03-09_14-05-59.jpg"},
+                    {"/data/85_2018-03-09_14-05-59.jpg", "/data/85_2018-03-09_14-05-59.jpg"}};
+    for (const Case& c : pictures) {
+        ShareSheet picture;
+        picture.text = "Can you help me?";
+        picture.url = "https://store.example/app";
+        picture.imagePath = c.path;
+        plugin.showShareSheet(picture, {});
+        engine.step(1.0 / 60);
+        EXPECT_EQ(engine.application().clipboardText(), "Can you help me?\nhttps://store.example/app")
+            << c.path;
+        EXPECT_EQ(toasts.back(),
+                  std::string("Screenshot saved: ") + c.shown + "\nLink copied to the clipboard");
+    }
+    if (home != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 
     // A clipboard that refuses the text: the toast says so and the sheet reports Cancelled.
     engine.application().setClipboardHooks([](const std::string&) { return false; },
