@@ -1,5 +1,7 @@
 #include "platform/common/FormEncoding.h"
 
+#include <cstdint>
+
 namespace platform {
 
 namespace {
@@ -71,6 +73,24 @@ FormFields parseQuery(std::string_view query) {
         query.remove_prefix(end + 1);
     }
     return fields;
+}
+
+std::string base64UrlEncode(std::string_view bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    out.reserve((bytes.size() * 4 + 2) / 3);
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (unsigned char c : bytes) {
+        bits = (bits << 8) | c;
+        count += 8;
+        while (count >= 6) {
+            count -= 6;
+            out += alphabet[(bits >> count) & 63];
+        }
+    }
+    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
+    return out;
 }
 
 }  // namespace platform

@@ -17,5 +17,7 @@ std::string formEncode(const FormFields& fields);
 // The fields of a query string ("a=1&b=x%20y", '+' read as a space); malformed escapes are kept as
 // they are.
 FormFields parseQuery(std::string_view query);
+// base64url without padding (RFC 4648 section 5), as PKCE and JWTs use it.
+std::string base64UrlEncode(std::string_view bytes);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "glw/BuildSettings.h"
+#include "platform/common/FormEncoding.h"
 #include "platform/common/Later.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/social/GoogleTokenReader.h"
@@ -15,20 +16,7 @@ namespace platform::social {
 namespace {
 
 std::string base64Url(const std::uint8_t* bytes, std::size_t size) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        bits = (bits << 8) | bytes[i];
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
-    }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    return out;
+    return platform::base64UrlEncode(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 // Unguessable text for the PKCE verifier and the state: 32 bytes from the system's random source.

@@ -38,20 +38,7 @@ using Quenlit::Anvil::Services::Accounts::AccountManager;
 using Quenlit::Anvil::Services::Accounts::AccountType;
 
 std::string base64Url(const std::string& text) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (unsigned char c : text) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
-    }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    return out;
+    return platform::base64UrlEncode(text);
 }
 
 // The outside world of a desktop sign-in, on loopback.

@@ -5,6 +5,7 @@
 
 #include "anvil/accounts/PlayerCloudForm.h"
 #include "platform/backend/FakeBackendClient.h"
+#include "platform/common/FormEncoding.h"
 #include "tests/anvil/accounts/manager/AccountTestSupport.h"
 
 namespace accounts_test {
@@ -293,22 +294,8 @@ TEST_F(AccountManagerOnlineTest, AFacebookSignInThatGivesNoTokenFailsAndACancelS
     EXPECT_EQ(standIn->callCount(), 0);
 }
 
-// base64url without padding, for the JWTs below.
 std::string base64Url(const std::string& text) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (unsigned char c : text) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
-    }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    return out;
+    return platform::base64UrlEncode(text);
 }
 
 TEST_F(AccountManagerOnlineTest, AGoogleIdTokenSignsInThroughOpenIdConnectOnTheSameAccount) {
