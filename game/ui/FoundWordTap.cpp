@@ -39,7 +39,7 @@ void FoundWordTap::OnTapped() {
 
 void FoundWordTap::lateUpdate() {
     if (m_Button == nullptr) return;
-    const bool takes = WordCardUI::Instance() != nullptr && WordCardUI::CardsOn() && hasWord();
+    const bool takes = hasWord() && WordCardUI::Instance() != nullptr && WordCardUI::CardsOn();
     if (m_Button->interactable() != takes) m_Button->setInteractable(takes);
 }
 
