@@ -1,5 +1,5 @@
-// The daily puzzles: made by the level generator with the levels' own rules, keeping only letter sets
-// that no level of the game uses.
+// The daily puzzles: a series of their own made by the level generator with the levels' rules, from
+// letter sets that no level of the game uses.
 #pragma once
 
 #include <set>
@@ -16,19 +16,17 @@ struct DailyPoolOptions {
     // game's configuration), so the pool leaves out exactly their letter sets.
     GeneratorOptions levels =
         gameGeneratorOptions(std::filesystem::path(glw::build::kAssetsDir) / "config" / "game-config.json");
-    int weeks = 157;          // the pool holds whole weeks: entry i is the puzzle for weekday i % 7
-    // The pool is drawn from runs of the generator with seeds of their own, keeping the letter sets no
-    // level of the game uses (with these word lists a few hundred; a puzzle comes back once its
-    // weekday's band has gone round, more than a year later).
-    int runs = 10;
-    int levelsPerRun = 3000;
-    int smallestWheel = 4;
+    int weeks = 157;  // the pool holds whole weeks: entry i is the puzzle for weekday i % 7
 };
 
-// Entry i (numbered i + 1) is for weekday i % 7, Monday first. A week's seven puzzles rise in size:
-// the candidates are ranked by wheel size, then grid words, and cut into seven bands, the gentlest
-// for Mondays and the largest wheels for Sundays. Deterministic for the same lexicon and options;
-// throws std::runtime_error when the candidates are too few.
+// What the puzzle of a weekday (0 Monday ... 6 Sunday) asks for: the wheel grows through the week,
+// from five letters on Monday to eight on Sunday, and so do the grid and the vocabulary.
+LevelSpec dailySpec(int weekday);
+
+// Entry i (numbered i + 1) is for weekday i % 7, Monday first. The days are one series of the level
+// generator, day after day, with its variety rules (a grid word rests for the days after it, a grid
+// shares at most half its words with any earlier day) and no letter set twice or of a level.
+// Deterministic for the same lexicon and options; throws std::runtime_error when the words run out.
 std::vector<Level> generateDailyPool(const Lexicon& lexicon, const DailyPoolOptions& options,
                                      const ProgressFn& progress = {},
                                      std::vector<RuleYield>* yields = nullptr);

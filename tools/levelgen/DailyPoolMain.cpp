@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
                 number > static_cast<int>(pool.size()) && name == fileName(number))
                 fs::remove(entry.path());
         }
-        std::fprintf(stderr,
-                     "%zu daily puzzles in %s; %zu levels of their runs left out where a rule gave way\n",
-                     pool.size(), outDir.string().c_str(), yields.size());
+        for (const auto& y : yields) std::fprintf(stderr, "day %d: %s\n", y.level, y.rule.c_str());
+        std::fprintf(stderr, "%zu daily puzzles in %s; %zu days where a rule gave way\n", pool.size(),
+                     outDir.string().c_str(), yields.size());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwell-dailygen: %s\n", e.what());

@@ -23,6 +23,7 @@ struct LevelSpec {
     int targetWords = 2;   // where this level sits in its band
     bool opening = false;  // the first level of a chapter that must be gentler than the level before
     bool closing = false;  // the last level of a chapter that must be its hardest
+    int vocabularyOf = 0;  // the level whose vocabulary the grid draws on (0: its own number)
 };
 
 // The chapters' shape (opening and closing levels) holds from this chapter on: the first three

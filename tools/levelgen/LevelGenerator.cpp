@@ -128,8 +128,11 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                                   const ProgressFn& progress, std::vector<RuleYield>* yields) {
     const auto& words = lexicon.words();
     const VarietyRules& rules = options.variety;
-    const int levelCount = std::max(options.levelCount, 0);
-    const std::vector<LevelSpec> plan = planCurve(levelCount, options.chapterLengths);
+    const bool ownPlan = !options.plan.empty();
+    const int levelCount = ownPlan ? static_cast<int>(options.plan.size()) : std::max(options.levelCount, 0);
+    const std::vector<LevelSpec> plan = ownPlan ? options.plan : planCurve(levelCount, options.chapterLengths);
+    const auto smallestAt = [&](int level) { return ownPlan ? 4 : smallestWheel(level); };
+    const auto largestAt = [&](int level) { return ownPlan ? Lexicon::kMaxLength : largestWheel(level); };
 
     // Words by their set of distinct letters: a wheel's words are found by walking the subsets of its
     // letters (at most 2^8), not the whole lexicon.
@@ -212,6 +215,10 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
     std::vector<std::vector<int>> reservedAt(words.size());  // kept levels that hold the word, ahead
     std::vector<char> setUsed(letterSets.size(), 0);
     for (const auto& [level, entry] : kept) setUsed[static_cast<std::size_t>(entry.first)] = 1;
+    for (const std::string& key : options.excludedLetterSets) {
+        const auto it = letterSetByKey.find(key);
+        if (it != letterSetByKey.end() && it->second >= 0) setUsed[static_cast<std::size_t>(it->second)] = 1;
+    }
     std::vector<std::vector<int>> gridOf(static_cast<std::size_t>(levelCount) + 1);  // word ids by level
     std::vector<std::vector<int>> levelsOfWord(words.size());
     std::vector<Hardness> hardness(static_cast<std::size_t>(levelCount) + 1, {0, 0});
@@ -397,7 +404,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         Hardness chapterMax{0, 0};
         for (int l = chapterFirst[static_cast<std::size_t>(number)]; l < number; ++l)
             chapterMax = std::max(chapterMax, hardness[static_cast<std::size_t>(l)]);
-        const bool mustDrop = number > kWavesFrom && number - lastGentler >= kBreatherWithin;
+        const bool mustDrop = !ownPlan && number > kWavesFrom && number - lastGentler >= kBreatherWithin;
+        const int vocabularyOf = spec.vocabularyOf > 0 ? spec.vocabularyOf : number;
 
         int best = -1;
         const auto keptHere = kept.find(number);
@@ -410,7 +418,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
         std::vector<int> sizes{spec.letters};
         for (int d : {1, -1, 2, -2}) {
             const int l = spec.letters + d;
-            if (l >= smallestWheel(number) && l <= largestWheel(number)) sizes.push_back(l);
+            if (l >= smallestAt(number) && l <= largestAt(number)) sizes.push_back(l);
         }
         for (int bend = 0; bend < static_cast<int>(std::size(bends)) && best < 0; ++bend) {
             const Bend& b = bends[bend];
@@ -438,7 +446,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
                     for (int c : chosen) {
                         const int w = set.grid[c];
                         score += uses[w] == 0 ? -700L : 60L * uses[w];
-                        score += rarityCost(words[w].size, number);
+                        score += rarityCost(words[w].size, vocabularyOf);
                     }
                     candidates.push_back({score, s});
                 }
@@ -473,7 +481,7 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
             gridOf[static_cast<std::size_t>(number)].push_back(w);
         }
         hardness[static_cast<std::size_t>(number)] = {set.letters, static_cast<int>(chosen.size())};
-        if (number > kWavesFrom && set.letters < previous.first) lastGentler = number;
+        if (!ownPlan && number > kWavesFrom && set.letters < previous.first) lastGentler = number;
 
         Level level;
         level.number = number;

@@ -44,6 +44,11 @@ struct GeneratorOptions {
     // Levels that keep a given wheel (upper case, in order), by level number; the grid and bonus words
     // come from the lexicon as for any level. The game's own are keptLevels() (data/kept-levels.txt).
     std::vector<std::pair<int, std::string>> keptWheels;
+    // A plan of its own instead of the game's curve (the daily puzzles): one entry per level, in order,
+    // levelCount and the chapters ignored; no waves, and every wheel from 4 letters up may stand in.
+    std::vector<LevelSpec> plan;
+    // Letter sets (the letters, lower case, sorted) that no level may use: those of another series.
+    std::vector<std::string> excludedLetterSets;
 };
 
 // The game's generator options: the chapter map of the configuration at `configPath` and the kept

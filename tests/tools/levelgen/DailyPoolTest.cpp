@@ -1,5 +1,6 @@
 // The daily puzzles: a week rising from a gentle Monday to the largest wheels on Sunday, never the
-// letters of one of the game's levels, and reproduced byte for byte from the word lists.
+// letters of one of the game's levels nor of another day, and reproduced byte for byte from the word
+// lists.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +48,7 @@ TEST(DailyPoolTest, TheCommittedWeeksRiseToSundayAndUseNoLettersOfALevel) {
     for (int day = 1; fs::exists(dir / fileName(day)); ++day) pool.push_back(readLevel(dir / fileName(day)));
     ASSERT_EQ(pool.size(), static_cast<std::size_t>(options.weeks * 7));
     ASSERT_GE(pool.size(), 1096u);  // three years of days
-    std::set<std::string> gameLetters;
+    std::set<std::string> gameLetters, dailyLetters;
     for (int number = 1; number <= options.levels.levelCount; ++number)
         gameLetters.insert(letterSetKey(readLevel(fs::path(GLW_ASSETS_DIR) / "levels" / fileName(number))));
 
@@ -60,6 +61,8 @@ TEST(DailyPoolTest, TheCommittedWeeksRiseToSundayAndUseNoLettersOfALevel) {
     for (std::size_t i = 0; i < pool.size(); ++i) {
         EXPECT_EQ(pool[i].number, static_cast<int>(i) + 1);
         EXPECT_EQ(gameLetters.count(letterSetKey(pool[i])), 0u) << "day " << i + 1 << " " << pool[i].letters;
+        EXPECT_TRUE(dailyLetters.insert(letterSetKey(pool[i])).second)
+            << "day " << i + 1 << " repeats the letters " << pool[i].letters;
         largest = std::max(largest, pool[i].letters.size());
         if (i % 7 == 6) sundayLargest = std::max(sundayLargest, pool[i].letters.size());
     }
@@ -69,7 +72,7 @@ TEST(DailyPoolTest, TheCommittedWeeksRiseToSundayAndUseNoLettersOfALevel) {
 
 TEST(DailyPoolTest, ReproducesTheCommittedPuzzlesByteForByte) {
 #ifdef GLW_SANITIZED_BUILD
-    GTEST_SKIP() << "some 30000 levels take minutes under the sanitizers; the Release suite reproduces them";
+    GTEST_SKIP() << "slow under the sanitizers; the Release suite reproduces them";
 #endif
     if (!fs::exists(kScowl / "english-words.10")) GTEST_SKIP() << "SCOWL word lists not installed";
     const auto lexicon = Lexicon::loadScowl(kScowl);
@@ -83,19 +86,17 @@ TEST(DailyPoolTest, ReproducesTheCommittedPuzzlesByteForByte) {
 
 TEST(DailyPoolTest, TooFewFreshLettersIsAClearError) {
     Lexicon lexicon;
-    for (const char* word : {"act", "cat", "ant", "tan", "nat"}) lexicon.add(word, 10);
+    for (const char* word : {"acts", "cast", "cats", "scat", "act", "cat", "sat", "tan"}) lexicon.add(word, 10);
     lexicon.finish();
     DailyPoolOptions options;
     options.levels = GeneratorOptions{};  // this lexicon has none of the game's kept wheels
     options.levels.levelCount = 1;
-    options.levelsPerRun = 2;
-    options.runs = 1;
-    options.smallestWheel = 3;
+    options.weeks = 1;
     try {
         generateDailyPool(lexicon, options);
         FAIL() << "no error";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("letters of their own"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot supply level"), std::string::npos) << e.what();
     }
 }
 
