@@ -143,6 +143,19 @@ std::string CheckDailyPool(const std::filesystem::path& dailyDir, const std::fil
     return "";
 }
 
+// The words of the levels and of the daily puzzles (their files named "daily level-NNNN.json").
+std::vector<glwmeanings::LevelFileWords> levelAndDailyWords(const std::filesystem::path& dir,
+                                                            const std::filesystem::path& dailyDir) {
+    auto files = glwmeanings::ReadLevelFolderWords(dir);
+    if (!dailyDir.empty() && std::filesystem::is_directory(dailyDir)) {
+        for (auto& day : glwmeanings::ReadLevelFolderWords(dailyDir)) {
+            day.file = "daily " + day.file;
+            files.push_back(std::move(day));
+        }
+    }
+    return files;
+}
+
 int levelsMain(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "check")
         return glwtool::fail("levels", "usage: levels check [DIR] [--config FILE] [--words DIR] "
@@ -223,7 +236,7 @@ int levelsMain(const std::vector<std::string>& args) {
     const auto meanings = MeaningsTable::Parse(meaningsText.str(), error);
     if (!meanings) return glwtool::fail("levels", meaningsPath.string() + ": " + error);
     const auto meaningsReport =
-        glwmeanings::CheckLevelMeanings(glwmeanings::ReadLevelFolderWords(dir), *meanings);
+        glwmeanings::CheckLevelMeanings(levelAndDailyWords(dir, dailyDir), *meanings);
     if (!meaningsReport.faults.empty()) {
         for (std::size_t i = 0; i < meaningsReport.faults.size() && i < 20; ++i)
             std::cerr << meaningsReport.faults[i] << "\n";

@@ -1,7 +1,8 @@
-// glyphwell-tool meanings build [--levels DIR] [--wordnet DIR] [--words DIR] [--out FILE]: writes the
-// meanings asset for every grid and bonus word of the level files, from WordNet and the reviewed list,
-// with each word's SCOWL size (for the level-clear banner's rarest word). Deterministic: the same
-// levels, WordNet and lists give the same bytes. Refuses to write when a grid word has no meaning.
+// glyphwell-tool meanings build [--levels DIR] [--daily DIR] [--wordnet DIR] [--words DIR] [--out FILE]:
+// writes the meanings asset for every grid and bonus word of the level files and the daily puzzles, from
+// WordNet and the reviewed list, with each word's SCOWL size (for the level-clear banner's rarest word).
+// Deterministic: the same levels, WordNet and lists give the same bytes. Refuses to write when a grid
+// word has no meaning.
 //
 // glyphwell-tool meanings show WORD... [--meanings FILE]: what the asset says of each word.
 #include <cstdio>
@@ -38,6 +39,7 @@ std::string upper(std::string text) {
 
 int build(const std::vector<std::string>& args) {
     fs::path levels = assets() / "levels";
+    fs::path daily = assets() / "daily";
     fs::path wordnetDir = "/usr/share/wordnet";
     fs::path wordsDir = "/usr/share/dict/scowl";
     fs::path out = assets() / "dictionary" / "meanings.txt";
@@ -45,6 +47,10 @@ int build(const std::vector<std::string>& args) {
         const bool value = i + 1 < args.size();
         if (args[i] == "--levels" && value)
             levels = args[++i];
+        else if (args[i] == "--daily" && value)
+            daily = args[++i];
+        else if (args[i] == "--no-daily")
+            daily.clear();
         else if (args[i] == "--wordnet" && value)
             wordnetDir = args[++i];
         else if (args[i] == "--words" && value)
@@ -55,7 +61,11 @@ int build(const std::vector<std::string>& args) {
             return glwtool::fail("meanings", "unexpected argument \"" + args[i] + "\"");
     }
 
-    const auto files = glwmeanings::ReadLevelFolderWords(levels);
+    // The daily puzzles' words are found and tapped like the levels' own.
+    auto files = glwmeanings::ReadLevelFolderWords(levels);
+    if (!daily.empty()) {
+        for (auto& day : glwmeanings::ReadLevelFolderWords(daily)) files.push_back(std::move(day));
+    }
     std::set<std::string> grid;
     std::map<std::string, int> words;
     for (const auto& level : files) {
@@ -165,13 +175,13 @@ int meaningsMain(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "build") return build(args);
     if (!args.empty() && args[0] == "show") return show(args);
     return glwtool::fail("meanings",
-                         "usage: meanings build [--levels DIR] [--wordnet DIR] [--words DIR] [--out FILE] | "
+                         "usage: meanings build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] [--words DIR] [--out FILE] | "
                          "meanings show WORD... [--meanings FILE]");
 }
 
 const glwtool::ToolCommand kMeanings(
     "meanings",
-    "build [--levels DIR] [--wordnet DIR] [--words DIR] [--out FILE] | show WORD... [--meanings FILE]",
+    "build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] [--words DIR] [--out FILE] | show WORD... [--meanings FILE]",
     "writes the word meanings of every level word (default: assets/dictionary/meanings.txt) from WordNet "
     "and the reviewed list, or shows what it says of words",
     meaningsMain);
