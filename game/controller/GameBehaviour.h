@@ -346,6 +346,7 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _shareScreenshot(const std::string& a_strFilePath);
     // Rewards (GameBehaviourRewards.cpp).
     void _scheduleDailyReminder(std::int64_t a_iFireAfterSec);
+    void _refreshDailyReminder();
     void _collectDailyBonus(std::int64_t a_lPrize);
     // The slot machine with a prize: spin stops the reels on its digits, collect runs `collect`
     // (the screen has started hiding) and, once it has hidden, offers the next owed reward.

@@ -190,6 +190,7 @@ void GameBehaviour::_dailyClear() {
         _writeData(std::move(changes));
     Log::Info("GAME: Daily puzzle of {0} cleared: {1} coins, streak {2}", day.format(), clear.coins,
               clear.streak);
+    _refreshDailyReminder();
     if (onDailyCleared) onDailyCleared(day, clear);
 
     std::string label = "DAILY CLEAR";

@@ -218,6 +218,25 @@ void GameBehaviour::_scheduleDailyReminder(std::int64_t a_iFireAfterSec) {
     local.set(APPLICATION_DATA, DAILY_NOFIFICATION, id);
 }
 
+// The reminder's text names the streak today's daily puzzle keeps: after a clear, a standing reminder
+// is sent again for the same time with the text of the new state. No reminder standing, nothing is sent.
+void GameBehaviour::_refreshDailyReminder() {
+    if (!notificationServiceReady() || !_settings.Notifications()) return;
+    std::string id;
+    auto& local = StorageManager::Local();
+    if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) != StorageCodes::ReturnCode::OK || id.empty()) return;
+    const auto stored = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP));
+    const auto last = stored ? ProfileDate::Parse(*stored) : std::nullopt;
+    if (!last) return;
+    const auto config = GameConfig::Config();
+    const std::int64_t period =
+        config && config->GamePlayConfigData ? config->GamePlayConfigData->DailyBonusTimeSeconds : 86400;
+    const double elapsed = ProfileDate::SecondsBetween(*last, ProfileDate::DateTime::UtcNow());
+    const std::int64_t left = period - static_cast<std::int64_t>(std::floor(elapsed));
+    // Already due: the next daily-bonus check hands the bonus out and schedules the next reminder.
+    if (left > 0) _scheduleDailyReminder(left);
+}
+
 void GameBehaviour::SetupAndShowDailybonus() {
     Log::Info("GAME: SetupAndShowDailybonus");
     if (!AccountManager::IsLoggedIn()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/daily/DailyPuzzles.h"
+#include "game/services/NativeNotificationManager.h"
 #include "game/ui/DailyCalendarUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "tests/game/flow/LevelFlowFixture.h"
@@ -87,6 +88,30 @@ TEST_F(DailyPuzzleFlowTest, PaysByTheStreakAndADayDonePaysNothingBonusWordsInclu
     EXPECT_EQ(game->DailyButtonState(), "NEW");
     // The clock moved back: the day before the streak's last pays as a past day.
     EXPECT_EQ(clearDay("2027-01-03", "2027-01-03"), 25);
+}
+
+TEST_F(DailyPuzzleFlowTest, TodaysClearRewritesTheStandingReminderToNameTheStreak) {
+    setToday("2027-01-04");
+    NativeNotificationManager::Instance();
+    game->CheckForDailyBonus();  // the day's spin leaves a reminder for the next day
+    ASSERT_FALSE(plugin->scheduled.empty());
+    const platform::native::LocalNotification before = plugin->scheduled.back();
+    EXPECT_EQ(before.alertBody, "Your daily bonus is ready, and a new daily puzzle! Touch here to play.");
+
+    EXPECT_EQ(clearDay("2027-01-04", "2027-01-04"), 50);
+    ASSERT_FALSE(plugin->scheduled.empty());
+    const platform::native::LocalNotification& after = plugin->scheduled.back();
+    EXPECT_EQ(after.alertBody,
+              "Your daily bonus is ready, and a new daily puzzle to keep your 1-day streak! Touch here to "
+              "play.");
+    EXPECT_NEAR(double(after.fireDate), double(before.fireDate), 15.0) << "the same time as before";
+    ASSERT_FALSE(plugin->cancelled.empty());
+    EXPECT_EQ(plugin->cancelled.back(), before.id) << "the old text does not fire beside the new one";
+
+    // A past day played while today is not done: no streak to keep by tomorrow.
+    EXPECT_EQ(clearDay("2027-01-05", "2027-01-02"), 25);
+    EXPECT_EQ(plugin->scheduled.back().alertBody,
+              "Your daily bonus is ready, and a new daily puzzle! Touch here to play.");
 }
 
 TEST_F(DailyPuzzleFlowTest, TheCalendarMarksTheDaysPlayedAndOpensThePlayableOnes) {
