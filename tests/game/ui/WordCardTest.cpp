@@ -4,9 +4,12 @@
 // banner's word of the level.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Selectable.h"
 #include "game/board/InputBoardUI.h"
 #include "game/board/LineDrawer.h"
 #include "game/meanings/MeaningsTable.h"
@@ -14,6 +17,7 @@
 #include "game/scene/InGameLayout.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/CollectedWordsUI.h"
+#include "game/ui/FoundWordTap.h"
 #include "game/ui/LevelClearUI.h"
 #include "game/ui/MessageDialogUI.h"
 #include "game/ui/SettingsScreenUI.h"
@@ -279,6 +283,49 @@ TEST_F(WordCardTest, F2ShowsTheWordFoundLastAndClosesItAgain) {
     // A letter typed starts a word: the card is out of the way.
     key('S');
     EXPECT_FALSE(cardUp());
+}
+
+// The keys alone: the arrows walk the focus ring from the top bar down to a found word's cells, and
+// Enter opens its card; in the found-words dialog, Tab walks to each bonus word's row.
+TEST_F(WordCardTest, TheFocusRingReachesTheFoundWordsAndEnterOpensTheirCard) {
+    openLevel(120);
+    engine::ui::FocusNavigator& focus = harness->engine().focus();
+    const auto focusedWord = [&]() -> std::string {
+        engine::ui::Selectable* f = focus.focused();
+        const auto* tap = f != nullptr ? f->gameObject().getComponent<UI::FoundWordTap>() : nullptr;
+        return tap != nullptr ? tap->Word() : "";
+    };
+    const auto reachableWords = [&] {
+        std::set<std::string> words;
+        for (engine::ui::Selectable* s : focus.reachable())
+            if (const auto* tap = s->gameObject().getComponent<UI::FoundWordTap>()) words.insert(tap->Word());
+        return words;
+    };
+    EXPECT_TRUE(reachableWords().empty()) << "no word found yet, no cell to focus";
+    drag("SEW");
+    EXPECT_EQ(reachableWords(), std::set<std::string>{"SEW"}) << "only the found word's cells";
+
+    // The first key shows the ring on the top bar; Down walks to the grid below it.
+    for (int i = 0; i < 6 && focusedWord() != "SEW"; ++i) key(engine::Input::KeyDown);
+    ASSERT_EQ(focusedWord(), "SEW") << "the arrows never reached the found word";
+    EXPECT_TRUE(focus.ringShown());
+    key(engine::Input::KeyEnter);
+    ASSERT_TRUE(cardUp());
+    EXPECT_EQ(card().Word(), "SEW");
+    EXPECT_TRUE(line("SELL") != nullptr && !line("SELL")->IsShown()) << "Enter tried no word on the wheel";
+    harness->back();
+    settle(0.4);
+    EXPECT_FALSE(cardUp());
+
+    drag("ELL");
+    controller().ShowCollectedBonusWordsDialog();
+    settle(0.5);
+    ASSERT_TRUE(ui().CollectedWordsDialog()->IsShown());
+    for (int i = 0; i < 8 && focusedWord() != "ELL"; ++i) key(engine::Input::KeyTab);
+    ASSERT_EQ(focusedWord(), "ELL") << "Tab never reached the bonus word's row";
+    key(engine::Input::KeyEnter);
+    ASSERT_TRUE(cardUp());
+    EXPECT_EQ(card().Word(), "ELL");
 }
 
 TEST_F(WordCardTest, TheSettingsSwitchTurnsTheCardsOffAndTheChoiceIsKept) {
