@@ -162,6 +162,7 @@ bool WordCardUI::ShowWord(std::string_view word, Placement where, std::optional<
         ShowDialog();
     }
     _hiding = false;
+    if (m_CloseButton != nullptr) m_CloseButton->setInteractable(true);
     _shownFrame = engine().time().frameCount();
     PlaySound("click-soft");
     return true;
@@ -175,6 +176,9 @@ void WordCardUI::Tapped(std::string_view word, Placement where, std::optional<en
 void WordCardUI::Hide() {
     if (!IsShown() || _hiding) return;
     _hiding = true;
+    // Going, the card takes no key: an Enter typed after the letters that closed it plays the word on
+    // the wheel rather than pressing the close mark of a card on its way out.
+    if (m_CloseButton != nullptr) m_CloseButton->setInteractable(false);
     HideDialog([this] { _hiding = false; });
 }
 

@@ -328,6 +328,24 @@ TEST_F(WordCardTest, TheFocusRingReachesTheFoundWordsAndEnterOpensTheirCard) {
     EXPECT_EQ(card().Word(), "ELL");
 }
 
+// Typing a word closes the card, and the word's Enter, a few frames later while the card is still going,
+// plays it on the wheel (it pressed the card's close mark, and the word stood unplayed).
+TEST_F(WordCardTest, AWordTypedOverTheCardIsPlayedByItsEnter) {
+    openLevel(120);
+    drag("SEW");
+    ASSERT_TRUE(press("SEW"));
+    settle(0.4);
+    ASSERT_TRUE(cardUp());
+    for (char k : std::string("WELL\n")) {
+        harness->engine().input().queueKey(k);
+        harness->step(1);
+    }
+    settle(1.5);
+    EXPECT_FALSE(cardUp());
+    EXPECT_TRUE(line("WELL")->IsShown()) << "the Enter went to the card on its way out";
+    EXPECT_FALSE(ui().InGameScreen()->m_InputBoard->lineDrawer->HasWord()) << "letters left standing";
+}
+
 TEST_F(WordCardTest, TheSettingsSwitchTurnsTheCardsOffAndTheChoiceIsKept) {
     openLevel(120);
     drag("SEW");
