@@ -22,6 +22,7 @@
 #include "anvil/common/download/Download.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/InstanceLock.h"
 #include "engine/WindowPlacement.h"
 #include "engine/imaging/ImageConvert.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -223,6 +224,20 @@ int main(int argc, char** argv) {
         std::cerr << "glyphwell: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir\n";
         return 1;
     }
+    // One game per data folder: a second start brings the running one's window to the front, or says
+    // why it cannot start. A folder where no lock can be made (read-only) is left to the store to judge.
+    std::unique_ptr<engine::InstanceLock> instance;
+    if (engine::ensureFolder(*dataDir) &&
+        engine::InstanceLock::acquire(*dataDir, instance) == engine::InstanceLock::Outcome::HeldByAnother) {
+        if (!options.headless && engine::InstanceLock::knock(*dataDir)) {
+            std::cerr << "glyphwell: already running with the data folder " << dataDir->string()
+                      << "; its window was brought to the front\n";
+            return 0;
+        }
+        std::cerr << "glyphwell: another Glyphwell is running with the data folder " << dataDir->string()
+                  << "; close it first, or give another --data-dir\n";
+        return 1;
+    }
     if (std::string problem; !engine.setDataFolder(*dataDir, &problem)) {
         // The saved progress may be there and only out of reach: the game does not start over it.
         if (engine.preferences().unreadable())
@@ -279,6 +294,17 @@ int main(int argc, char** argv) {
             std::cerr << "glyphwell: to run without a display use SDL_VIDEODRIVER=offscreen, or --headless\n";
         return 1;
     }
+    if (instance) {
+        engine::sdl::DesktopBackend* desktop = backend.get();
+        instance->listen([desktop] { desktop->requestRaise(); });
+    }
+    // Knocks stop being answered before the window goes (the lock itself is held to the end).
+    struct Deaf {
+        engine::InstanceLock* lock;
+        ~Deaf() {
+            if (lock != nullptr) lock->stopListening();
+        }
+    } deafAtTheEnd{instance.get()};
     glyphwell::app::joinThePlayersSession(options);
     if (!buildScene()) return 2;
     if (scripted)

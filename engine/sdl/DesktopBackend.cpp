@@ -57,8 +57,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Opt
     const char* driver = SDL_GetCurrentVideoDriver();
     for (const char* waits : {"x11", "wayland", "windows", "cocoa"})
         if (driver && std::strcmp(driver, waits) == 0) b->m_sdlWaits = true;
-    b->m_wakeEvent = SDL_RegisterEvents(1);
-    if (b->m_wakeEvent == static_cast<Uint32>(-1)) b->m_sdlWaits = false;
+    b->m_wakeEvent = SDL_RegisterEvents(2);
+    if (b->m_wakeEvent == static_cast<Uint32>(-1))
+        b->m_sdlWaits = false;
+    else
+        b->m_raiseEvent = b->m_wakeEvent + 1;
     engine.setWakeHook([backend = b.get()] { backend->wake(); });
     b->syncScreenSize();
     return b;
@@ -100,6 +103,10 @@ void DesktopBackend::setPaused(bool paused) {
 bool DesktopBackend::handleEvent(const SDL_Event& e) {
     Input& input = m_engine.input();
     if (m_pads && m_pads->handleEvent(e, input)) return true;
+    if (m_raiseEvent != 0 && e.type == m_raiseEvent) {
+        raiseWindow();
+        return true;
+    }
     const float ratio = m_video->pixelRatio();
     switch (e.type) {
         case SDL_QUIT:
@@ -222,6 +229,24 @@ std::string DesktopBackend::resizeWindow(int width, int height) {
     syncScreenSize();
     m_engine.invalidateFrame();
     return {};
+}
+
+void DesktopBackend::requestRaise() {
+    if (m_raiseEvent != 0) {
+        SDL_Event e{};
+        e.type = m_raiseEvent;
+        SDL_PushEvent(&e);
+    } else {
+        m_engine.post([this] { raiseWindow(); });
+    }
+}
+
+void DesktopBackend::raiseWindow() {
+    SDL_Window* window = m_video->window();
+    if (window == nullptr) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    m_engine.invalidateFrame();
 }
 
 imaging::Picture DesktopBackend::readFrame() {

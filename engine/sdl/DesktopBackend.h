@@ -70,6 +70,12 @@ class DesktopBackend final : public imaging::FrameReader {
     // An error line, or empty on success.
     std::string resizeWindow(int width, int height);
 
+    // Brings the window to the front (restored first when minimised), as when the player starts the
+    // game again while it runs. Main thread; requestRaise() from any thread (it is done with the
+    // events, so also while the minimised game runs no frames).
+    void raiseWindow();
+    void requestRaise();
+
     // The frame on screen now: RGB at the window's pixel size (drawn again into the renderer when
     // the one drawn last has been shown already).
     imaging::Picture readFrame() override;
@@ -110,6 +116,7 @@ class DesktopBackend final : public imaging::FrameReader {
     // condition variable where SDL would only poll (the offscreen driver, which has no input).
     bool m_sdlWaits = false;
     std::uint32_t m_wakeEvent = 0;
+    std::uint32_t m_raiseEvent = 0;  // 0: none registered
     std::atomic<bool> m_waiting{false};
     std::mutex m_wakeMutex;
     std::condition_variable m_wakeSignal;

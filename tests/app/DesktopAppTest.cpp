@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,39 @@ TEST(DesktopApp, TheWindowReopensAtItsLastSizeUnlessSizeAsksForAnother) {
     o = run(game + " --screenshot " + quoted(dir / "c.png"), dir / "log");
     ASSERT_EQ(o.code, 0) << o.output;
     EXPECT_EQ(pictureSize(dir / "c.png"), std::make_pair(540, 960));
+}
+
+// Two games on one data folder would write their progress over each other's: a second start brings
+// the running game's window forward (a window of its own) or says it cannot start (headless), and
+// the folder is free again once the first has gone.
+TEST(DesktopApp, ASecondStartOnTheSameDataFolderRaisesTheFirstInsteadOfRunning) {
+    Scratch dir("twice");
+    const std::string data = " --data-dir " + quoted(dir / "data");
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec " + quoted(kExe) +
+                                    " --scene main-menu --frames 100000" + data + " > /dev/null 2>&1";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first is up once it answers knocks.
+    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "glyphwell.sock"); ++i) ::usleep(50 * 1000);
+    EXPECT_TRUE(fs::exists(dir / "data" / "glyphwell.sock"));
+
+    Outcome o = run(quoted(kExe) + " --scene main-menu --frames 3" + data, dir / "log");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_NE(o.output.find("already running with the data folder"), std::string::npos) << o.output;
+    o = run(quoted(kExe) + " --headless --frames 3" + data, dir / "log");
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_NE(o.output.find("another Glyphwell is running with the data folder"), std::string::npos)
+        << o.output;
+
+    ::kill(first, SIGKILL);  // however it ends, the lock goes with it
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    o = run(quoted(kExe) + " --headless --frames 3" + data, dir / "log");
+    EXPECT_EQ(o.code, 0) << o.output;
 }
 
 TEST(DesktopApp, TheBotClearsALevelInALandscapeWindow) {
