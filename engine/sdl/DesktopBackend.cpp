@@ -351,6 +351,7 @@ int DesktopBackend::run(const RunOptions& options) {
             continue;
         }
         syncScreenSize();
+        if (m_pads) m_pads->tick(SDL_GetTicks64(), m_engine.input());
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;

@@ -28,6 +28,28 @@ SdlGamepads::~SdlGamepads() {
 }
 
 bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input) {
+    return handleEvent(e, input, SDL_GetTicks64());
+}
+
+void SdlGamepads::hold(Input::PadButton direction, int source, std::uint64_t nowMs, Input& input) {
+    input.queuePad(direction);
+    held_ = Held{direction, source, nowMs + kRepeatDelayMs};
+}
+
+void SdlGamepads::release(int source) {
+    if (held_ && held_->source == source) held_.reset();
+}
+
+void SdlGamepads::tick(std::uint64_t nowMs, Input& input) {
+    if (!held_) return;
+    // A long stall (the window dragged, a slow frame) repeats once, not a burst of the missed ones.
+    if (nowMs >= held_->next) {
+        input.queuePad(held_->direction);
+        held_->next = nowMs + kRepeatEveryMs;
+    }
+}
+
+bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input, std::uint64_t nowMs) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: {
             if (!ready_) return true;
@@ -44,6 +66,7 @@ bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input) {
             return true;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
+            held_.reset();  // a pad pulled out holds nothing
             const auto it = pads_.find(e.cdevice.which);
             if (it != pads_.end()) {
                 if (it->second.controller != nullptr) SDL_GameControllerClose(it->second.controller);
@@ -72,16 +95,16 @@ bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input) {
                     input.queuePad(B::Start);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    input.queuePad(B::Up);
+                    hold(B::Up, e.cbutton.button, nowMs, input);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    input.queuePad(B::Down);
+                    hold(B::Down, e.cbutton.button, nowMs, input);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    input.queuePad(B::Left);
+                    hold(B::Left, e.cbutton.button, nowMs, input);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    input.queuePad(B::Right);
+                    hold(B::Right, e.cbutton.button, nowMs, input);
                     break;
                 default:
                     break;
@@ -89,10 +112,11 @@ bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input) {
             return true;
         }
         case SDL_CONTROLLERBUTTONUP:
+            release(e.cbutton.button);
             return true;
         case SDL_CONTROLLERAXISMOTION: {
             const auto it = pads_.find(e.caxis.which);
-            axis(it != pads_.end() ? it->second : loose_, e.caxis.axis, e.caxis.value, input);
+            axis(it != pads_.end() ? it->second : loose_, e.caxis.axis, e.caxis.value, input, nowMs);
             return true;
         }
         default:
@@ -100,7 +124,7 @@ bool SdlGamepads::handleEvent(const SDL_Event& e, Input& input) {
     }
 }
 
-void SdlGamepads::axis(Pad& pad, int which, int value, Input& input) {
+void SdlGamepads::axis(Pad& pad, int which, int value, Input& input, std::uint64_t nowMs) {
     using B = Input::PadButton;
     // One press per push of the stick: it must come back near the middle to count again.
     auto direction = [value](int held) {
@@ -111,11 +135,13 @@ void SdlGamepads::axis(Pad& pad, int which, int value, Input& input) {
     };
     if (which == SDL_CONTROLLER_AXIS_LEFTX) {
         const int d = direction(pad.stickX);
-        if (d != pad.stickX && d != 0) input.queuePad(d > 0 ? B::Right : B::Left);
+        if (d != pad.stickX) release(-1 - which);
+        if (d != pad.stickX && d != 0) hold(d > 0 ? B::Right : B::Left, -1 - which, nowMs, input);
         pad.stickX = d;
     } else if (which == SDL_CONTROLLER_AXIS_LEFTY) {
         const int d = direction(pad.stickY);  // SDL's y grows downwards
-        if (d != pad.stickY && d != 0) input.queuePad(d > 0 ? B::Down : B::Up);
+        if (d != pad.stickY) release(-1 - which);
+        if (d != pad.stickY && d != 0) hold(d > 0 ? B::Down : B::Up, -1 - which, nowMs, input);
         pad.stickY = d;
     } else if (which == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         if (!pad.trigger && value >= kTriggerPress) {

@@ -9,7 +9,9 @@
 // Main thread only, with the SDL event loop.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Input.h"
@@ -33,7 +35,13 @@ class SdlGamepads {
 
     // Applies a pad's event (plugged in, pulled out, button, stick, trigger) to `input`. Returns
     // whether the event was a pad's; other events are left alone.
+    // A direction held (d-pad or stick) repeats, as a held arrow key does: after `kRepeatDelayMs`,
+    // then every `kRepeatEveryMs`. `nowMs` is SDL's tick count (given by tests).
     bool handleEvent(const SDL_Event& e, Input& input);
+    bool handleEvent(const SDL_Event& e, Input& input, std::uint64_t nowMs);
+    // Once a frame: the repeats of a held direction that are due by `nowMs`.
+    void tick(std::uint64_t nowMs, Input& input);
+    static constexpr std::uint64_t kRepeatDelayMs = 400, kRepeatEveryMs = 100;
     // The pads open now.
     int count() const { return static_cast<int>(pads_.size()); }
 
@@ -43,7 +51,18 @@ class SdlGamepads {
         int stickX = 0, stickY = 0;  // -1, 0 or 1: the direction the stick counts as held
         bool trigger = false;
     };
-    void axis(Pad& pad, int which, int value, Input& input);
+    void axis(Pad& pad, int which, int value, Input& input, std::uint64_t nowMs);
+    void hold(Input::PadButton direction, int source, std::uint64_t nowMs, Input& input);
+    void release(int source);
+
+    // The direction held (the one pressed last), where it comes from (a d-pad button, or -1 - axis
+    // for a stick) and the time of its next repeat.
+    struct Held {
+        Input::PadButton direction;
+        int source;
+        std::uint64_t next;
+    };
+    std::optional<Held> held_;
 
     bool ready_ = false;
     std::string problem_;

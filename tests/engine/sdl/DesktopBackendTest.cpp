@@ -217,6 +217,49 @@ TEST_F(BackendTest, KeysBesideTheLettersReachTheEngineAsItsKeyCodes) {
     }
 }
 
+// A direction held on the d-pad or the stick repeats as a held arrow key does, and stops when let go.
+TEST_F(BackendTest, AHeldDirectionRepeatsUntilLetGo) {
+    using Pad = engine::Input::PadButton;
+    engine::sdl::SdlGamepads& pads = backend->gamepads();
+    engine::Input& input = eng->input();
+    auto button = [&](Uint32 type, Uint8 which, std::uint64_t at) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = which;
+        pads.handleEvent(e, input, at);
+    };
+    auto stick = [&](Sint16 value, std::uint64_t at) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+        e.caxis.value = value;
+        pads.handleEvent(e, input, at);
+    };
+    // What the frame at `at` sees.
+    auto frame = [&](std::uint64_t at) {
+        pads.tick(at, input);
+        eng->step(1.0 / 60);
+        return input.padDown();
+    };
+    const std::vector<Pad> none, up{Pad::Up}, down{Pad::Down};
+    button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP, 1000);
+    EXPECT_EQ(frame(1000), up) << "the press itself";
+    EXPECT_EQ(frame(1300), none) << "not before the delay";
+    EXPECT_EQ(frame(1400), up) << "the first repeat";
+    EXPECT_EQ(frame(1450), none);
+    EXPECT_EQ(frame(1500), up) << "then every tenth of a second";
+    EXPECT_EQ(frame(2500), up) << "a long stall repeats once";
+    EXPECT_EQ(frame(2550), none);
+    button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP, 2560);
+    EXPECT_EQ(frame(3000), none) << "let go";
+
+    stick(30000, 4000);
+    EXPECT_EQ(frame(4000), down);
+    EXPECT_EQ(frame(4400), down) << "the stick held down repeats too";
+    stick(0, 4420);
+    EXPECT_EQ(frame(4600), none) << "back in the middle";
+}
+
 // A pad plugged in during play (SDL's virtual game controller), pressed, and pulled out again.
 TEST_F(BackendTest, AGamepadPluggedInDuringPlayDrivesThePadAndMayBePulledOut) {
     using Pad = engine::Input::PadButton;
