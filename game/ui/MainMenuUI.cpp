@@ -79,12 +79,13 @@ void MainMenuUI::HideCoinBalance() {
 }
 
 void MainMenuUI::SetCoinBalance(std::int64_t a_lValue, bool a_bSmoothIncrement, Callback a_OnSetComplete) {
-    if (!a_bSmoothIncrement) {
+    // The value shown is where the next count starts (a count still running stops).
+    if (!a_bSmoothIncrement || a_lValue == m_longCoinBalanceCurrent) {
+        m_longCoinBalanceCurrent = a_lValue;
         if (m_BalanceText != nullptr) m_BalanceText->setText(std::to_string(a_lValue));
         if (a_OnSetComplete) a_OnSetComplete();
         return;
     }
-    if (a_lValue == m_longCoinBalanceCurrent) return;
     const std::int64_t from = m_longCoinBalanceCurrent;
     m_longCoinBalanceCurrent = a_lValue;
     const std::int64_t target = a_lValue;

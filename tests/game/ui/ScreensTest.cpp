@@ -547,7 +547,10 @@ TEST_F(ScreensTest, MusicFollowsTheScreenAndTheSwitch) {
     EXPECT_EQ(Utilities::BGMusic::Instance()->GetCurrentlyPlayingBGMusic(), "");
 }
 
-TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget) {
+// The menu's balance counts up from the number it shows (the first count of a run started from 0 while
+// the panel showed the balance), and an update to the number already shown still completes, so the
+// panel that hides in that completion hides.
+TEST_F(ScreensTest, TheMenuBalanceCountsFromTheNumberShownAndTheSameNumberCompletes) {
     toMainMenu();
     UI::MainMenuUI* menu = ui().MainMenu();
     menu->ShowCoinBalance(nullptr);
@@ -555,13 +558,16 @@ TEST_F(ScreensTest, TheMenuBalanceCountsFromItsLastTargetAndIgnoresTheSameTarget
     int done = 0;
     menu->SetCoinBalance(300, true, [&done] { ++done; });
     harness->step(1);
-    EXPECT_LT(std::stoll(menu->m_BalanceText->text()), 100) << "the first smooth count starts from 0";
+    const long long first = std::stoll(menu->m_BalanceText->text());
+    EXPECT_GE(first, 200) << "counted from the number shown";
+    EXPECT_LT(first, 300);
     harness->advance(1.1);
     EXPECT_EQ(menu->m_BalanceText->text(), "300");
     EXPECT_EQ(done, 1);
     menu->SetCoinBalance(300, true, [&done] { ++done; });
     harness->advance(1.1);
-    EXPECT_EQ(done, 1) << "the same target runs no completion";
+    EXPECT_EQ(done, 2) << "the same number completes too";
+    EXPECT_EQ(menu->m_BalanceText->text(), "300");
     menu->HideCoinBalance();
     settle();
     EXPECT_FALSE(menu->m_CoinBalancePanel->activeSelf());
