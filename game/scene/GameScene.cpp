@@ -36,7 +36,6 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
     controller->m_SplashScreen = MenuScenes::BuildSplash(engine, screens, look.menu);
     controller->m_InGameOptions = DialogScenes::BuildInGameOptions(engine, screens, look.dialogs);
     controller->m_SettingsScreen = DialogScenes::BuildSettings(engine, screens, look.dialogs);
-    controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
     controller->m_RatingDialog = DialogScenes::BuildRating(engine, screens, look.dialogs);
     controller->m_OtherGamesScreen = DialogScenes::BuildOtherGames(engine, screens, look.dialogs);
     controller->m_DailyCalendar = DailyCalendarScene::Build(engine, screens, look.dailyCalendar);
@@ -53,6 +52,9 @@ GameSceneObjects GameScene::Build(engine::Engine& engine, std::int32_t startAtLe
                                                   controller->m_CollectedWords, controller->m_LevelClear);
     UI::CoinFlyAnimator* flights = PresentationScene::BuildCoinFly(engine, screens, look.presentation);
     flights->m_BalanceTransform = game.coins != nullptr ? &game.coins->transform() : nullptr;
+    // Over the coins' flights: the first start's tutorial opens as the spin's coins fly to the balance,
+    // which its page covers (the screens that pay coins stay under them).
+    controller->m_TutorialScreen = DialogScenes::BuildTutorial(engine, screens, look.dialogs);
     controller->m_FriendsScreen = SocialScene::BuildFriendsScreen(engine, screens, look.social);
     controller->m_InviteScreen = SocialScene::BuildInviteScreen(engine, screens, look.social);
     controller->m_FacebookCodeDialog = SignInScene::BuildFacebookCodeDialog(engine, screens, look.signIn);
