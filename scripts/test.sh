@@ -24,14 +24,17 @@ compiled_once() {
   fi
 }
 
-# The optimised run uses the -O3 Release build, so that build is compiled and kept working; with debug
-# information, so the logger's stack blocks name functions, files and lines as the tests expect.
-cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g
+# The optimised run uses the -O3 Release build, so that build is compiled and kept working; with line
+# tables (-g1: functions, files and lines, no variables), so the logger's stack blocks name functions,
+# files and lines as the tests expect, at less cost to compile and link than full debug information.
+cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g1 -DCMAKE_CXX_FLAGS=-g1
 compiled_once build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DGLW_SANITIZE=ON -DGLW_BENCH=OFF
+# The sanitizers' reports need lines, not variables: -g1 there too.
+cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGLW_SANITIZE=ON -DGLW_BENCH=OFF
 compiled_once build-asan
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
