@@ -50,6 +50,14 @@ void InGameScreen::HintText(const std::string& value) {
 }
 
 void InGameScreen::CoinBalance(std::int64_t a_lValue) {
+    // The first balance of a run is the player's, not a payment: written at once, with no count up
+    // from 0 and no coin sound.
+    if (!_balanceShown && m_CoinsText != nullptr) {
+        _balanceShown = true;
+        m_longCoinBalanceCurrent = a_lValue;
+        m_CoinsText->setText(std::to_string(a_lValue));
+        return;
+    }
     if (a_lValue == m_longCoinBalanceCurrent) return;
     const std::int64_t from = m_longCoinBalanceCurrent;
     m_longCoinBalanceCurrent = a_lValue;

@@ -94,6 +94,7 @@ class InGameScreen : public FullScreenUI, public Seams::IInGameDisplay {
 
   private:
     std::int64_t m_longCoinBalanceCurrent = 0;
+    bool _balanceShown = false;  // a balance has been written (the first is written at once)
     bool _overlay = false;
     engine::TweenPtr _scale;
 };

@@ -79,6 +79,9 @@ TEST_F(PresentationTest, TheSharedCounterIsMadeOnDemandAndASecondOneGoesAway) {
 
 TEST_F(PresentationTest, TheBalanceCountsToANewValueWithItsSoundAndShrinksBackAtTheEnd) {
     ASSERT_EQ(screen().CoinBalance(), 200);
+    // The balance the level opened with is the player's, not a payment: written at once.
+    EXPECT_EQ(screen().m_CoinsText->text(), "200");
+    EXPECT_EQ(sounds.count("balance-coin-update"), 0) << "no count up from 0 as the first level opens";
     screen().CoinBalance(100);
     harness->advance(1.1);
     sounds.played.clear();
