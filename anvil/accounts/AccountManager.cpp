@@ -503,7 +503,9 @@ void AccountManager::_onBackendLogin(const backend::LoginResult& result, const C
 
 void AccountManager::_setCloudProfile(std::function<void(bool)> callback) {
     if (!backend::backendClient().IsClientLoggedIn()) {
-        Log::Error("ACCOUNTS: LOGIN: _setCloudProfile: Not able to setProfile Client is not LoggedIn");
+        // The usual state of a device account and of a game without the backend: no fault, and so
+        // nothing for the player's console at every cloud tick.
+        Log::Info("ACCOUNTS: LOGIN: _setCloudProfile: Not able to setProfile Client is not LoggedIn");
         if (callback) callback(false);
         return;
     }

@@ -200,13 +200,16 @@ TEST_F(AccountManagerOnlineTest, TheDeviceAccountsCloudSavesAreRefusedAtEveryTic
     EXPECT_EQ(o.calls, (std::vector<std::string>{"complete OK DEVICE", "profile OK", "new"}));
     EXPECT_NE(manager().CloudSaveTimerId(), -1) << "the fetch was reached, so the timer runs";
     manager().addCoins(5);
-    allLines();
-    lines.clear();
+    log->take();
     advance(121);
     int refusals = 0;
-    for (const auto& line : allLines())
-        refusals +=
-            line == "ACCOUNTS: LOGIN: _setCloudProfile: Not able to setProfile Client is not LoggedIn";
+    for (const auto& [level, line] : log->take()) {
+        if (line.find("_setCloudProfile: Not able to setProfile Client is not LoggedIn") == std::string::npos)
+            continue;
+        ++refusals;
+        // A player's console shows warnings and errors: an offline device account is neither.
+        EXPECT_LT(static_cast<int>(level), static_cast<int>(glwtest::LogLevel::WARNING)) << line;
+    }
     EXPECT_EQ(refusals, 2) << "one refusal per tick while the local profile is newer";
     EXPECT_EQ(standIn->callCount(), 0) << "a device account never reaches the backend";
 }
