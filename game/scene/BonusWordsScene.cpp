@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FillWindow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Line.h"
@@ -79,6 +80,8 @@ Frame buildFrame(engine::Engine& engine, const std::string& name, const std::str
     f.root->transform().stretch();
     f.blocker = Kit::Stretched(scene, f.root, "Blocker");
     Kit::Rounded(f.blocker, look.blocker, 0, 0, /*catchesTouches=*/true);
+    // A window of another shape than the canvas: the dimming still covers (and blocks) all of it.
+    f.blocker->addComponent<engine::ui::FillWindow>();
     f.fadeIn = f.blocker->addComponent<TweenAnimation>();
     f.fadeIn->property = TweenAnimation::Property::Alpha;
     f.fadeIn->useFrom = true;

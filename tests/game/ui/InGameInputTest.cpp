@@ -101,6 +101,22 @@ TEST_P(OverlayOverTheLevel, NeitherKeysNorThePointerReachTheWheelUntilItHasGone)
     EXPECT_TRUE(line(kWord)->IsShown()) << "once it has gone, the word plays";
 }
 
+// In a window wider than the canvas the level's buttons stand beside it: the overlay's dimming covers
+// them too, so a click there buys no hint (it did behind the bonus-words dialogs).
+TEST_P(OverlayOverTheLevel, InAWideWindowItAlsoCoversTheButtonsBesideIt) {
+    openLevel();
+    harness->engine().canvas().setScreenSize({1920, 1080});
+    settle(0.4);
+    const std::int64_t coins = controller().GetPlayerCoinBalance();
+    GetParam().open(*this);
+    settle(0.4);
+    const engine::GameObject* hint = harness->scene().findByName("HintButton");
+    ASSERT_NE(hint, nullptr);
+    harness->tap(hint->transform().worldRect().center());
+    settle(0.4);
+    EXPECT_EQ(controller().GetPlayerCoinBalance(), coins) << "a hint was bought behind the overlay";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     InGame, OverlayOverTheLevel,
     ::testing::Values(
