@@ -112,6 +112,7 @@ void InGameScreen::OnBackButtonPressed() {
                 c->MainMenu()->Show();
         },
         "No", nullptr, true, nullptr);
+    ui->MessageDialog()->FocusTheSecondAnswer();
     ui->MessageDialog()->Show();
 }
 

@@ -29,6 +29,7 @@ void MainMenuUI::OnBackButtonPressed() {
     ui->MessageDialog()->SetData(
         "QUIT", "Are you sure you want to quit?", "Yes", [this] { engine().application().quit(); }, "No",
         nullptr, true, nullptr);
+    ui->MessageDialog()->FocusTheSecondAnswer();
     ui->MessageDialog()->Show();
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/MessageDialogUI.h"
 
+#include "engine/ui/FocusScope.h"
 #include "game/ui/BackButtonHandler.h"
 
 namespace Quenlit::Glyphwell::UI {
@@ -57,7 +58,12 @@ void MessageDialogUI::SetData(const std::string& a_strTitleText, const std::stri
     closeButtonCallback = std::move(a_closeButtonCallback);
 }
 
+void MessageDialogUI::FocusTheSecondAnswer() {
+    if (auto* scope = gameObject().getComponent<engine::ui::FocusScope>()) scope->primary = Button2;
+}
+
 void MessageDialogUI::ResetData() {
+    if (auto* scope = gameObject().getComponent<engine::ui::FocusScope>()) scope->primary = Button1;
     Title("");
     Message("");
     Button1Text("");

@@ -40,6 +40,10 @@ class MessageDialogUI : public DialogUI {
     std::string Button2Text() const;
     void Button2Text(const std::string& value);
 
+    // A question whose first answer leaves (the game, a level): the focus starts on the second, so an
+    // Enter pressed out of habit keeps the player where they are. Until the next SetData.
+    void FocusTheSecondAnswer();
+
     // Fills the dialog (after ResetData); does not show it.
     void SetData(const std::string& a_strTitleText, const std::string& a_strMessageText,
                  const std::string& a_strButton1Text, Callback a_button1Callback,

@@ -194,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(dialog->IsShown());
                      EXPECT_TRUE(UIController::Instance()->MainMenu()->IsShown());
                      EXPECT_FALSE(f.harness->engine().application().quitRequested());
+                     // The focus starts on "No": Escape then Enter out of habit does not quit.
+                     f.harness->back();
+                     f.harness->advance(0.6);
+                     f.harness->engine().input().queueKey('\n');
+                     f.harness->advance(0.6);
+                     EXPECT_FALSE(dialog->IsShown());
+                     EXPECT_FALSE(f.harness->engine().application().quitRequested());
                  }},
         BackCase{"InGameAsksToExit", [](GameFixture& f) { ASSERT_TRUE(f.press("PLAY")); },
                  [](GameFixture& f) {
@@ -206,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(UIController::Instance()->InGameScreen()->IsShown())
                          << "\"No\" stays in game";
                      EXPECT_FALSE(UIController::Instance()->MainMenu()->IsShown());
+                     f.harness->back();
+                     f.harness->advance(0.6);
+                     f.harness->engine().input().queueKey('\n');
+                     f.harness->advance(0.6);
+                     EXPECT_FALSE(dialog->IsShown());
+                     EXPECT_TRUE(UIController::Instance()->InGameScreen()->IsShown())
+                         << "Enter on the question stays in the level";
                  }},
         BackCase{"SettingsHide", [](GameFixture& f) { ASSERT_TRUE(f.press("SettingsButton")); },
                  [](GameFixture& f) { hidesItself(f, UIController::Instance()->SettingsScreen()); }},
