@@ -1,10 +1,13 @@
 #include "game/scene/DialogScenes.h"
 
+#include "game/scene/InGameScene.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "game/scene/InGameScene.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/InGameOptionsUI.h"
 #include "game/ui/MessageDialogUI.h"
@@ -115,8 +118,11 @@ void TutorialPicture(engine::Scene& s, GameObject* page, int index, const Screen
                 Kit::Centred(s, pic, side == 0 ? "HintPicture" : "ShufflePicture", {170, 170}, {x, 20});
             Kit::Ellipse(b, Color(1, 1, 1, 0.15f));
             Kit::Ellipse(Kit::Centred(s, b, "Ring", {170, 170}), Color(1, 1, 1, 0.55f), 5);
-            Kit::IconGlyph(s, b, side == 0 ? Icon::Lightbulb : Icon::Shuffle, 90,
-                           side == 0 ? p.gold : p.textLight);
+            // The pictures are the level's own buttons.
+            if (side == 0)
+                InGameScene::HintMark(s, b, 96, {0, 0}, p.gold, p.ink);
+            else
+                InGameScene::ShuffleIcon(s, b, p.textLight);
             Kit::Label(Kit::Centred(s, b, "Caption", {260, 50}, {0, -130}), side == 0 ? "HINT" : "SHUFFLE",
                        36, p.textLight);
         }

@@ -291,12 +291,14 @@ engine::ui::Button* roundButton(engine::Scene& scene, GameObject* root, const st
     return o->addComponent<engine::ui::Button>();
 }
 
+}  // namespace
+
 // Two arrows chasing each other round a circle, drawn with lines.
-void shuffleIcon(engine::Scene& scene, GameObject* button, const InGameLook& look) {
+void InGameScene::ShuffleIcon(engine::Scene& scene, GameObject* button, Color color) {
     GameObject* icon = centred(scene, button, "Icon", {80, 80});
     auto* line = icon->addComponent<engine::ui::Line>();
     line->setWidth(9);
-    line->setColor(look.textLight);
+    line->setColor(color);
     std::vector<Vector2> arc;
     for (int k = 0; k <= 16; ++k) {
         const float a = (20.0f + 140.0f * float(k) / 16.0f) * engine::kDeg2Rad;
@@ -311,13 +313,18 @@ void shuffleIcon(engine::Scene& scene, GameObject* button, const InGameLook& loo
         GameObject* head = centred(scene, side == 0 ? icon : icon2, "Head", {80, 80});
         auto* h = head->addComponent<engine::ui::Line>();
         h->setWidth(9);
-        h->setColor(look.textLight);
+        h->setColor(color);
         const Vector2 tip{32 * std::cos(20 * engine::kDeg2Rad), 32 * std::sin(20 * engine::kDeg2Rad)};
         h->setPoints({tip + Vector2{-16, 6}, tip, tip + Vector2{6, 16}});
     }
 }
 
-}  // namespace
+void InGameScene::HintMark(engine::Scene& scene, GameObject* button, float size, Vector2 at, Color gold,
+                           Color ink) {
+    GameObject* bulb = centred(scene, button, "Bulb", {size, size}, at);
+    ellipse(bulb, gold);
+    label(centred(scene, bulb, "Mark", {size, size}), "?", size * 0.77f, ink);
+}
 
 InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& look) {
     engine::Scene& scene = engine.scene();
@@ -411,13 +418,10 @@ InGameSceneObjects InGameScene::Build(engine::Engine& engine, const InGameLook& 
 
     // Buttons.
     out.shuffleButton = roundButton(scene, root, "Shuffle", look.shuffleCentre, look, "SHUFFLE");
-    shuffleIcon(scene, &out.shuffleButton->gameObject(), look);
+    ShuffleIcon(scene, &out.shuffleButton->gameObject(), look.textLight);
     out.hintButton = roundButton(scene, root, "HintButton", look.hintCentre, look, "HINT");
-    const float bulb = look.hintBulbSize;
-    GameObject* hintBulb =
-        centred(scene, &out.hintButton->gameObject(), "Bulb", {bulb, bulb}, {0, look.hintBulbY});
-    ellipse(hintBulb, look.gold);
-    label(centred(scene, hintBulb, "Mark", {bulb, bulb}), "?", bulb * 0.77f, look.ink);
+    HintMark(scene, &out.hintButton->gameObject(), look.hintBulbSize, {0, look.hintBulbY}, look.gold,
+             look.ink);
     GameObject* price =
         centred(scene, &out.hintButton->gameObject(), "Price", look.hintPriceSize, {0, look.hintPriceY});
     rounded(price, Color(0, 0, 0, 0.3f), look.hintPriceSize.y * 0.5f);

@@ -180,6 +180,11 @@ class InGameScene {
   public:
     // Builds the screen under a new root object "InGame" of the engine's scene.
     static InGameSceneObjects Build(engine::Engine& engine, const InGameLook& look = {});
+    // The shuffle button's two arrows chasing each other round a circle, and the hint button's gold
+    // "?" mark: drawn on `button` (also by the tutorial, so its pictures are the buttons the player sees).
+    static void ShuffleIcon(engine::Scene& scene, engine::GameObject* button, engine::Color color);
+    static void HintMark(engine::Scene& scene, engine::GameObject* button, float size, engine::Vector2 at,
+                         engine::Color gold, engine::Color ink);
     // Fits the panel behind the grid round the lines of the level on the board.
     static void FitGridPanel(const InGameSceneObjects& screen);
 };
