@@ -1,6 +1,7 @@
 #include "tools/meanings/MeaningsBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <tuple>
 
@@ -11,6 +12,24 @@ using Quenlit::Glyphwell::MeaningsData;
 using Quenlit::Glyphwell::MeaningSource;
 
 namespace {
+
+// Whether `text` holds `word` as a word of its own (any case; "causeway" in "with a causeway").
+bool mentions(const std::string& text, const std::string& word) {
+    if (word.empty()) return false;
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string t = lower(text), w = lower(word);
+    for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
+        const std::size_t end = at + w.size();
+        const bool endsWord = end >= t.size() || !std::isalpha(static_cast<unsigned char>(t[end]));
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
 
 struct Rule {
     std::string_view suffix, ending;
@@ -167,14 +186,18 @@ std::optional<BuiltMeaning> MeaningsBuilder::Meaning(std::string_view text) cons
 }
 
 std::optional<BuiltMeaning> MeaningsBuilder::choose(const std::string& word, bool names) const {
-    // The word's own entries, the most used part of speech first (then the one with more senses).
+    // The word's own entries, the most used part of speech first; among equally used ones, not a verb
+    // told by the word itself ("provide with a causeway", "cut with a tomahawk": the noun says what the
+    // thing is), then the one with more senses.
     std::optional<BuiltMeaning> own;
-    std::tuple<int, std::size_t, std::size_t> ownKey{};
+    std::tuple<int, bool, std::size_t, std::size_t> ownKey{};
     for (PartOfSpeech pos : kPartsOfSpeech) {
         auto m = fromWordNet(word, pos, MeaningRelation::Same, names);
         if (!m) continue;
-        const std::tuple<int, std::size_t, std::size_t> key{m->count, _wordnet.Senses(word, pos).size(),
-                                                            4 - posOrder(pos)};
+        const bool explains =
+            pos != PartOfSpeech::Verb || m->glosses.empty() || !mentions(m->glosses.front(), m->lemma);
+        const std::tuple<int, bool, std::size_t, std::size_t> key{
+            m->count, explains, _wordnet.Senses(word, pos).size(), 4 - posOrder(pos)};
         if (!own || key > ownKey) own = std::move(m), ownKey = key;
     }
     // Its base forms: exception lists before rules, then the most used.
