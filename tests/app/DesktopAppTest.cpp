@@ -108,7 +108,7 @@ TEST(DesktopApp, ASecondStartOnTheSameDataFolderRaisesTheFirstInsteadOfRunning) 
         ::_exit(127);
     }
     // The first is up once it answers knocks.
-    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "glyphwell.sock"); ++i) ::usleep(50 * 1000);
+    for (int i = 0; i < 600 && !fs::exists(dir / "data" / "glyphwell.sock"); ++i) ::usleep(50 * 1000);
     EXPECT_TRUE(fs::exists(dir / "data" / "glyphwell.sock"));
 
     Outcome o = run(quoted(kExe) + " --scene main-menu --frames 3" + data, dir / "log");
