@@ -206,16 +206,17 @@ bool AutoplayDriver::answerOverlays() {
         _words = scene.findObjectOfType<UI::CollectedWordsUI>(true);
         _slots = scene.findObjectOfType<UI::SlotMachineScreen>(true);
     }
+    // The word list first: it opens over the prize screen.
+    if (auto* words = _words; words != nullptr && words->IsShown()) {
+        if (words->m_CloseButton != nullptr) press(&words->m_CloseButton->gameObject());
+        return true;
+    }
     if (auto* prize = _prize; prize != nullptr && prize->IsShown()) {
         if (prize->IsCollectEnabled() && prize->m_CollectButton != nullptr) {
             if (press(&prize->m_CollectButton->gameObject())) ++_prizesCollected;
         } else if (prize->m_CloseButton != nullptr) {
             press(&prize->m_CloseButton->gameObject());
         }
-        return true;
-    }
-    if (auto* words = _words; words != nullptr && words->IsShown()) {
-        if (words->m_CloseButton != nullptr) press(&words->m_CloseButton->gameObject());
         return true;
     }
     // The slot machine (under the bonus-word dialogs when both are up).

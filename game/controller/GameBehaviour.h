@@ -91,6 +91,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     static constexpr const char* LAST_LOGIN = "logintype";
     static constexpr const char* DAILY_NOFIFICATION = "ntfdaily";
     static constexpr const char* RATED_US = "rated";
+    // The rating reward from the moment it is earned until it is collected.
+    static constexpr const char* RATING_BONUS_PRIZE = "ratebnsprz";
     static constexpr const char* TUTORIAL_SHOWN = "tutorialshown";
     // The daily puzzles' streak and days, one JSON object (DailyState) under "gmdatadaily".
     static constexpr const char* DAILY_PUZZLE = "daily";
@@ -216,13 +218,16 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     // collected, so a stop in between offers it again at the next start. OfferOwedRewards puts the
     // next one on the slot machine (a chapter reward first; then, on the main menu, the daily check,
     // elsewhere a daily prize still owed in its period); each collection offers the next. Nothing
-    // while the slot machine is up or no profile is loaded.
+    // while the slot machine is up or no profile is loaded. The rating reward is stored with the
+    // rated flag and owed the same way; it comes on the bonus dialog, over the slot machine if that
+    // is up, unless the bonus dialog is showing already.
     struct ChapterReward {
         std::int32_t chapter = 0;
         std::int64_t coins = 0;
     };
     std::optional<ChapterReward> GetOwedChapterReward() const;
     std::optional<std::int64_t> GetOwedDailyBonus() const;
+    std::optional<std::int64_t> GetOwedRatingBonus() const;
     void OfferOwedRewards();
 
     // Rewards (GameBehaviourRewards.cpp). The daily bonus: due once per DailyBonusTimeSeconds, paid
@@ -237,7 +242,8 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void ShowInterstitialAdIfAvailable(std::function<void()> a_OnComplete);
     // The bonus dialog: the coins are paid when it is collected (button or back key).
     void SetupAndShowBonusDialog(const std::string& a_strTitle, std::int64_t a_lBonus);
-    // The rating offer: the store page, then (2 s of game time later) the rated flag and the reward.
+    // The rating offer: the store page, then (2 s of game time later) the rated flag and the reward
+    // owed, in one write, and the reward on the bonus dialog.
     static constexpr float RATING_REWARD_DELAY_SECONDS = 2.0f;
     // True when the rating dialog is now shown (never again once the player went to rate).
     bool ShowRatingDialog();
@@ -355,6 +361,9 @@ class GameBehaviour : public Anvil::Common::Core::SingletonBehaviour<GameBehavio
     void _collectChapterReward(const ChapterReward& a_reward);
     // A daily prize owed from an opening within the current period goes back on the machine.
     bool _offerOwedDailyBonus();
+    // The rating reward still owed goes on the bonus dialog; collecting pays it once.
+    bool _offerOwedRatingBonus();
+    void _collectRatingBonus(std::int64_t a_lPrize);
     // The coins of a reward seen arriving at the main menu's balance or the in-game balance, from a
     // point, and paid at once with the data changes in the same write.
     void _payReward(std::int64_t a_lAmount, engine::Vector2 a_from, std::vector<DataChange> a_changes);

@@ -1,5 +1,6 @@
 // The bonus-word prize ladder: how many bonus words the next prize needs and what it pays, the prize
-// screen's texts, collecting the prize, and the dialog that lists a level's found bonus words.
+// screen's texts, collecting the prize, and the dialog that lists the found bonus words of the
+// level or daily puzzle on the board.
 //
 // With step p: target T(p) = WordCountStart + p * WordCountAdderStep, prize P(p) = CoinBonusStart +
 // p * CoinBonusAdderStep. Each step pays StepRepeateTime prizes, then the ladder climbs, until the
@@ -12,6 +13,7 @@
 #include "game/config/GameConfig.h"
 #include "game/controller/GameBehaviour.h"
 #include "game/controller/GameFlowScreens.h"
+#include "game/daily/DailyPuzzles.h"
 #include "game/level/GameLevelLoader.h"
 #include "game/ui/BonusWordItemUI.h"
 #include "game/ui/BonusWordsUI.h"
@@ -93,13 +95,28 @@ void GameBehaviour::ShowCollectedBonusWordsDialog() {
     UI::CollectedWordsUI* dialog = GameFlowScreens::CollectedWordsDialog();
     if (dialog == nullptr) return;
     dialog->ClearBonusWordFoundEntries();
-    const auto all = GetAllBonusWordsLevels();
-    const bool complete = std::find(all.begin(), all.end(), m_iCurrentLevel) != all.end();
     std::vector<std::string> words;
-    if (complete) {
-        if (const auto* list = GameLevelLoader::Instance()->GetBonusWords(m_iCurrentLevel)) words = *list;
+    bool complete = false;
+    if (_dailyDay) {
+        // A daily puzzle keeps its bonus words with its day, not under a level's keys.
+        const DailyState state = GetDailyState();
+        if (const auto it = state.days.find(_dailyDay->serial()); it != state.days.end())
+            words = it->second.bonus;
+        std::string error;
+        if (const auto puzzle = DailyPuzzles::ForDate(*_dailyDay, error)) {
+            const auto& all = puzzle->answersBonus;
+            complete = !all.empty() && std::all_of(all.begin(), all.end(), [&](const std::string& w) {
+                return std::find(words.begin(), words.end(), w) != words.end();
+            });
+        }
     } else {
-        words = GetDetectedBonusWords(m_iCurrentLevel);
+        const auto all = GetAllBonusWordsLevels();
+        complete = std::find(all.begin(), all.end(), m_iCurrentLevel) != all.end();
+        if (complete) {
+            if (const auto* list = GameLevelLoader::Instance()->GetBonusWords(m_iCurrentLevel)) words = *list;
+        } else {
+            words = GetDetectedBonusWords(m_iCurrentLevel);
+        }
     }
     for (std::string word : words) {
         std::transform(word.begin(), word.end(), word.begin(),

@@ -388,6 +388,8 @@ void GameBehaviour::_payReward(std::int64_t a_lAmount, engine::Vector2 a_from,
 }
 
 void GameBehaviour::OfferOwedRewards() {
+    // The rating reward has a dialog of its own, shown over the slot machine if that is up.
+    _offerOwedRatingBonus();
     UI::SlotMachineScreen* slots = slotMachine();
     // One at a time: whatever is on the machine offers the next when it is collected.
     if (slots != nullptr && slots->IsShown()) return;
@@ -516,12 +518,64 @@ void GameBehaviour::RateNow() {
         TimerType::ONESHOT, TimerClock::REALTIME, RATING_REWARD_DELAY_SECONDS, {},
         [](std::int32_t, const std::any&) {
             if (!HasInstance()) return;
-            AccountManager::Instance()->addData(profileKey(ACCOUNT_DATA, RATED_US), "true", onDataAdded);
-            UIController::RefreshFreeCoinsButton();
+            // Earned once: a second press of "rate now" before this fired earns nothing more.
+            if (HasRated()) return;
             const auto config = GameConfig::Config();
-            Instance()->SetupAndShowBonusDialog("RATING BONUS",
-                                                config ? config->GameDataConfig.RatingCoinReward : 200);
+            const std::int64_t reward = config ? config->GameDataConfig.RatingCoinReward : 200;
+            // The flag and the reward owed in one write: a stop before the collection offers the
+            // reward again at the next start, and the offer never comes back to earn it twice.
+            AccountManager::Instance()->addData(
+                {{profileKey(ACCOUNT_DATA, RATED_US), "true"},
+                 {profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE), std::to_string(reward)}},
+                onDataAdded);
+            UIController::RefreshFreeCoinsButton();
+            Instance()->_offerOwedRatingBonus();
         });
+}
+
+std::optional<std::int64_t> GameBehaviour::GetOwedRatingBonus() const {
+    const auto text = profileValue(profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE));
+    if (!text || text->empty()) return std::nullopt;
+    std::int64_t prize = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), prize);
+    if (ec != std::errc() || end != text->data() + text->size() || prize < 0) {
+        Log::Warning("GAME: PROGRESS: Stored value under {0} does not parse; read as absent",
+                     profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE));
+        return std::nullopt;
+    }
+    return prize;
+}
+
+bool GameBehaviour::_offerOwedRatingBonus() {
+    const auto prize = GetOwedRatingBonus();
+    if (!prize) return false;
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
+    if (dialog == nullptr) {
+        // Without the dialog the reward is still the player's.
+        _collectRatingBonus(*prize);
+        return true;
+    }
+    // Another reward on the dialog keeps it; this one stays owed for a later offer.
+    if (dialog->IsShown()) return false;
+    Log::Info("GAME: The rating reward is owed: {0} coins", *prize);
+    dialog->TitleText("RATING BONUS");
+    dialog->ValueText(std::to_string(*prize));
+    dialog->Show();
+    dialog->OnCollectButtonClickedCallback = [p = *prize] {
+        if (HasInstance()) Instance()->_collectRatingBonus(p);
+    };
+    return true;
+}
+
+void GameBehaviour::_collectRatingBonus(std::int64_t a_lPrize) {
+    // Paid once: a reward no longer owed (collected already) is not paid again.
+    if (GetOwedRatingBonus() != a_lPrize) {
+        Log::Warning("GAME: The rating reward is not owed any more: nothing paid");
+        return;
+    }
+    UI::BonusDialogUI* dialog = screenOf(&UIController::BonusDialog);
+    _payReward(a_lPrize, centreOf(dialog != nullptr ? dialog->ValueTextGO() : nullptr),
+               {{profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE), std::nullopt}});
 }
 
 bool GameBehaviour::ShowRatingDialog() {

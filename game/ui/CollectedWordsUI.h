@@ -1,7 +1,7 @@
-// The found-bonus-words dialog: one row per bonus word found in the level on the board, the word
-// added last at the top, and a mark when every bonus word of the level is found. Rows come from a
-// pool keyed by the dialog itself, cloned from the template row set with the scene. A dialog: it
-// scales in over a fading blocker and closes on the back key. The level flow fills and opens it.
+// The found-bonus-words dialog: one row per bonus word found in the level or daily puzzle on the
+// board, the word added last at the top, and a mark when every bonus word of it is found. Rows come
+// from a pool keyed by the dialog itself, cloned from the template row set with the scene. A dialog:
+// it scales in over a fading blocker and closes on the back key. The level flow fills and opens it.
 // Main thread only.
 #pragma once
 

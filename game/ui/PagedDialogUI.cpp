@@ -5,8 +5,12 @@
 namespace Quenlit::Glyphwell::UI {
 
 void PagedDialogUI::Show() {
+    ShowAt(0);
+}
+
+void PagedDialogUI::ShowAt(std::int32_t a_iIndex) {
     BackButtonHandler::PushToBackButtonStack(this);
-    ShowPanel(0);
+    ShowPanel(a_iIndex);
     ShowDialog();
 }
 

@@ -1,7 +1,8 @@
 // A dialog of pages turned with next and previous buttons (the tutorial, the other games): it
-// always opens on its first page; the next button shows only below the last page and the previous
-// one only above the first; an optional finish button takes the next one's place on the last page
-// (the scene binds it to closing the dialog); optional indicators, one a page, mark the page shown.
+// opens on its first page unless told another; the next button shows only below the last page and
+// the previous one only above the first; an optional finish button takes the next one's place on
+// the last page (the scene binds it to closing the dialog); optional indicators, one a page, mark
+// the page shown.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class PagedDialogUI : public DialogUI {
     engine::GameObject* m_FinishButton = nullptr;  // may be none
 
     void Show() override;
+    // Opens on the page of that index (clamped to the pages there are).
+    void ShowAt(std::int32_t a_iIndex);
     void ShowPanel(std::int32_t a_iIndex);
     void NextPanel();
     void PreviousPanel();

@@ -267,13 +267,12 @@ void UIController::WireScreens() {
     }
 
     if (UI::BonusWordsUI* bonus = m_BonusWords) {
-        bonus->OnBonusWordsButtonClickedCallback = [bonus] {
-            bonus->Hide();
-            game().ShowCollectedBonusWordsDialog();
-        };
+        // The found words open over the prize screen, which stays: closing them (the back key
+        // included) goes back to it.
+        bonus->OnBonusWordsButtonClickedCallback = [] { game().ShowCollectedBonusWordsDialog(); };
         bonus->OnTutorialButtonClickedCallback = [this, bonus] {
             bonus->Hide();
-            if (m_TutorialScreen != nullptr) m_TutorialScreen->Show();
+            if (m_TutorialScreen != nullptr) m_TutorialScreen->ShowPageAbout("bonus word");
         };
         bonus->OnCollectButtonClickedCallback = [] { game().CollectedBonusWord(); };
     }

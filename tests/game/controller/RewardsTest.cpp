@@ -493,6 +493,45 @@ TEST_F(RewardsTest, TheRatingOfferOpensTheStorePageAndPaysTwoSecondsOfGameTimeLa
     EXPECT_FALSE(controller->ShowRatingDialog()) << "never again once rated";
 }
 
+TEST_F(RewardsTest, ARatingRewardLeftUncollectedComesBackAtTheNextStartAndIsPaidOnce) {
+    constexpr const char* kOwedKey = "acdataratebnsprz";
+    const std::int64_t reward = GameConfig::Config()->GameDataConfig.RatingCoinReward;
+    const std::int64_t start = balance();
+    ASSERT_TRUE(controller->ShowRatingDialog());
+    ui().RatingDialog()->OnRateNowButtonClicked();
+    ui().RatingDialog()->OnRateNowButtonClicked();  // pressed twice before it closed
+    advance(2.1);
+    ASSERT_TRUE(ui().BonusDialog()->IsShown());
+    EXPECT_EQ(stored("acdatarated"), "true");
+    EXPECT_EQ(stored(kOwedKey), std::to_string(reward)) << "owed from the moment it is earned";
+    EXPECT_EQ(balance(), start);
+
+    // The game stops with the dialog up: the next start offers it again, once.
+    restart();
+    build();
+    EXPECT_FALSE(controller->ShowRatingDialog()) << "the offer itself does not come back";
+    controller->ShowMainMenu();
+    controller->ShowMainMenu();
+    frames(2);
+    UI::BonusDialogUI& dialog = *ui().BonusDialog();
+    ASSERT_TRUE(dialog.IsShown());
+    EXPECT_EQ(dialog.m_TitleText->text(), "RATING BONUS");
+    EXPECT_EQ(dialog.m_ValueText->text(), std::to_string(reward));
+    const std::int64_t before = balance();
+    dialog.OnCollectButtonClicked();
+    dialog.OnCollectButtonClicked();  // pressed again while it hides
+    frames(30);
+    EXPECT_EQ(balance(), before + reward) << "one payment for one reward";
+    EXPECT_FALSE(stored(kOwedKey));
+
+    restart();
+    build();
+    controller->ShowMainMenu();
+    frames(2);
+    EXPECT_FALSE(ui().BonusDialog()->IsShown()) << "collected: not offered again";
+    EXPECT_EQ(balance(), before + reward);
+}
+
 TEST_F(RewardsTest, ARatedFlagInAnyLetterCaseStopsTheOffer) {
     store("acdatarated", "True");
     EXPECT_FALSE(controller->ShowRatingDialog());

@@ -1,9 +1,15 @@
 // Bonus words and their prize: the box takes a new bonus word once (the second time is the toast),
 // records it with the level's list and the prize count in one write, switches to its prize look
 // when the word lands; the ladder's targets and prizes; collecting with the carry-over; the prize
-// screen's texts; and the found-words dialog.
+// screen's texts; the found-words dialog; and the prize screen's buttons to the word list and to
+// the tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "game/ui/BackButtonHandler.h"
+#include "game/ui/TutorialScreenUI.h"
 #include "tests/game/flow/LevelFlowFixture.h"
 
 namespace flowtest {
@@ -173,6 +179,70 @@ TEST_F(BonusWordsTest, ALongListOfFoundWordsScrollsByTheWheelAndByADragOnAWord) 
     harness->drag({onWord, onWord + engine::Vector2{0, 250}}, 6);
     harness->advance(0.5);
     EXPECT_GT(y(), wheeled + 150) << "a drag begun on a word";
+}
+
+TEST_F(BonusWordsTest, TheWordListOpensOverThePrizeScreenAndClosingItGoesBackThere) {
+    playLevel(levelWithBonusWords(2));
+    game->UpdateAndShowBonusWordsScreen(true);
+    harness->advance(0.5);
+    ASSERT_TRUE(prize->IsShown());
+    struct Close {
+        const char* name;
+        std::function<void()> close;
+    };
+    const char* closeButton = "Screens/CollectedWords/MainPanel/CloseButton";
+    for (const Close& c : {Close{"back key", [&] { harness->back(); }},
+                           Close{"close button", [&] { EXPECT_TRUE(harness->tap(closeButton)); }}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness->tap("Screens/BonusWords/MainPanel/BonusWordsButton"));
+        harness->advance(0.5);
+        ASSERT_TRUE(words->IsShown());
+        EXPECT_EQ(UI::BackButtonHandler::Top(), words);
+        c.close();
+        harness->advance(0.5);
+        EXPECT_FALSE(words->IsShown());
+        EXPECT_TRUE(prize->IsShown()) << "the prize screen closed with the list";
+        EXPECT_EQ(UI::BackButtonHandler::Top(), prize);
+    }
+    // The next back key closes the prize screen itself.
+    harness->back();
+    harness->advance(0.5);
+    EXPECT_FALSE(prize->IsShown());
+}
+
+TEST_F(BonusWordsTest, TheQuestionMarkOpensTheTutorialOnThePageAboutBonusWords) {
+    playLevel(levelWithBonusWords(2));
+    UI::TutorialScreenUI* tutorial = ui->TutorialScreen();
+    auto heading = [tutorial] {
+        const auto page = static_cast<std::size_t>(tutorial->CurrentPanel());
+        const auto* text = tutorial->m_Pages[page]->find("Heading")->getComponent<engine::ui::Text>();
+        return tutorial->m_Pages[page]->activeSelf() ? text->text() : std::string("(hidden)");
+    };
+    auto openFromThePrizeScreen = [&] {
+        game->UpdateAndShowBonusWordsScreen(true);
+        harness->advance(0.5);
+        ASSERT_TRUE(harness->tap("Screens/BonusWords/MainPanel/TutorialButton"));
+        harness->advance(0.5);
+        ASSERT_TRUE(tutorial->IsShown());
+    };
+    openFromThePrizeScreen();
+    EXPECT_NE(tutorial->CurrentPanel(), 0);
+    EXPECT_EQ(heading(), "Bonus words");
+    tutorial->Hide();
+    harness->advance(0.5);
+    // The page is found by what it says: moved to the end, it is still the one opened.
+    auto& pages = tutorial->m_Pages;
+    const auto bonusPage = static_cast<std::size_t>(tutorial->PageAbout("bonus word").value_or(0));
+    std::rotate(pages.begin() + std::ptrdiff_t(bonusPage), pages.begin() + std::ptrdiff_t(bonusPage) + 1,
+                pages.end());
+    openFromThePrizeScreen();
+    EXPECT_EQ(tutorial->CurrentPanel(), static_cast<std::int32_t>(pages.size()) - 1);
+    EXPECT_EQ(heading(), "Bonus words");
+    // Opened otherwise, it starts at its first page as before.
+    tutorial->Hide();
+    harness->advance(0.5);
+    tutorial->Show();
+    EXPECT_EQ(tutorial->CurrentPanel(), 0);
 }
 
 }  // namespace

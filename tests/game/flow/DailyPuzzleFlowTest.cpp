@@ -2,6 +2,8 @@
 // touching the player's level, and what its clears pay by the streak, a day done paying nothing again.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "game/daily/DailyPuzzles.h"
 #include "game/services/NativeNotificationManager.h"
 #include "game/ui/DailyCalendarUI.h"
@@ -38,6 +40,30 @@ class DailyPuzzleFlowTest : public LevelFlowTest {
         settle();
         return game->GetPlayerCoinBalance() - before;
     }
+    std::vector<std::string> bonusOf(const char* date) {
+        std::string error;
+        const auto puzzle = DailyPuzzles::ForDate(day(date), error);
+        EXPECT_TRUE(puzzle) << error;
+        return puzzle ? puzzle->answersBonus : std::vector<std::string>{};
+    }
+    static std::string upper(std::string w) {
+        for (char& c : w) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return w;
+    }
+    // Opens the found-words dialog and reads its rows from the top.
+    std::vector<std::string> foundWordsListed() {
+        game->ShowCollectedBonusWordsDialog();
+        harness->advance(0.5);
+        EXPECT_TRUE(words->IsShown());
+        std::vector<std::string> rows;
+        engine::GameObject* list = harness->find("Screens/CollectedWords/MainPanel/List/Content");
+        for (engine::GameObject* row : list->children())
+            if (row->activeSelf())
+                if (auto* item = row->getComponent<UI::BonusWordItemUI>()) rows.push_back(item->WordText());
+        words->Hide();
+        harness->advance(0.5);
+        return rows;
+    }
 };
 
 TEST_F(DailyPuzzleFlowTest, KeepsItsWordsAcrossARestartAndLeavesTheLevelAlone) {
@@ -67,6 +93,48 @@ TEST_F(DailyPuzzleFlowTest, KeepsItsWordsAcrossARestartAndLeavesTheLevelAlone) {
     harness->step(2);
     EXPECT_EQ(caption(), "Level 1");
     EXPECT_TRUE(screen.grid->lines.front()->IsShown()) << levelWord;
+}
+
+TEST_F(DailyPuzzleFlowTest, TheFoundWordsDialogListsTheDaysBonusWordsNotALevels) {
+    const std::vector<std::string> bonus = bonusOf("2027-01-04");
+    ASSERT_GE(bonus.size(), 3u);
+    setToday("2027-01-04");
+    ASSERT_TRUE(game->PlayDailyPuzzle(day("2027-01-04")));
+    harness->step(2);
+    EXPECT_EQ(foundWordsListed(), std::vector<std::string>{}) << "nothing found yet";
+    screen.grid->CheckAnswer(bonus[0], {});
+    harness->step(1);
+    screen.grid->CheckAnswer(bonus[1], {});
+    harness->step(1);
+    const std::vector<std::string> dayWords{upper(bonus[1]), upper(bonus[0])};
+    EXPECT_EQ(foundWordsListed(), dayWords);
+    EXPECT_FALSE(words->AllWordsFound());
+
+    // A level with a bonus word found in between, and a restart: the day still lists its own words.
+    std::int32_t level = 1;
+    while (GameLevelLoader::Instance()->GetBonusWords(level)->size() < 2) ++level;
+    const std::string levelWord = (*GameLevelLoader::Instance()->GetBonusWords(level))[0];
+    game->ResumeGame(level);
+    harness->step(2);
+    screen.grid->CheckAnswer(levelWord, {});
+    harness->step(1);
+    EXPECT_EQ(foundWordsListed(), std::vector<std::string>{upper(levelWord)});
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "back from the level");
+        if (restarted) restart();
+        setToday("2027-01-04");
+        ASSERT_TRUE(game->PlayDailyPuzzle(day("2027-01-04")));
+        harness->step(2);
+        EXPECT_EQ(foundWordsListed(), dayWords);
+    }
+
+    // Every bonus word of the day found: all listed, with the mark.
+    for (std::size_t i = 2; i < bonus.size(); ++i) {
+        screen.grid->CheckAnswer(bonus[i], {});
+        harness->step(1);
+    }
+    EXPECT_EQ(foundWordsListed().size(), bonus.size());
+    EXPECT_TRUE(words->AllWordsFound());
 }
 
 TEST_F(DailyPuzzleFlowTest, PaysByTheStreakAndADayDonePaysNothingBonusWordsIncluded) {
