@@ -17,7 +17,7 @@ const std::vector<Input::Event>& Input::beginFrame() {
             case EventKind::Down:
                 wentDown_ = true;
                 held_ = true;
-                position_ = e.position;
+                position_ = press_ = e.position;
                 break;
             case EventKind::Move:
                 position_ = e.position;
@@ -66,7 +66,7 @@ void Input::clear() {
     held_ = wentDown_ = wentUp_ = backPressed_ = false;
     keys_.clear();
     pads_.clear();
-    delta_ = scroll_ = {};
+    delta_ = scroll_ = press_ = {};
 }
 
 }  // namespace engine

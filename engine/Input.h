@@ -59,6 +59,9 @@ class Input {
     bool pointerHeld() const { return held_; }      // down at the end of the input phase
     bool pointerUp() const { return wentUp_; }      // went up during this frame
     Vector2 pointerPosition() const { return position_; }
+    // Where the pointer went down this frame (meaningful while pointerDown()): a press that already
+    // moved within its first frame ends the frame elsewhere, at pointerPosition().
+    Vector2 pressPosition() const { return press_; }
     Vector2 pointerDelta() const { return delta_; }
     bool backPressed() const { return backPressed_; }
     // The wheel clicks of this frame, summed.
@@ -83,7 +86,7 @@ class Input {
     std::vector<Event> frameEvents_;
     std::vector<char> keys_;
     std::vector<PadButton> pads_;
-    Vector2 position_, delta_, scroll_;
+    Vector2 position_, delta_, scroll_, press_;
     bool held_ = false, wentDown_ = false, wentUp_ = false, backPressed_ = false;
 };
 

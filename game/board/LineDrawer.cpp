@@ -197,6 +197,40 @@ bool LineDrawer::ClearWord() {
     return true;
 }
 
+void LineDrawer::followPointer(engine::Vector2 pointer, TextPreViewUI* preview) {
+    const bool inside = m_InputBoardRT == nullptr || m_InputBoardRT->containsWorldPoint(pointer);
+    if (inside) {
+        isDragging = true;
+        if (preview != nullptr) preview->SetActive(true);
+        mousePoint = engine::Vector3(pointer, letterPositions.empty() ? 0.0f : letterPositions.front().z);
+        int nearest = -1;
+        float best = std::numeric_limits<float>::infinity();
+        for (std::size_t s = 0; s < letterPositions.size(); ++s) {
+            const float d = engine::Vector3::distance(mousePoint, letterPositions[s]);
+            if (d < best) {  // strictly smaller: on a tie the lower slot stays
+                best = d;
+                nearest = static_cast<int>(s);
+            }
+        }
+        if (nearest >= 0) {
+            if (best < RADIUS) {
+                const auto selected = std::find(currentIndexes.begin(), currentIndexes.end(), nearest);
+                if (currentIndexes.size() >= 2 && currentIndexes[currentIndexes.size() - 2] == nearest) {
+                    // Back over the previous letter: the last one is taken off.
+                    if (m_InputBoard != nullptr) m_InputBoard->LetterDeselected(currentIndexes.back());
+                    currentIndexes.pop_back();
+                    if (preview != nullptr) preview->SetIndexes(currentIndexes);
+                } else if (selected == currentIndexes.end()) {
+                    if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(nearest);
+                    currentIndexes.push_back(nearest);
+                    if (preview != nullptr) preview->SetIndexes(currentIndexes);
+                }
+            }
+            BuildPoints();
+        }
+    }
+}
+
 void LineDrawer::update() {
     const engine::Input& input = engine().input();
     TextPreViewUI* preview = textPreview;
@@ -228,38 +262,11 @@ void LineDrawer::update() {
     if (_pointerStale && (!input.pointerHeld() || input.pointerPosition() != _stalePointer))
         _pointerStale = false;
     if (input.pointerHeld() && !_pointerStale) {
-        const engine::Vector2 pointer = input.pointerPosition();
-        const bool inside = m_InputBoardRT == nullptr || m_InputBoardRT->containsWorldPoint(pointer);
-        if (inside) {
-            isDragging = true;
-            if (preview != nullptr) preview->SetActive(true);
-            mousePoint = engine::Vector3(pointer, letterPositions.empty() ? 0.0f : letterPositions.front().z);
-            int nearest = -1;
-            float best = std::numeric_limits<float>::infinity();
-            for (std::size_t s = 0; s < letterPositions.size(); ++s) {
-                const float d = engine::Vector3::distance(mousePoint, letterPositions[s]);
-                if (d < best) {  // strictly smaller: on a tie the lower slot stays
-                    best = d;
-                    nearest = static_cast<int>(s);
-                }
-            }
-            if (nearest >= 0) {
-                if (best < RADIUS) {
-                    const auto selected = std::find(currentIndexes.begin(), currentIndexes.end(), nearest);
-                    if (currentIndexes.size() >= 2 && currentIndexes[currentIndexes.size() - 2] == nearest) {
-                        // Back over the previous letter: the last one is taken off.
-                        if (m_InputBoard != nullptr) m_InputBoard->LetterDeselected(currentIndexes.back());
-                        currentIndexes.pop_back();
-                        if (preview != nullptr) preview->SetIndexes(currentIndexes);
-                    } else if (selected == currentIndexes.end()) {
-                        if (m_InputBoard != nullptr) m_InputBoard->LetterSelected(nearest);
-                        currentIndexes.push_back(nearest);
-                        if (preview != nullptr) preview->SetIndexes(currentIndexes);
-                    }
-                }
-                BuildPoints();
-            }
-        }
+        // A quick swipe may press and move on within one frame: the letter under the press point
+        // is taken first, then the pointer is followed to where it is now.
+        if (input.pointerDown() && input.pressPosition() != input.pointerPosition())
+            followPointer(input.pressPosition(), preview);
+        followPointer(input.pointerPosition(), preview);
     }
 
     if (input.pointerUp()) {

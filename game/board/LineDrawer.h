@@ -89,6 +89,9 @@ class LineDrawer : public engine::Component {
 
   private:
     void BuildPoints();
+    // The pointer held at `pointer` this frame: over the wheel it selects or takes back the letter
+    // under it and moves the line's loose end there.
+    void followPointer(engine::Vector2 pointer, TextPreViewUI* preview);
     void clearLine();
     void redrawSelection();
     void drawLine();

@@ -1,7 +1,5 @@
 #include "game/board/WheelKeyboard.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -17,6 +15,7 @@ void WheelKeyboard::update() {
     if (!banner && !lineDrawer->AcceptsInput()) {
         // Under a dialog or a menu the keys are not meant for the level behind it.
         _held.clear();
+        _dropping = false;
         return;
     }
     // Escape is the back key everywhere else; while a word is formed (or waits for the banner) it
@@ -24,6 +23,7 @@ void WheelKeyboard::update() {
     if (input.backPressed()) {
         bool cleared = !_held.empty();
         _held.clear();
+        _dropping = false;
         if (lineDrawer->HasWord()) {
             if (banner) {
                 lineDrawer->DropWord();  // a typed word standing under the banner
@@ -51,9 +51,19 @@ void WheelKeyboard::update() {
 }
 
 void WheelKeyboard::hold(char key) {
-    // A word's worth: once Enter is kept, or the room is full, further keys are the player's next
-    // word typed blind, and are dropped.
-    if (_held.size() >= kMaxHeldKeys || std::find(_held.begin(), _held.end(), '\n') != _held.end()) return;
+    // Every word typed meanwhile is kept: a player going on at speed types the next word, and often
+    // the one after, while the banner of the last one shows. Only whole words are ever played in:
+    // a word that does not fit goes with the letters of it already kept, and the rest of it (up to
+    // its Enter) is dropped as it comes, so no tail of a word is ever tried as a word of its own.
+    if (_dropping) {
+        if (key == '\n') _dropping = false;
+        return;
+    }
+    if (_held.size() >= kMaxHeldKeys) {
+        while (!_held.empty() && _held.back() != '\n') _held.pop_back();
+        _dropping = key != '\n';
+        return;
+    }
     _held.push_back(key);
 }
 

@@ -11,11 +11,12 @@
 //   (Tab moves the focus ring in the menus; the arrows, Shift+Tab and Enter on a focused button are
 //   the focus ring's here too: engine/ui/FocusNavigator.h)
 //
-// Keys typed while only the compliment banner holds the wheel up are kept, in order, a word's worth
-// (up to the first Enter, at most kMaxHeldKeys), and played in as soon as the banner has gone, so a
-// fast typist loses nothing to the banner that follows every good word of a streak. Escape drops
-// them. Under anything else (a dialog, the in-game menus, the level-clear banner, the curtain) keys
-// are dropped, as the finger's touches are.
+// Keys typed while only the compliment banner holds the wheel up are kept, in order, every word of
+// them (whole words, at most kMaxHeldKeys keys), and played in as soon as the banner has gone, so a
+// fast typist loses nothing to the banner that follows every good word of a streak: a kept word
+// that raises the next banner leaves the rest waiting for that one. Escape drops them. Under
+// anything else (a dialog, the in-game menus, the level-clear banner, the curtain) keys are
+// dropped, as the finger's touches are.
 //
 // It must update before the screen controller so that Escape can be taken from it; the in-game
 // scene builds it with the wheel, ahead of the screens. Main thread only.
@@ -38,9 +39,9 @@ class WheelKeyboard : public engine::Component {
     // The key the desktop backend and the script runner queue for the hint ('?', F1); Tab
     // (engine::Input::KeyTab) is the hint too.
     static constexpr char HINT_KEY = '?';
-    // The most keys kept while the compliment banner shows (the longest wheel has 7 letters: room
-    // for its word, a few corrections and Enter).
-    static constexpr std::size_t kMaxHeldKeys = 16;
+    // The most keys kept while the compliment banner shows: room for several of the longest
+    // wheel's words (7 letters), with a few corrections and their Enters.
+    static constexpr std::size_t kMaxHeldKeys = 64;
 
     // Set with the scene.
     LineDrawer* lineDrawer = nullptr;
@@ -68,6 +69,7 @@ class WheelKeyboard : public engine::Component {
     void refuse();
 
     std::deque<char> _held;
+    bool _dropping = false;  // a word too long for the room is being dropped, up to its Enter
 
     engine::TweenPtr _shake;
     engine::RectTransform* _shaken = nullptr;

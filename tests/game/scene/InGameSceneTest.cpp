@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "anvil/accounts/AccountManager.h"
+#include "engine/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -132,6 +133,34 @@ TEST_F(InGameSceneTest, DraggingAWordFillsItsLineWithThePreviewInTheAnswerColour
     EXPECT_NEAR(toast->alpha(), 1.0f, 1e-3);
     harness->advance(1.0);
     EXPECT_NEAR(toast->alpha(), 0.0f, 1e-3);
+}
+
+// A quick swipe: the press and the first movement reach the game in one frame. The letter under the
+// press point is still the word's first, whether the pointer ends that frame between two letters or
+// already on the second.
+TEST_F(InGameSceneTest, APressThatMovesInItsFirstFrameTakesTheLetterUnderThePress) {
+    struct Case {
+        const char* word;
+        float firstMove;  // how far toward the second letter the pointer is at the end of the frame
+        const char* afterFirstFrame;
+    };
+    for (const Case& c : {Case{"SWELL", 0.5f, "S"}, Case{"SWELL", 1.0f, "SW"}, Case{"SEW", 0.6f, "S"}}) {
+        TearDown();
+        SetUp();
+        open(120);
+        const std::vector<Vector2> slots = slotsFor(c.word);
+        ASSERT_GE(slots.size(), 2u);
+        engine::Input& input = harness->engine().input();
+        input.queuePointerDown(slots[0]);
+        input.queuePointerMove(slots[0] + (slots[1] - slots[0]) * c.firstMove);
+        harness->step(1);
+        EXPECT_EQ(screen.preview->GetText(), c.afterFirstFrame) << c.word << " " << c.firstMove;
+        for (std::size_t k = 1; k < slots.size(); ++k) harness->moveTo(slots[k]);
+        harness->release();
+        harness->step(1);
+        harness->advance(1.5);
+        EXPECT_EQ(session->FoundWords(), std::vector<std::string>{c.word}) << c.word << " " << c.firstMove;
+    }
 }
 
 // The preview spells the word with tiles like the wheel's, one over each character of its text, on

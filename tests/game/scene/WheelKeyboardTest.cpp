@@ -156,6 +156,44 @@ TEST_F(WheelKeyboardTest, KeysTypedUnderTheComplimentBannerArePlayedInOnceItHasG
     EXPECT_EQ(screen.keyboard->refusedLetters, 0);
 }
 
+// A player typing word after word at a steady pace (a key every 80 ms, a short pause after each
+// Enter): each good word of the streak raises the banner, the next word or two are typed while it
+// shows, and every one of them must still reach the grid once the banners have gone.
+TEST_F(WheelKeyboardTest, WordsTypedOneAfterAnotherUnderTheBannersAllCount) {
+    struct Case {
+        int level;
+        std::vector<std::string> words;
+        double pause;  // seconds between a word's Enter and the next word's first key
+    };
+    const Case cases[] = {
+        {32, {"DIE", "RED", "RID", "RIDE"}, 0.3},
+        {30, {"DAY", "DRY", "DARE", "DEAR", "READ", "READY"}, 0.3},
+        {30, {"DAY", "DRY", "DARE", "DEAR", "READ", "READY"}, 0.5},
+        {30, {"DAY", "DRY", "DARE", "DEAR", "READ", "READY"}, 0.6},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        open(c.level);
+        std::string typed;
+        for (const std::string& word : c.words) {
+            for (char key : word + "\n") {
+                harness->engine().input().queueKey(key);
+                harness->advance(0.08);
+            }
+            harness->advance(c.pause);
+            typed += word + " ";
+        }
+        harness->advance(8.0);  // the banners of the words still waiting go one after another
+        std::vector<std::string> found = session->FoundWords();
+        std::vector<std::string> expected = c.words;
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "level " << c.level << ", typed " << typed << c.pause << " s apart";
+        EXPECT_EQ(screen.keyboard->refusedLetters, 0) << "level " << c.level << ", " << c.pause << " s";
+    }
+}
+
 // The banner may come up in the middle of a typed word (the previous word's letters land first): the
 // letters typed so far stand, the rest is kept, and the word goes on once the banner has gone. Escape
 // under the banner drops the standing word too.
@@ -183,19 +221,34 @@ TEST_F(WheelKeyboardTest, AWordHalfTypedWhenTheBannerComesStandsAndGoesOn) {
     EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
 }
 
-TEST_F(WheelKeyboardTest, TheBannerKeepsOneWordWhichEscapeOrAnOverlayDrops) {
+TEST_F(WheelKeyboardTest, TheBannerKeepsWholeWordsWhichEscapeOrAnOverlayDrops) {
     open(120);
     screen.wheel->SeedShuffle(7);
     const std::string before = screen.wheel->panWord;
     screen.complimentUI->ShowCompliment("GREAT", nullptr);
     harness->step(2);
     ASSERT_TRUE(screen.complimentUI->IsShown());
-    type("SEW\nSWELL\n");  // two words typed blind: the first is kept
-    EXPECT_EQ(std::string(screen.keyboard->HeldKeys().begin(), screen.keyboard->HeldKeys().end()), "SEW\n");
+    const auto held = [this] {
+        return std::string(screen.keyboard->HeldKeys().begin(), screen.keyboard->HeldKeys().end());
+    };
+    type("SEW\nSWELL\n");  // two words typed under the banner: both wait for it
+    EXPECT_EQ(held(), "SEW\nSWELL\n");
     EXPECT_TRUE(screen.lineDrawer->currentIndexes.empty());
     harness->engine().input().queueBackKey();
     harness->step(1);
-    EXPECT_TRUE(screen.keyboard->HeldKeys().empty()) << "Escape drops the waiting word";
+    EXPECT_TRUE(screen.keyboard->HeldKeys().empty()) << "Escape drops the waiting words";
+    EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
+
+    // Past the room, the word that does not fit goes whole (never its tail alone); the next fits.
+    std::string tenWords;
+    for (int i = 0; i < 10; ++i) tenWords += "SWELL\n";
+    ASSERT_LT(tenWords.size(), UI::WheelKeyboard::kMaxHeldKeys);
+    ASSERT_GT(tenWords.size() + 6, UI::WheelKeyboard::kMaxHeldKeys);
+    type(tenWords + "SWELL\nSEW\n");
+    EXPECT_EQ(held(), tenWords + "SEW\n");
+    harness->engine().input().queueBackKey();
+    harness->step(1);
+    EXPECT_TRUE(screen.keyboard->HeldKeys().empty());
     EXPECT_FALSE(harness->engine().input().backPressed()) << "and is used up by it";
 
     type("SEW ");
