@@ -1,6 +1,7 @@
 // Scene builder of the daily puzzles' calendar, in the shared look (ScreenKit.h): a dialog with the
-// month's name between the arrows that page to the month before and back, the weekday initials, a grid of day squares (done days green with a check, today
-// ringed, the days out of reach faded) and a note on the past days' reward.
+// month's name between the arrows that page to the month before and back, the weekday initials, a
+// grid of day squares (done days green with a check, today ringed, the days out of reach faded) and a
+// note on the past days' reward.
 #pragma once
 
 #include "engine/Engine.h"

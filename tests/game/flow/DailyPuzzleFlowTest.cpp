@@ -5,7 +5,11 @@
 #include "engine/ui/FocusNavigator.h"
 #include "game/daily/DailyPuzzles.h"
 #include "game/services/NativeNotificationManager.h"
+#include "game/ui/CoinFlyAnimator.h"
+#include "game/ui/CoinFlyObject.h"
 #include "game/ui/DailyCalendarUI.h"
+#include "game/ui/InGameScreen.h"
+#include "game/ui/LevelClearUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "tests/game/flow/LevelFlowFixture.h"
 
@@ -58,6 +62,12 @@ class DailyPuzzleFlowTest : public LevelFlowTest {
     }
     static std::string month(const UI::DailyCalendarUI& calendar) {
         return calendar.ShownMonth().format().substr(0, 7);
+    }
+    // The coin badges in flight.
+    static void badges(engine::GameObject* o, std::vector<engine::Rect>& out) {
+        if (!o->activeInHierarchy()) return;
+        if (o->getComponent<UI::CoinFlyObject>() != nullptr) out.push_back(o->transform().worldRect());
+        for (engine::GameObject* c : o->children()) badges(c, out);
     }
     void toMainMenu() {
         if (ui->m_MainMenu->IsShown()) return;
@@ -183,6 +193,40 @@ TEST_F(DailyPuzzleFlowTest, TheCalendarMarksTheDaysPlayedAndOpensThePlayableOnes
     harness->advance(1);
     EXPECT_EQ(caption(), "Daily puzzle, 2027-01-10");
     EXPECT_FALSE(ui->m_MainMenu->IsShown());
+}
+
+// The clear's banner: the coins' badge sets off from under its label, never over its words, and the
+// game goes back to the menu only once the coins have landed and the balance has counted them up.
+TEST_F(DailyPuzzleFlowTest, TheClearsCoinsSetOffClearOfTheBannersLabelAndLandBeforeTheMenu) {
+    setToday("2027-01-04");
+    ASSERT_TRUE(game->PlayDailyPuzzle(day("2027-01-04")));
+    harness->step(2);
+    const std::int64_t before = game->GetPlayerCoinBalance();
+    findAllWords();
+    const UI::LevelClearUI& banner = *ui->LevelClearPanel();
+    const UI::CoinFlyAnimator& flights = *UI::CoinFlyAnimator::Instance();
+    std::optional<engine::Rect> start;
+    std::string lastBalance;
+    for (int frame = 0; frame < 60 * 10 && !ui->m_MainMenu->IsShown(); ++frame) {
+        harness->step(1);
+        std::vector<engine::Rect> flying;
+        for (engine::GameObject* root : harness->engine().scene().roots()) badges(root, flying);
+        if (!start && !flying.empty()) {
+            start = flying.front();
+            const engine::Rect label = banner.m_LabelText->gameObject().transform().worldRect();
+            EXPECT_FALSE(start->x < label.xMax() && label.x < start->xMax() && start->y < label.yMax() &&
+                         label.y < start->yMax())
+                << "the badge covers the banner's words";
+        }
+        if (ui->m_MainMenu->IsShown())
+            EXPECT_EQ(flights.FlightsRunning(), 0) << "back on the menu with the coins still flying";
+        else
+            lastBalance = screen.hud->m_CoinsText->text();
+    }
+    ASSERT_TRUE(start) << "no coins flew";
+    EXPECT_TRUE(ui->m_MainMenu->IsShown());
+    EXPECT_EQ(game->GetPlayerCoinBalance(), before + 50);
+    EXPECT_EQ(lastBalance, std::to_string(before + 50)) << "the balance had not counted up to the coins";
 }
 
 // Early in a month most of the 30 playable days are in the month before (two months back on 1 March):
