@@ -1,6 +1,7 @@
 #include "game/scene/DailyCalendarScene.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/DailyCalendarUI.h"
 
 namespace Quenlit::Glyphwell::Scene {
@@ -61,6 +62,8 @@ UI::DailyCalendarUI* DailyCalendarScene::Build(engine::Engine& engine, GameObjec
         Kit::Label(Kit::Centred(s, face, "Weekday", {look.cell, 50}, {left + c * step, look.weekdayY}),
                    kWeekdays[c], look.weekdaySize, p.inkSoft, "medium");
     GameObject* grid = Kit::Centred(s, face, "Days", {7 * step, 6 * step}, {0, 0});
+    ui->m_PageGroups = {ui->m_MonthText->gameObject().addComponent<engine::ui::CanvasGroup>(),
+                        grid->addComponent<engine::ui::CanvasGroup>()};
     for (int i = 0; i < 42; ++i) {
         const int row = i / 7, column = i % 7;
         UI::DailyCalendarUI::Cell cell;

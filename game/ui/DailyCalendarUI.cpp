@@ -1,6 +1,7 @@
 #include "game/ui/DailyCalendarUI.h"
 
 #include "engine/Engine.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/ui/BackButtonHandler.h"
 
@@ -63,12 +64,25 @@ void DailyCalendarUI::ShowPreviousMonth() {
     if (!CanShowPreviousMonth()) return;
     const int index = monthIndex(_shownYear, _shownMonth) - 1;
     fillMonth(index / 12, index % 12 + 1);
+    easeInPage();
 }
 
 void DailyCalendarUI::ShowNextMonth() {
     if (!CanShowNextMonth()) return;
     const int index = monthIndex(_shownYear, _shownMonth) + 1;
     fillMonth(index / 12, index % 12 + 1);
+    easeInPage();
+}
+
+void DailyCalendarUI::easeInPage() {
+    for (const engine::TweenPtr& t : _pageFades)
+        if (t) t->kill();
+    _pageFades.clear();
+    for (engine::ui::CanvasGroup* group : m_PageGroups) {
+        if (group == nullptr) continue;
+        group->setAlpha(pageFadeFrom);
+        _pageFades.push_back(engine::fadeTo(*group, 1, pageFadeSeconds));
+    }
 }
 
 void DailyCalendarUI::updateArrows() {

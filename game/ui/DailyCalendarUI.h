@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/daily/DailyRules.h"
@@ -41,6 +43,10 @@ class DailyCalendarUI : public DialogUI {
     engine::ui::Text* m_NoteText = nullptr;
     engine::ui::Button* m_PreviousMonthButton = nullptr;
     engine::ui::Button* m_NextMonthButton = nullptr;
+    // The month's name and its grid: they ease in again when the arrows change the month.
+    std::vector<engine::ui::CanvasGroup*> m_PageGroups;
+    float pageFadeFrom = 0.25f;
+    double pageFadeSeconds = 0.2;
     // Set by the screen controller: the button that opens the calendar, which gets the focus back
     // when the calendar closes (else what held the focus as it opened).
     engine::ui::Selectable* m_Opener = nullptr;
@@ -70,6 +76,7 @@ class DailyCalendarUI : public DialogUI {
 
   private:
     void fillMonth(int year, int month);
+    void easeInPage();
     void updateArrows();
 
     DailyDate _today;
@@ -78,6 +85,7 @@ class DailyCalendarUI : public DialogUI {
     int _shownYear = 1970, _shownMonth = 1;
     // What gets the focus back when the calendar closes.
     engine::ui::Selectable* _returnFocus = nullptr;
+    std::vector<engine::TweenPtr> _pageFades;
     std::vector<std::optional<DailyDate>> _days;
     std::vector<bool> _playable;
 };

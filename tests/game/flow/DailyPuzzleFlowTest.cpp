@@ -251,6 +251,14 @@ TEST_F(DailyPuzzleFlowTest, TheCalendarsArrowsPageToTheMonthsHoldingPlayableDays
         if (paging) {
             // Back with the mouse to the oldest month, one more click doing nothing; then forward.
             EXPECT_FALSE(next->interactable()) << "never past the current month";
+            // The new month eases in rather than jumping.
+            harness->tap(centre(previous));
+            harness->step(2);
+            for (const engine::ui::CanvasGroup* g : calendar.m_PageGroups) EXPECT_LT(g->alpha(), 1.0f);
+            harness->advance(0.3);
+            for (const engine::ui::CanvasGroup* g : calendar.m_PageGroups) EXPECT_EQ(g->alpha(), 1.0f);
+            harness->tap(centre(next));
+            harness->advance(0.3);
             for (std::size_t i = 1; i <= c.months.size(); ++i) {
                 harness->tap(centre(previous));
                 harness->advance(0.3);
