@@ -197,21 +197,34 @@ void GameBehaviour::_dailyClear() {
     if (clear.countsForStreak)
         label = clear.streak == 1 ? "STREAK STARTED!" : std::to_string(clear.streak) + "-DAY STREAK!";
     GameFlowScreens::ShowLevelClearBanner(label, [coins = clear.coins] {
-        // The coins fly from the banner's label to the balance.
+        // The coins fly from just under the banner's label, leaving its words readable, to the balance.
+        // The game goes back to the menu once they have landed and the balance has counted them up.
+        constexpr float kBadgeBelowLabel = 50;  // from the label's lower edge to the badge's centre
+        constexpr double kBalanceCountSeconds = 1.0;
         UIController* ui = UIController::Instance();
         const UI::LevelClearUI* banner = ui != nullptr ? ui->LevelClearPanel() : nullptr;
-        const engine::Vector2 from = banner != nullptr && banner->m_LabelText != nullptr
-                                         ? banner->m_LabelText->gameObject().transform().position()
-                                         : engine::Vector2{};
-        if (coins > 0) GameFlowScreens::FlyCoinsToBalance(coins, from);
-        TimerManager::Instance()->addTimer(TimerType::ONESHOT, TimerClock::REALTIME,
-                                           static_cast<float>(kBannerHoldSeconds), {},
-                                           [](std::int32_t, const std::any&) {
-                                               GameFlowScreens::HideLevelClearBanner([] {
-                                                   GameFlowScreens::HideInGameScreen();
-                                                   GameFlowScreens::ShowMainMenu();
-                                               });
-                                           });
+        engine::Vector2 from{};
+        if (banner != nullptr && banner->m_LabelText != nullptr) {
+            const engine::Rect label = banner->m_LabelText->gameObject().transform().worldRect();
+            from = {label.center().x, label.y - kBadgeBelowLabel};
+        }
+        auto after = [](double seconds, std::function<void()> then) {
+            TimerManager::Instance()->addTimer(
+                TimerType::ONESHOT, TimerClock::REALTIME, static_cast<float>(seconds), {},
+                [then = std::move(then)](std::int32_t, const std::any&) { then(); });
+        };
+        auto toMenu = [] {
+            GameFlowScreens::HideLevelClearBanner([] {
+                GameFlowScreens::HideInGameScreen();
+                GameFlowScreens::ShowMainMenu();
+            });
+        };
+        if (coins > 0)
+            GameFlowScreens::FlyCoinsToBalance(coins, from, [after, toMenu] {
+                after(kBalanceCountSeconds + kBannerHoldSeconds, toMenu);
+            });
+        else
+            after(kBannerHoldSeconds, toMenu);
     });
 }
 

@@ -97,11 +97,12 @@ void GameFlowScreens::PlayCurtain(Callback onCovered) {
     ui->TransitionEffect()->Show(std::move(onCovered), nullptr);
 }
 
-void GameFlowScreens::FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from) {
+void GameFlowScreens::FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from, Callback onLanded) {
     UI::CoinFlyAnimator* flights = UI::CoinFlyAnimator::Instance();
-    auto showBalance = [](std::int64_t) {
+    auto showBalance = [landed = std::move(onLanded)](std::int64_t) {
         if (UI::InGameScreen* screen = inGame(); screen != nullptr && GameBehaviour::HasInstance())
             screen->CoinBalance(GameBehaviour::Instance()->GetPlayerCoinBalance());
+        if (landed) landed();
     };
     if (flights == nullptr) {
         showBalance(amount);

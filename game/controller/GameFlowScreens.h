@@ -44,8 +44,8 @@ struct GameFlowScreens {
     static void PlayCurtain(Callback onCovered);
 
     // A coin badge with `amount` from a world point to the balance; the balance display follows the
-    // player's balance when it lands.
-    static void FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from);
+    // player's balance when it lands; then `onLanded` (at once when there is nothing to fly with).
+    static void FlyCoinsToBalance(std::int64_t amount, engine::Vector2 from, Callback onLanded = {});
 
     static UI::BonusWordsUI* BonusWordsScreen();
     static UI::CollectedWordsUI* CollectedWordsDialog();

@@ -1,6 +1,7 @@
 #include "game/scene/DailyCalendarScene.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/DailyCalendarUI.h"
 
 namespace Quenlit::Glyphwell::Scene {
@@ -32,6 +33,28 @@ UI::DailyCalendarUI* DailyCalendarScene::Build(engine::Engine& engine, GameObjec
     Kit::IconGlyph(s, face, kCalendarIcon, 44, p.accent, {-250, look.monthY}, "MonthIcon");
     ui->m_MonthText =
         Kit::Label(Kit::Centred(s, face, "Month", {500, 70}, {20, look.monthY}), "", p.body, p.ink);
+    // The arrows to the month before and back, in the close button's style; shown only while an
+    // earlier month holds playable days.
+    auto arrow = [&](const char* name, std::uint32_t icon, float x, auto page) {
+        // A small round button in the close button's colours; its chevron larger than RoundIcon's
+        // share of the circle, since a chevron is a thin glyph.
+        GameObject* o = Kit::Centred(s, face, name, {look.arrowSize, look.arrowSize}, {x, look.monthY});
+        engine::ui::Image* disc = Kit::Ellipse(o, p.paperShade, 0, /*catchesTouches=*/true);
+        Kit::IconGlyph(s, o, icon, look.arrowIconSize, p.accent);
+        auto* b = o->addComponent<engine::ui::Button>();
+        b->setTargetGraphic(disc);
+        Kit::PressFeedback(b);
+        b->onClick.addListener([ui, page, sound = p.sounds.clickSound] {
+            ui->PlaySound(sound);
+            (ui->*page)();
+        });
+        b->gameObject().setActive(false);
+        return b;
+    };
+    ui->m_PreviousMonthButton =
+        arrow("PreviousMonth", Icon::Previous, -look.arrowX, &UI::DailyCalendarUI::ShowPreviousMonth);
+    ui->m_NextMonthButton =
+        arrow("NextMonth", Icon::Next, look.arrowX, &UI::DailyCalendarUI::ShowNextMonth);
 
     const float step = look.cell + look.gap;
     const float left = -3 * step;
@@ -39,6 +62,8 @@ UI::DailyCalendarUI* DailyCalendarScene::Build(engine::Engine& engine, GameObjec
         Kit::Label(Kit::Centred(s, face, "Weekday", {look.cell, 50}, {left + c * step, look.weekdayY}),
                    kWeekdays[c], look.weekdaySize, p.inkSoft, "medium");
     GameObject* grid = Kit::Centred(s, face, "Days", {7 * step, 6 * step}, {0, 0});
+    ui->m_PageGroups = {ui->m_MonthText->gameObject().addComponent<engine::ui::CanvasGroup>(),
+                        grid->addComponent<engine::ui::CanvasGroup>()};
     for (int i = 0; i < 42; ++i) {
         const int row = i / 7, column = i % 7;
         UI::DailyCalendarUI::Cell cell;

@@ -125,6 +125,7 @@ UI::MainMenuUI* MenuScenes::BuildMainMenu(engine::Engine& engine, GameObject* pa
         ui->PlaySound(open);
         ui->OnCalendarButtonClicked();
     });
+    ui->m_CalendarButton = calendar;
     auto* facebook = Kit::RoundIcon(s, row, "FacebookButton", Icon::Facebook, {}, p, "FACEBOOK", -1,
                                     p.facebook, p.textLight);
     facebook->onClick.addListener([ui, click = sounds.clickSound] {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIBase.h"
@@ -28,6 +29,7 @@ class MainMenuUI : public FullScreenUI {
     std::string facebookGlyph, friendsGlyph;
     // The daily puzzle's button and its badge: today's state and the streak.
     engine::ui::Text* m_DailyStateText = nullptr;
+    engine::ui::Button* m_CalendarButton = nullptr;
     engine::GameObject* m_CoinBalancePanel = nullptr;
     engine::ui::Text* m_BalanceText = nullptr;
     PanelAnimation m_CoinBalanceShowTween;

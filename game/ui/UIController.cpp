@@ -201,6 +201,7 @@ void UIController::WireScreens() {
     }
 
     if (UI::DailyCalendarUI* calendar = m_DailyCalendar) {
+        if (m_MainMenu != nullptr) calendar->m_Opener = m_MainMenu->m_CalendarButton;
         calendar->OnDayChosenCallback = [this](const DailyDate& day) {
             if (m_MainMenu != nullptr) m_MainMenu->Hide();
             if (!game().PlayDailyPuzzle(day) && m_MainMenu != nullptr) m_MainMenu->Show();

@@ -155,8 +155,8 @@ bool WordCardUI::ShowWord(std::string_view word, Placement where, std::optional<
         m_PartOfSpeechText->setText(known ? PartOfSpeechLine(*meaning) : std::string());
         m_PartOfSpeechText->gameObject().setActive(known);
     }
-    if (m_GlossText != nullptr) m_GlossText->setText(known ? GlossText(*meaning) : noMeaningText);
-    if (m_Layout) m_Layout(where, near);
+    _gloss = known ? GlossText(*meaning) : noMeaningText;
+    layOut(near);
     if (!IsShown() || _hiding) {
         BackButtonHandler::PushToBackButtonStack(this);
         ShowDialog();
@@ -166,6 +166,40 @@ bool WordCardUI::ShowWord(std::string_view word, Placement where, std::optional<
     _shownFrame = engine().time().frameCount();
     PlaySound("click-soft");
     return true;
+}
+
+void WordCardUI::layOut(std::optional<engine::Rect> near) {
+    _near = near;
+    if (m_GlossText != nullptr) m_GlossText->setText(_gloss);
+    if (m_Layout) m_Layout(_placement, near);
+    _laidOutWindow = engine().canvas().visibleRect();
+    _laidOutGrid = gridRect();
+}
+
+engine::Rect WordCardUI::gridRect() const {
+    if (m_Grid == nullptr) return {};
+    const engine::RectTransform& rt = m_Grid->rt != nullptr ? *m_Grid->rt : m_Grid->gameObject().transform();
+    return rt.worldRect();
+}
+
+std::optional<engine::Rect> WordCardUI::wordRect() const {
+    if (_placement == Placement::OverGrid && m_Grid != nullptr)
+        for (const LineWord* line : m_Grid->lines)
+            if (line != nullptr && line->IsShown() && line->Answer() == _word)
+                return line->gameObject().transform().worldRect();
+    return _near;
+}
+
+void WordCardUI::lateUpdate() {
+    // A window resized (or turned) with the card up: the grid moves and scales, and the card is laid
+    // out again beside the word, inside the new window.
+    if (!IsShown() || _hiding) return;
+    const engine::Rect window = engine().canvas().visibleRect(), grid = gridRect();
+    auto same = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    if (same(window, _laidOutWindow) && same(grid, _laidOutGrid)) return;
+    layOut(wordRect());
 }
 
 void WordCardUI::Tapped(std::string_view word, Placement where, std::optional<engine::Rect> near) {

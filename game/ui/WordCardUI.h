@@ -9,8 +9,9 @@
 // and the close mark. Over the grid it never covers the wheel while a word is being formed: it closes as
 // soon as a word is started (by the pointer or by keys), and when the level or the dialog it belongs to
 // goes, or anything opens over the level. The player's switch in Settings turns the cards off (on at
-// first; kept in the local store). The scene lays it out (m_Layout); the texts are its own. Main
-// thread only.
+// first; kept in the local store). The scene lays it out (m_Layout), again whenever the window or
+// the grid under it changes size while it is up (beside the word's new place); the texts are its own.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -91,15 +92,25 @@ class WordCardUI : public DialogUI {
   protected:
     void awake() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
   private:
+    // Sets the gloss as written and runs the scene's layout, remembering what it was laid out for.
+    void layOut(std::optional<engine::Rect> near);
+    // Where the word of the card stands now: its line of the grid, else where it was tapped.
+    std::optional<engine::Rect> wordRect() const;
+    engine::Rect gridRect() const;
     bool shouldClose() const;
     void trackFoundWords();
     void onF2();
 
     std::string _word;
+    std::string _gloss;  // unbroken (the layout breaks it into lines)
     Placement _placement = Placement::OverGrid;
+    std::optional<engine::Rect> _near;
+    // The window and the grid the card was laid out in.
+    engine::Rect _laidOutWindow, _laidOutGrid;
     bool _hiding = false;
     std::int64_t _shownFrame = -1;
     // The frame of the last press, the press that closed the card and the word it showed then.

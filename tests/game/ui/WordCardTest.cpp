@@ -177,6 +177,48 @@ TEST_F(WordCardTest, InAWideWindowTheCardStandsOverTheGridBesideTheWheel) {
     EXPECT_LE(cardRect().yMax(), window.yMax());
 }
 
+// The window resized with a card up (maximised, a word tapped, the window restored; or turned): the card
+// is laid out again, inside the new window, clear of the wheel and the word, where a card opened in that
+// window would stand.
+TEST_F(WordCardTest, ACardUpWhileTheWindowChangesSizeIsLaidOutForTheNewWindow) {
+    struct Case {
+        engine::Vector2 from, to;
+    };
+    for (const Case& c : {Case{{1920, 1080}, {900, 1000}}, Case{{1920, 1080}, {1080, 1920}},
+                          Case{{1080, 1920}, {1920, 1080}}}) {
+        SCOPED_TRACE(std::to_string(int(c.from.x)) + "x" + std::to_string(int(c.from.y)) + " to " +
+                     std::to_string(int(c.to.x)) + "x" + std::to_string(int(c.to.y)));
+        openLevel(120);
+        harness->engine().canvas().setScreenSize(c.from);
+        settle(0.5);
+        drag("SEW");
+        drag("SWELL");
+        ASSERT_TRUE(press("SWELL"));
+        settle(0.5);
+        ASSERT_TRUE(cardUp());
+        harness->engine().canvas().setScreenSize(c.to);
+        settle(0.5);
+        ASSERT_TRUE(cardUp()) << "the card stays up";
+        const engine::Rect card = cardRect(), window = harness->engine().canvas().visibleRect();
+        EXPECT_GE(card.x, window.x);
+        EXPECT_LE(card.xMax(), window.xMax());
+        EXPECT_GE(card.y, window.y);
+        EXPECT_LE(card.yMax(), window.yMax());
+        EXPECT_FALSE(overlaps(card, wheelRect()));
+        EXPECT_FALSE(overlaps(card, line("SWELL")->gameObject().transform().worldRect()));
+        // Where a card opened now stands.
+        harness->back();
+        settle(0.5);
+        ASSERT_TRUE(press("SWELL"));
+        settle(0.5);
+        const engine::Rect fresh = cardRect();
+        EXPECT_NEAR(card.x, fresh.x, 1);
+        EXPECT_NEAR(card.y, fresh.y, 1);
+        EXPECT_NEAR(card.width, fresh.width, 1);
+        EXPECT_NEAR(card.height, fresh.height, 1);
+    }
+}
+
 TEST_F(WordCardTest, ATapAnywhereClosesTheCardAndStillDoesWhatItWasFor) {
     openLevel(120);
     drag("SEW");
