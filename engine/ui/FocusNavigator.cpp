@@ -189,6 +189,25 @@ Selectable* FocusNavigator::primaryOf(const std::vector<Selectable*>& list, Focu
 Selectable* FocusNavigator::ensureFocus(const std::vector<Selectable*>& list, FocusScope* scope) {
     const bool kept = focused_ != nullptr && std::find(list.begin(), list.end(), focused_) != list.end();
     if (kept && !(fallback_ && fallbackScope_ == scope)) return focused_;
+    if (!kept) {
+        // The focus leaves a screen that is still up under the one coming over it: it is kept for
+        // when that screen is on top again.
+        if (focused_ != nullptr && focused_->gameObject().activeInHierarchy()) {
+            FocusScope* under = focused_->gameObject().getComponentInParent<FocusScope>();
+            if (under != scope) covered_[under] = focused_;
+        }
+        // Back on a screen another covered: the focus returns to the widget it was on there (the
+        // button that opened the dialog), when that is still there.
+        if (const auto back = covered_.find(scope); back != covered_.end()) {
+            Selectable* was = back->second;
+            covered_.erase(back);
+            if (std::find(list.begin(), list.end(), was) != list.end()) {
+                fallback_ = false;
+                focusOn(was, false);
+                return focused_;
+            }
+        }
+    }
     if (Selectable* primary = primaryOf(list, scope)) {
         focusOn(primary, false);
         return focused_;
@@ -524,6 +543,10 @@ void FocusNavigator::setRingVisible(bool visible) {
 
 void FocusNavigator::forget(const GameObject* object) {
     if (focused_ != nullptr && &focused_->gameObject() == object) focused_ = nullptr;
+    std::erase_if(covered_, [object](const auto& entry) {
+        return &entry.second->gameObject() == object ||
+               (entry.first != nullptr && &entry.first->gameObject() == object);
+    });
     if (haloImage_ != nullptr && object == &haloImage_->gameObject()) haloImage_ = nullptr;
     if (object == ringObject_) {
         ringObject_ = nullptr;

@@ -16,8 +16,9 @@
 // Escape and pad B stay the back key (not handled here). A screen whose scope plays keys (a game
 // board) keeps Tab, Space, the gamepad and, while the ring is hidden, Enter for itself.
 //
-// When the focus is lost (its screen closed or covered by another), it goes to the primary of the
-// topmost screen (FocusScope), else to that screen's first widget in reading order; a screen whose
+// When the focus is lost (its screen closed or covered by another), it goes back to the widget it was
+// on when the topmost screen was covered (the button that opened the dialog just closed), else to the
+// primary of the topmost screen (FocusScope), else to that screen's first widget in reading order; a screen whose
 // primary is made after it comes up (a list filled as it opens) gets it as soon as it is there
 // (within two seconds, or at the next key), unless a key has moved the focus meanwhile. A screen
 // that plays keys, coming up so, starts with the ring hidden.
@@ -32,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/Input.h"
@@ -109,6 +111,9 @@ class FocusNavigator {
     Engine& engine_;
     Look look_;
     Selectable* focused_ = nullptr;
+    // Per screen under another (its scope; null for widgets under none): the widget the focus was on
+    // when the other came over it.
+    std::map<const FocusScope*, Selectable*> covered_;
     // The focus went to a screen's first widget because its primary was not there yet.
     bool fallback_ = false;
     FocusScope* fallbackScope_ = nullptr;

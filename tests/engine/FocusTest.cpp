@@ -202,7 +202,11 @@ TEST_F(MenuFixture, ADialogOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(focusedName(h), "Yes");
     dialog->setActive(false);
     h.step();
-    EXPECT_EQ(focusedName(h), "Play") << "back on the screen below: its primary";
+    EXPECT_EQ(focusedName(h), "Games") << "back on the screen below: where the focus was on it";
+    // Closed rather than covered, the dialog keeps nothing: opened again, its primary has the focus.
+    dialog->setActive(true);
+    h.step();
+    EXPECT_EQ(focusedName(h), "No");
 }
 
 TEST_F(MenuFixture, APrimaryNamedForALaterEntryTakesTheFocusWhenItComes) {
