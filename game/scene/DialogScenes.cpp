@@ -187,7 +187,7 @@ UI::MessageDialogUI* DialogScenes::BuildMessageDialog(engine::Engine& e, GameObj
         ui->Button2, ui, [ui] { ui->OnButton2Clicked(); }, p.sounds.clickSound);
     onClick(
         ui->CloseButton, ui, [ui] { ui->OnCloseButtonClicked(); }, p.sounds.closeSound);
-    Kit::Primary(root, ui->Button1);  // OK, Yes
+    Kit::Primary(root, ui->Button1);  // OK; a question that leaves asks for its second answer
     ui->ResetData();
     return ui;
 }
