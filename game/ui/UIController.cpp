@@ -268,11 +268,10 @@ void UIController::WireScreens() {
     }
 
     if (UI::BonusWordsUI* bonus = m_BonusWords) {
-        // The found words open over the prize screen, which stays: closing them (the back key
-        // included) goes back to it.
+        // The found words and How to play open over the prize screen, which stays: closing them (the
+        // back key included) goes back to it.
         bonus->OnBonusWordsButtonClickedCallback = [] { game().ShowCollectedBonusWordsDialog(); };
-        bonus->OnTutorialButtonClickedCallback = [this, bonus] {
-            bonus->Hide();
+        bonus->OnTutorialButtonClickedCallback = [this] {
             if (m_TutorialScreen != nullptr) m_TutorialScreen->ShowPageAbout("bonus word");
         };
         bonus->OnCollectButtonClickedCallback = [] { game().CollectedBonusWord(); };

@@ -228,7 +228,12 @@ TEST_F(BonusWordsTest, TheQuestionMarkOpensTheTutorialOnThePageAboutBonusWords) 
     openFromThePrizeScreen();
     EXPECT_NE(tutorial->CurrentPanel(), 0);
     EXPECT_EQ(heading(), "Bonus words");
-    tutorial->Hide();
+    // Opened over the bonus words, it goes back to them.
+    harness->back();
+    harness->advance(0.5);
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(ui->BonusWordsScreen()->IsShown()) << "closing the tutorial went back to the level";
+    harness->back();
     harness->advance(0.5);
     // The page is found by what it says: moved to the end, it is still the one opened.
     auto& pages = tutorial->m_Pages;
