@@ -236,12 +236,15 @@ void LineDrawer::update() {
     TextPreViewUI* preview = textPreview;
     if (preview == nullptr && TextPreViewUI::HasInstance()) preview = TextPreViewUI::Instance();
 
-    if (!AcceptsInput()) {
-        // Under an overlay or the compliment the drag is over: a release there submits nothing, and
-        // the finger must lift and press again before the wheel follows it. A word typed on the keys
-        // stands through the compliment, though: the keys typed meanwhile are kept and go on from it.
-        const bool typedUnderBanner = _typing && !isDragging && BlockedOnlyByCompliment();
-        if (!typedUnderBanner && (isDragging || !currentIndexes.empty())) DropWord();
+    // The compliment alone holds no swipe up while words are left: one made while it shows, or under
+    // way when it comes, goes on and counts, as words typed meanwhile do (a quick player's next word
+    // comes during it). After the last word the wheel rests until the clear.
+    const WordRegion* grid = wordRegion != nullptr ? wordRegion : WordRegion::Instance();
+    const bool swipesGoOn = BlockedOnlyByCompliment() && grid != nullptr && !grid->AllWordsShown();
+    if (!AcceptsInput() && !swipesGoOn) {
+        // Under an overlay the drag is over: a release there submits nothing, and the finger must
+        // lift and press again before the wheel follows it.
+        if (isDragging || !currentIndexes.empty()) DropWord();
         _awaitingPress = true;
         return;
     }

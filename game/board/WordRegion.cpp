@@ -207,6 +207,11 @@ void WordRegion::CheckAnswer(const std::string& checkWord, const std::vector<int
             [preview](std::int32_t, const std::any&) { preview->FadeOut(); }, preview->lifeline());
 }
 
+bool WordRegion::AllWordsShown() const {
+    return !lines.empty() &&
+           std::all_of(lines.begin(), lines.end(), [](const LineWord* line) { return line->IsShown(); });
+}
+
 bool WordRegion::CheckGameComplete() {
     for (const LineWord* line : lines)
         if (!line->IsShown()) return false;

@@ -71,6 +71,8 @@ class WordRegion : public engine::Component {
     void CheckAnswer(const std::string& checkWord, const std::vector<int>& currentIndexes);
     // Reports the level cleared (through the wheel) and returns true when every line is shown.
     bool CheckGameComplete();
+    // Every line of the grid filled (no side effects; the clear may still be waiting for a banner).
+    bool AllWordsShown() const;
     void HintClick();
     // Letters bought with hints in an earlier showing of the level: the first `count` cells of each
     // listed word's line show their letter with the hint look, at once and silently (a line is never

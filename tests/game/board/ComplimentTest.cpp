@@ -134,6 +134,22 @@ TEST_F(ComplimentTest, WheelTakesNoInputWhileTheBannerShowsAndTheClearWaits) {
     EXPECT_EQ(services.levelClears, 1);
 }
 
+// A quick player's next swipe comes while the banner of the word before still shows: it counts.
+TEST_F(ComplimentTest, ASwipeWhileTheBannerShowsCountsWhileWordsAreLeft) {
+    grid->transform().setSizeDelta({600, 400});
+    load({{"CAT", "ACT", "TACT"}, {'C', 'A', 'T', 'T'}});
+    dragWord("CAT");
+    dragWord("ACT");
+    ASSERT_TRUE(banner->IsShown()) << "GOOD";
+    dragWord("TACT");
+    EXPECT_TRUE(banner->IsShown()) << "swiped while it showed";
+    h.advance(3);
+    const std::vector<std::string> shown = shownLines();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "TACT"), shown.end()) << "the swipe was lost";
+    // Each banner's end checks the full grid (the controller takes the clear once).
+    EXPECT_GE(services.levelClears, 1);
+}
+
 TEST_F(ComplimentTest, BonusAndRepeatedWordsLeaveTheStreakAlone) {
     grid->transform().setSizeDelta({600, 400});
     load({{"CAT", "ACT", "TACT"}, {'C', 'A', 'T', 'T'}, {"TA"}});

@@ -117,6 +117,18 @@ TEST_P(OverlayOverTheLevel, InAWideWindowItAlsoCoversTheButtonsBesideIt) {
     EXPECT_EQ(controller().GetPlayerCoinBalance(), coins) << "a hint was bought behind the overlay";
 }
 
+// Swipes one after another, each while the banner of the word before shows: every word counts.
+TEST_F(InGameInput, QuickSwipesDuringTheBannersAllCount) {
+    openLevel();
+    for (const char* word : {"HEY", "THE", "YET", "THEY"}) {
+        drag(word);
+        harness->advance(0.3);
+    }
+    harness->advance(4);
+    for (const char* word : {"HEY", "THE", "YET", "THEY"})
+        EXPECT_TRUE(line(word) != nullptr && line(word)->IsShown()) << word << " was lost";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     InGame, OverlayOverTheLevel,
     ::testing::Values(
