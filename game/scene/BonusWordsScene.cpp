@@ -251,7 +251,7 @@ UI::CollectedWordsUI* BonusWordsScene::BuildWordsDialog(engine::Engine& engine, 
     GameObject* panel = f.panel;
 
     Kit::Label(Kit::Centred(scene, panel, "Subtitle", {size.x - 120, 60}, {0, size.y * 0.5f - 160}),
-               "Extra words this level's grid does not hold", look.smallSize,
+               "Extra words the grid does not hold", look.smallSize,
                look.palette.ink.withAlpha(0.7f), "medium");
     // The rows, in a list that scrolls when a level has many bonus words.
     const Vector2 listSize{size.x - 120, size.y - 420};
