@@ -18,9 +18,9 @@
 //
 // When the focus is lost (its screen closed or covered by another), it goes back to the widget it was
 // on when the topmost screen was covered (the button that opened the dialog just closed), else to the
-// primary of the topmost screen (FocusScope), else to that screen's first widget in reading order; a screen whose
-// primary is made after it comes up (a list filled as it opens) gets it as soon as it is there
-// (within two seconds, or at the next key), unless a key has moved the focus meanwhile. A screen
+// primary of the topmost screen (FocusScope), else to that screen's first widget in reading order; a
+// screen whose primary is made after it comes up (a list filled as it opens) gets it as soon as it is
+// there (within two seconds, or at the next key), unless a key has moved the focus meanwhile. A screen
 // that plays keys, coming up so, starts with the ring hidden.
 //
 // The ring: an accent outline with a soft halo around the focused widget, drawn by a scene object "FocusRing"

@@ -224,7 +224,8 @@ void GameBehaviour::_refreshDailyReminder() {
     if (!notificationServiceReady() || !_settings.Notifications()) return;
     std::string id;
     auto& local = StorageManager::Local();
-    if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) != StorageCodes::ReturnCode::OK || id.empty()) return;
+    if (local.get(APPLICATION_DATA, DAILY_NOFIFICATION, id) != StorageCodes::ReturnCode::OK || id.empty())
+        return;
     const auto stored = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_TIMESTAMP));
     const auto last = stored ? ProfileDate::Parse(*stored) : std::nullopt;
     if (!last) return;

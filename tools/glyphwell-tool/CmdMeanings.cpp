@@ -175,13 +175,14 @@ int meaningsMain(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "build") return build(args);
     if (!args.empty() && args[0] == "show") return show(args);
     return glwtool::fail("meanings",
-                         "usage: meanings build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] [--words DIR] [--out FILE] | "
-                         "meanings show WORD... [--meanings FILE]");
+                         "usage: meanings build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] "
+                         "[--words DIR] [--out FILE] | meanings show WORD... [--meanings FILE]");
 }
 
 const glwtool::ToolCommand kMeanings(
     "meanings",
-    "build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] [--words DIR] [--out FILE] | show WORD... [--meanings FILE]",
+    "build [--levels DIR] [--daily DIR | --no-daily] [--wordnet DIR] [--words DIR] [--out FILE] | "
+    "show WORD... [--meanings FILE]",
     "writes the word meanings of every level word (default: assets/dictionary/meanings.txt) from WordNet "
     "and the reviewed list, or shows what it says of words",
     meaningsMain);

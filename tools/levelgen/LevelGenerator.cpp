@@ -130,7 +130,8 @@ std::vector<Level> generateLevels(const Lexicon& lexicon, const GeneratorOptions
     const VarietyRules& rules = options.variety;
     const bool ownPlan = !options.plan.empty();
     const int levelCount = ownPlan ? static_cast<int>(options.plan.size()) : std::max(options.levelCount, 0);
-    const std::vector<LevelSpec> plan = ownPlan ? options.plan : planCurve(levelCount, options.chapterLengths);
+    const std::vector<LevelSpec> plan =
+        ownPlan ? options.plan : planCurve(levelCount, options.chapterLengths);
     const auto smallestAt = [&](int level) { return ownPlan ? 4 : smallestWheel(level); };
     const auto largestAt = [&](int level) { return ownPlan ? Lexicon::kMaxLength : largestWheel(level); };
 

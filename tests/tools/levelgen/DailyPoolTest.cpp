@@ -86,7 +86,8 @@ TEST(DailyPoolTest, ReproducesTheCommittedPuzzlesByteForByte) {
 
 TEST(DailyPoolTest, TooFewFreshLettersIsAClearError) {
     Lexicon lexicon;
-    for (const char* word : {"acts", "cast", "cats", "scat", "act", "cat", "sat", "tan"}) lexicon.add(word, 10);
+    for (const char* word : {"acts", "cast", "cats", "scat", "act", "cat", "sat", "tan"})
+        lexicon.add(word, 10);
     lexicon.finish();
     DailyPoolOptions options;
     options.levels = GeneratorOptions{};  // this lexicon has none of the game's kept wheels
