@@ -102,6 +102,21 @@ std::optional<std::string> profileValue(std::string_view key) {
     return *value;
 }
 
+// A reward owed under an account key: absent, or a whole number of coins; anything else reads as
+// absent (and says so once in the log).
+std::optional<std::int64_t> owedAmount(const char* name) {
+    const auto text = profileValue(profileKey(GameBehaviour::ACCOUNT_DATA, name));
+    if (!text || text->empty()) return std::nullopt;
+    std::int64_t prize = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), prize);
+    if (ec != std::errc() || end != text->data() + text->size() || prize < 0) {
+        Log::Warning("GAME: PROGRESS: Stored value under {0} does not parse; read as absent",
+                     profileKey(GameBehaviour::ACCOUNT_DATA, name));
+        return std::nullopt;
+    }
+    return prize;
+}
+
 void onDataAdded(Anvil::Services::Accounts::ReturnCode code) {
     if (code != Anvil::Services::Accounts::ReturnCode::OK)
         Log::Error("GameBehaviour::AddDataCallback Error while adding data to account");
@@ -280,16 +295,7 @@ void GameBehaviour::SetupAndShowDailybonus() {
 }
 
 std::optional<std::int64_t> GameBehaviour::GetOwedDailyBonus() const {
-    const auto text = profileValue(profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE));
-    if (!text || text->empty()) return std::nullopt;
-    std::int64_t prize = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), prize);
-    if (ec != std::errc() || end != text->data() + text->size() || prize < 0) {
-        Log::Warning("GAME: PROGRESS: Stored value under {0} does not parse; read as absent",
-                     profileKey(ACCOUNT_DATA, DAILY_BONUS_PRIZE));
-        return std::nullopt;
-    }
-    return prize;
+    return owedAmount(DAILY_BONUS_PRIZE);
 }
 
 bool GameBehaviour::_offerOwedDailyBonus() {
@@ -535,16 +541,7 @@ void GameBehaviour::RateNow() {
 }
 
 std::optional<std::int64_t> GameBehaviour::GetOwedRatingBonus() const {
-    const auto text = profileValue(profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE));
-    if (!text || text->empty()) return std::nullopt;
-    std::int64_t prize = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), prize);
-    if (ec != std::errc() || end != text->data() + text->size() || prize < 0) {
-        Log::Warning("GAME: PROGRESS: Stored value under {0} does not parse; read as absent",
-                     profileKey(ACCOUNT_DATA, RATING_BONUS_PRIZE));
-        return std::nullopt;
-    }
-    return prize;
+    return owedAmount(RATING_BONUS_PRIZE);
 }
 
 bool GameBehaviour::_offerOwedRatingBonus() {
