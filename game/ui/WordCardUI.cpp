@@ -194,11 +194,7 @@ void WordCardUI::lateUpdate() {
     // A window resized (or turned) with the card up: the grid moves and scales, and the card is laid
     // out again beside the word, inside the new window.
     if (!IsShown() || _hiding) return;
-    const engine::Rect window = engine().canvas().visibleRect(), grid = gridRect();
-    auto same = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-    };
-    if (same(window, _laidOutWindow) && same(grid, _laidOutGrid)) return;
+    if (engine().canvas().visibleRect() == _laidOutWindow && gridRect() == _laidOutGrid) return;
     layOut(wordRect());
 }
 
